@@ -1,0 +1,156 @@
+# Project-wide build settings and the helpers every library, plug-in and test uses.
+include_guard(GLOBAL)
+include(GenerateExportHeader)
+
+# The build tree is a runnable home.
+set(VEMORA_BIN_DIR     ${CMAKE_BINARY_DIR}/bin)
+set(VEMORA_LIB_DIR     ${CMAKE_BINARY_DIR}/lib)
+set(VEMORA_PLUGINS_DIR ${CMAKE_BINARY_DIR}/plugins)
+set(VEMORA_SHARED_DIR  ${CMAKE_BINARY_DIR}/shared)
+set(VEMORA_TESTS_DIR   ${CMAKE_BINARY_DIR}/tests)
+set(VEMORA_GENERATED_INCLUDE_DIR ${CMAKE_BINARY_DIR}/include)
+
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${VEMORA_BIN_DIR})
+set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${VEMORA_LIB_DIR})
+set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/archive)
+
+set(CMAKE_CXX_VISIBILITY_PRESET hidden)
+set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+set(CMAKE_BUILD_RPATH_USE_ORIGIN ON)
+set(CMAKE_AUTOMOC ON)
+set(CMAKE_AUTOUIC ON)
+set(CMAKE_AUTORCC ON)
+
+find_program(VEMORA_CCACHE ccache)
+if(VEMORA_CCACHE)
+  # Sloppiness lets ccache reuse objects built against the precompiled header.
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env
+      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+      ${VEMORA_CCACHE})
+  set(CMAKE_C_COMPILER_LAUNCHER ${VEMORA_CCACHE})
+endif()
+
+set(VEMORA_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+
+# Qt headers precompiled once and reused by every target that asks for them.
+set(VEMORA_PCH_HEADERS
+  <QtCore/QObject> <QtCore/QString> <QtCore/QStringList> <QtCore/QVector> <QtCore/QList>
+  <QtCore/QHash> <QtCore/QMap> <QtCore/QVariant> <QtCore/QDebug> <QtCore/QDataStream>
+  <QtCore/QDateTime> <QtCore/QFile> <QtCore/QDir> <QtCore/QFileInfo>)
+
+function(_vemora_common target)
+  target_compile_options(${target} PRIVATE ${VEMORA_WARNINGS})
+  target_include_directories(${target} PUBLIC
+    $<BUILD_INTERFACE:${CMAKE_SOURCE_DIR}>
+    $<BUILD_INTERFACE:${VEMORA_GENERATED_INCLUDE_DIR}>)
+  if(VEMORA_PCH)
+    if(NOT TARGET vemora_pch)
+      add_library(vemora_pch STATIC ${CMAKE_SOURCE_DIR}/cmake/pch.cpp)
+      target_link_libraries(vemora_pch PUBLIC Qt5::Core)
+      target_compile_options(vemora_pch PRIVATE ${VEMORA_WARNINGS})
+      set_target_properties(vemora_pch PROPERTIES AUTOMOC OFF)
+      target_precompile_headers(vemora_pch PRIVATE ${VEMORA_PCH_HEADERS})
+    endif()
+    target_precompile_headers(${target} REUSE_FROM vemora_pch)
+  endif()
+endfunction()
+
+# vemora_add_library(<name> EXPORT_HEADER <folder/file.h> EXPORT_MACRO <MACRO>
+#   [SOURCE_DIRS <dir>...] [SOURCES <file>...] [LINKS <target>...] [PRIVATE_LINKS <target>...])
+# A shared library from the given files and every source in the topic folders.
+function(vemora_add_library name)
+  cmake_parse_arguments(A "" "EXPORT_HEADER;EXPORT_MACRO" "SOURCE_DIRS;SOURCES;LINKS;PRIVATE_LINKS" ${ARGN})
+  set(sources ${A_SOURCES})
+  foreach(dir IN LISTS A_SOURCE_DIRS)
+    file(GLOB found CONFIGURE_DEPENDS
+      ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.h
+      ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.ui ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.qrc)
+    list(APPEND sources ${found})
+  endforeach()
+  add_library(${name} SHARED ${sources})
+  _vemora_common(${name})
+  target_link_libraries(${name} PUBLIC ${A_LINKS} PRIVATE ${A_PRIVATE_LINKS})
+  set_target_properties(${name} PROPERTIES
+    LIBRARY_OUTPUT_DIRECTORY ${VEMORA_LIB_DIR}
+    BUILD_RPATH "$ORIGIN")
+  if(A_EXPORT_HEADER)
+    generate_export_header(${name}
+      EXPORT_MACRO_NAME ${A_EXPORT_MACRO}
+      EXPORT_FILE_NAME ${VEMORA_GENERATED_INCLUDE_DIR}/${A_EXPORT_HEADER})
+  endif()
+endfunction()
+
+# vemora_add_plugin(<name> DESCRIPTION <file.xml> [OUTPUT_DIR <dir>] [SOURCE_DIRS ...] [SOURCES ...] [LINKS ...])
+# A plug-in library in the plug-ins folder with its description file beside it.
+function(vemora_add_plugin name)
+  cmake_parse_arguments(A "" "DESCRIPTION;OUTPUT_DIR" "SOURCE_DIRS;SOURCES;LINKS" ${ARGN})
+  if(NOT A_OUTPUT_DIR)
+    set(A_OUTPUT_DIR ${VEMORA_PLUGINS_DIR})
+  endif()
+  set(sources ${A_SOURCES})
+  foreach(dir IN LISTS A_SOURCE_DIRS)
+    file(GLOB found CONFIGURE_DEPENDS
+      ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.h)
+    list(APPEND sources ${found})
+  endforeach()
+  add_library(${name} MODULE ${sources})
+  _vemora_common(${name})
+  target_link_libraries(${name} PRIVATE ${A_LINKS})
+  set_target_properties(${name} PROPERTIES
+    PREFIX "lib"
+    LIBRARY_OUTPUT_DIRECTORY ${A_OUTPUT_DIR}
+    BUILD_RPATH "$ORIGIN/../lib")
+  if(A_DESCRIPTION)
+    get_filename_component(xml ${A_DESCRIPTION} NAME)
+    add_custom_command(TARGET ${name} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different
+              ${CMAKE_CURRENT_SOURCE_DIR}/${A_DESCRIPTION} ${A_OUTPUT_DIR}/${xml})
+  endif()
+endfunction()
+
+# vemora_add_executable(<name> [SOURCE_DIRS ...] [SOURCES ...] [LINKS ...])
+# A program whose own exports are searched for symbols.
+function(vemora_add_executable name)
+  cmake_parse_arguments(A "" "" "SOURCE_DIRS;SOURCES;LINKS" ${ARGN})
+  set(sources ${A_SOURCES})
+  foreach(dir IN LISTS A_SOURCE_DIRS)
+    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.h)
+    list(APPEND sources ${found})
+  endforeach()
+  add_executable(${name} ${sources})
+  _vemora_common(${name})
+  target_link_libraries(${name} PRIVATE ${A_LINKS})
+  set_target_properties(${name} PROPERTIES
+    ENABLE_EXPORTS ON
+    RUNTIME_OUTPUT_DIRECTORY ${VEMORA_BIN_DIR}
+    BUILD_RPATH "$ORIGIN/../lib")
+endfunction()
+
+# vemora_add_test(<name> [SOURCE_DIRS ...] [SOURCES ...] [LINKS ...] [ENVIRONMENT ...])
+# A GoogleTest program in build/tests whose cases CTest discovers; GUI tests run on the
+# offscreen platform.
+function(vemora_add_test name)
+  if(NOT VEMORA_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(A "" "" "SOURCE_DIRS;SOURCES;LINKS;ENVIRONMENT" ${ARGN})
+  set(sources ${A_SOURCES})
+  foreach(dir IN LISTS A_SOURCE_DIRS)
+    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.h)
+    list(APPEND sources ${found})
+  endforeach()
+  add_executable(${name} ${sources})
+  _vemora_common(${name})
+  target_link_libraries(${name} PRIVATE vemora_testsupport ${A_LINKS})
+  set_target_properties(${name} PROPERTIES
+    ENABLE_EXPORTS ON
+    RUNTIME_OUTPUT_DIRECTORY ${VEMORA_TESTS_DIR}
+    BUILD_RPATH "$ORIGIN/../lib")
+  set(env QT_QPA_PLATFORM=offscreen VEMORA_BUILD_DIR=${CMAKE_BINARY_DIR}
+      VEMORA_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data ${A_ENVIRONMENT})
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${VEMORA_TESTS_DIR}
+    PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)
+endfunction()

@@ -1,0 +1,93 @@
+#include "kernel/tests/support/VemoraTestEnvironment.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLocale>
+#include <QTemporaryDir>
+
+namespace {
+VemoraTestEnvironment* theEnvironment = nullptr;
+QApplication* theApplication = nullptr;
+
+void copyFolder(const QString& from, const QString& to)
+{
+    QDir source(from);
+    if (!source.exists())
+        return;
+    QDir().mkpath(to);
+    const QFileInfoList entries = source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        const QString target = to + "/" + entry.fileName();
+        if (entry.isDir())
+            copyFolder(entry.absoluteFilePath(), target);
+        else
+            QFile::copy(entry.absoluteFilePath(), target);
+    }
+}
+}
+
+VemoraTestEnvironment::VemoraTestEnvironment(int c, char** v) : argc(c), argv(v)
+{
+    theEnvironment = this;
+}
+
+VemoraTestEnvironment::~VemoraTestEnvironment()
+{
+    theEnvironment = nullptr;
+}
+
+VemoraTestEnvironment* VemoraTestEnvironment::instance()
+{
+    return theEnvironment;
+}
+
+QString VemoraTestEnvironment::buildFolder()
+{
+    return qEnvironmentVariable("VEMORA_BUILD_DIR");
+}
+
+QString VemoraTestEnvironment::testDataFolder()
+{
+    return qEnvironmentVariable("VEMORA_TEST_DATA");
+}
+
+QString VemoraTestEnvironment::homeFolder() const
+{
+    return home ? home->path() : QString();
+}
+
+QString VemoraTestEnvironment::userHome() const
+{
+    return user ? user->path() : QString();
+}
+
+void VemoraTestEnvironment::SetUp()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("LC_ALL", "C");
+    qputenv("LANG", "C");
+
+    user = new QTemporaryDir();
+    qputenv("HOME", user->path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (user->path() + "/.config").toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (user->path() + "/.local/share").toLocal8Bit());
+
+    home = new QTemporaryDir();
+    QDir(home->path()).mkpath("plugins");
+    QDir(home->path()).mkpath("shared");
+    copyFolder(buildFolder() + "/shared", home->path() + "/shared");
+
+    QLocale::setDefault(QLocale::c());
+    theApplication = new QApplication(argc, argv);
+}
+
+void VemoraTestEnvironment::TearDown()
+{
+    delete theApplication;
+    theApplication = nullptr;
+    delete home;
+    home = nullptr;
+    delete user;
+    user = nullptr;
+}

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs, from Debian packages, what the build and the tests use.
+# Idempotent: the package manager is asked only when something is missing.
+set -euo pipefail
+
+PACKAGES=(
+  # toolchain
+  build-essential cmake ninja-build ccache pkg-config
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # Qt 5
+  qtbase5-dev qtbase5-dev-tools qttools5-dev qttools5-dev-tools libqt5svg5-dev
+  libqt5sql5 libqt5sql5-sqlite libqt5sql5-psql libqt5sql5-odbc libqt5opengl5-dev
+  # platform services
+  unixodbc unixodbc-dev odbcinst libsqliteodbc
+  libgdal-dev
+  # embedded Python (Debian's own interpreter)
+  python3 python3-dev
+  # headless GUI tests
+  xvfb xauth
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+echo "install-deps: installing ${missing[*]}"
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
