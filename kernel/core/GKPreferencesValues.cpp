@@ -1,0 +1,70 @@
+#include "kernel/core/GKPreferencesValues.h"
+
+#include "kernel/core/GKPreferences.h"
+
+#include <QDomElement>
+#include <QDomNode>
+
+GKPreferencesValues::GKPreferencesValues() = default;
+
+GKPreferencesValues::~GKPreferencesValues() = default;
+
+QString GKPreferencesValues::getValue(const QString& name) const
+{
+    const auto it = values.constFind(name);
+    if (it != values.constEnd())
+        return it.value();
+    if (definition) {
+        if (const GKPreferencesAttribute* attribute = definition->getAttribute(name))
+            return attribute->getDefault();
+    }
+    return QString();
+}
+
+void GKPreferencesValues::setValue(const QString& name, const QString& value)
+{
+    values.insert(name, value);
+}
+
+void GKPreferencesValues::markPreferencesChanged()
+{
+    emit preferencesChanged(this);
+}
+
+void GKPreferencesValues::store(QString& out) const
+{
+    out += QStringLiteral("<preferences>\n");
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
+        out += QStringLiteral("<attribute name=\"%1\" value=\"%2\" />\n")
+                   .arg(it.key(), it.value().toHtmlEscaped());
+    }
+    out += QStringLiteral("</preferences>\n");
+}
+
+void GKPreferencesValues::restore(const QDomNode& node)
+{
+    for (QDomElement child = node.firstChildElement(QStringLiteral("attribute")); !child.isNull();
+         child = child.nextSiblingElement(QStringLiteral("attribute"))) {
+        values.insert(child.attribute(QStringLiteral("name")), child.attribute(QStringLiteral("value")));
+    }
+}
+
+void GKPreferencesValues::setModel(GKModel* value)
+{
+    model = value;
+}
+
+void GKPreferencesValues::setDefinition(const GKPreferences* value)
+{
+    definition = value;
+}
+
+void GKPreferencesValues::addInterestedObject(GKObject* object)
+{
+    interestedObjects.append(object);
+}
+
+void GKPreferencesValues::removeInterestedObject(GKObject* object)
+{
+    interestedObjects.removeOne(object);
+}

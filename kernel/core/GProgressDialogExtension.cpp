@@ -1,0 +1,8 @@
+#include "kernel/core/GProgressDialogExtension.h"
+
+GProgressDialogExtension::GProgressDialogExtension(QWidget* parent)
+    : QWidget(parent)
+{
+}
+
+GProgressDialogExtension::~GProgressDialogExtension() = default;
