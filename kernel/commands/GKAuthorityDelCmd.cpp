@@ -1,0 +1,4 @@
+#include "kernel/commands/GKAuthorityDelCmd.h"
+
+GKAuthorityDelCmd::GKAuthorityDelCmd() = default;
+GKAuthorityDelCmd::~GKAuthorityDelCmd() = default;

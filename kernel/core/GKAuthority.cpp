@@ -1,0 +1,21 @@
+#include "kernel/core/GKAuthority.h"
+
+#include "kernel/commands/GKAuthorityDelCmd.h"
+#include "kernel/core/GKTypeDeclaration.h"
+
+VRX_DECLARE_TYPE(GKAuthority)
+
+GKAuthority::GKAuthority() = default;
+GKAuthority::~GKAuthority() = default;
+
+GKObjectDelCmd* GKAuthority::getDelCmd()
+{
+    auto* command = new GKAuthorityDelCmd();
+    command->init(this);
+    return command;
+}
+
+GKObject* GKAuthorityFactory(GKModel*, GKType*)
+{
+    return new GKAuthority();
+}

@@ -1,0 +1,91 @@
+#include "kernel/core/GKFolder.h"
+
+#include "kernel/core/GKModel.h"
+#include "kernel/core/GKSignalRouter.h"
+#include "kernel/core/GKTypeDeclaration.h"
+
+VRX_DECLARE_TYPE(GKFolder)
+
+GKFolder::GKFolder() : root(nullptr), renamable(false), onlyContents(false), deepCopy(false) {}
+
+GKFolder::~GKFolder() = default;
+
+GKObject* GKFolder::getAbsoluteRoot() const
+{
+    GKObject* current = root;
+    while (auto* folder = dynamic_cast<GKFolder*>(current))
+        current = folder->getRoot();
+    return current;
+}
+
+bool GKFolder::isInside(const GKObject* object) const
+{
+    return contents.contains(const_cast<GKObject*>(object));
+}
+
+GKFolder* GKFolder::findFolder(const QString& name) const
+{
+    for (GKObject* content : contents) {
+        auto* folder = dynamic_cast<GKFolder*>(content);
+        if (!folder)
+            continue;
+        if (folder->getInternalName() == name)
+            return folder;
+        if (GKFolder* found = folder->findFolder(name))
+            return found;
+    }
+    return nullptr;
+}
+
+GKObject* GKFolder::announcedContainer()
+{
+    if (root && root->getRootFolder() == this)
+        return root;
+    return this;
+}
+
+void GKFolder::append(GKObject* object)
+{
+    if (!object)
+        return;
+    contents.append(object);
+    if (auto* folder = dynamic_cast<GKFolder*>(object))
+        folder->setRoot(this);
+    if (getModel())
+        getModel()->getSignalRouter().activateObjectAdded(announcedContainer(), object);
+}
+
+void GKFolder::remove(GKObject* object)
+{
+    const int index = contents.indexOf(object);
+    if (index < 0)
+        return;
+    contents.removeAt(index);
+    if (getModel())
+        getModel()->getSignalRouter().activateObjectRemoved(announcedContainer(), object);
+}
+
+void GKFolder::clear()
+{
+    if (getModel()) {
+        for (GKObject* object : contents)
+            getModel()->getSignalRouter().activateObjectRemoved(announcedContainer(), object);
+    }
+    contents.clear();
+}
+
+void GKFolder::deepClear()
+{
+    const QList<GKObject*> all = contents;
+    contents.clear();
+    for (GKObject* object : all) {
+        if (auto* folder = dynamic_cast<GKFolder*>(object))
+            folder->deepClear();
+        delete object;
+    }
+}
+
+GKObject* GKFolderFactory(GKModel*, GKType*)
+{
+    return new GKFolder();
+}

@@ -1,0 +1,56 @@
+#pragma once
+// A folder of the project tree: an ordered list of objects and sub-folders, found by internal name.
+
+#include "kernel/core/GKObject.h"
+#include "kernel/vrxkernel_export.h"
+
+#include <QList>
+#include <QString>
+
+class VRXKERNEL_EXPORT GKFolder : public GKObject
+{
+    Q_DECLARE_TR_FUNCTIONS(GKFolder)
+public:
+    GKFolder();
+    ~GKFolder() override;
+
+    /// The object whose root folder this is, or the folder that contains this one.
+    GKObject* getRoot() const { return root; }
+    void setRoot(GKObject* value) { root = value; }
+    const QList<GKObject*>& getContents() const { return contents; }
+
+    bool canBeRenamed() const { return renamable; }
+    void setCanBeRenamed(bool value) { renamable = value; }
+    bool showOnlyContents() const { return onlyContents; }
+    void setShowOnlyContents(bool value) { onlyContents = value; }
+    bool deepCopyOnStoreCopy() const { return deepCopy; }
+    void setDeepCopyOnStoreCopy(bool value) { deepCopy = value; }
+    const QString& getInternalName() const { return internalName; }
+    void setInternalName(const QString& value) { internalName = value; }
+
+    /// The first object up the root chain that is not a folder, or null.
+    GKObject* getAbsoluteRoot() const;
+    /// Whether the object is a direct content.
+    bool isInside(const GKObject* object) const;
+    /// Depth-first search of the sub-folders by internal name.
+    GKFolder* findFolder(const QString& internalName) const;
+    void append(GKObject* object);
+    void remove(GKObject* object);
+    /// Empties the contents with announcements; deletes nothing.
+    void clear();
+    /// Deletes every content, sub-folders first; no announcements.
+    void deepClear();
+
+private:
+    /// The container that announcements name: the owner when this is its root folder.
+    GKObject* announcedContainer();
+
+    GKObject* root;
+    QList<GKObject*> contents;
+    bool renamable;
+    bool onlyContents;
+    bool deepCopy;
+    QString internalName;
+};
+
+extern "C" VRXKERNEL_EXPORT GKObject* GKFolderFactory(GKModel* model, GKType* type);

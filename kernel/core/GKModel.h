@@ -1,0 +1,247 @@
+#pragma once
+// One open project: owns its objects' catalog, types, columns, commander, log, geo model and preferences.
+
+#include "kernel/core/GKNetworkUnits.h"
+#include "kernel/core/GKObject.h"
+#include "kernel/vrxkernel_export.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QMap>
+#include <QMutex>
+#include <QPixmap>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <memory>
+
+class GGui;
+class GK3DPreferences;
+class GKCatalog;
+class GKCentroidConfiguration;
+class GKColumn;
+class GKCommander;
+class GKDataBaseInfo;
+class GKGeoModel;
+class GKLayer;
+class GKLog;
+class GKModelLockFile;
+class GKPlugin;
+class GKPoint;
+class GKPreferencesValues;
+class GKSignalRouter;
+class GKTask;
+class GKTextStream;
+class GKType;
+class QSqlDatabase;
+
+class VRXKERNEL_EXPORT GKModel : public GKObject
+{
+    Q_DECLARE_TR_FUNCTIONS(GKModel)
+public:
+    enum GKModelStorerType { eBinaryStorer = 0, eXMLStorer = 1 };
+
+    /// Software version written into and read from projects.
+    static const unsigned int softwareVersion = 6100000;
+
+    GKModel();
+    ~GKModel() override;
+
+    // GKObject overrides.
+    void store(GKDataStream& stream) override;
+    void restore(GKDataStream& stream) override;
+    GKObjectDelCmd* getDelCmd() override;
+    void nonCommandObjectRemoved(GKObject* object) override;
+    void init() override;
+    void preferencesChanged() override;
+    void storeXML(GKTextStream& stream) override;
+    void restoreXML(GKTextStream& stream, QDomNode& node) override;
+    /// Stores the status and announces a change through the signal router.
+    void setStatus(GKObjectStatus value) override;
+
+    // Life cycle.
+    void initNewModel();
+    void readXML(GKTextStream& stream);
+    void writeXML(GKTextStream& stream);
+    bool canBeClosed();
+    void initializePlugins();
+    void openPlugins();
+    void closePlugins();
+    /// Closes the document: forgets its commands, plug-ins and objects, then its columns and types.
+    void destroy(GKTask* task = nullptr);
+    bool cleanUp() const { return cleaningUp; }
+    bool isOnRestore() const { return onRestore; }
+    void setOnRestore(bool value) { onRestore = value; }
+
+    // Ids.
+    unsigned int getNewId();
+    unsigned int getNewTemporalId();
+    /// An object already has this id: later new ids go past it.
+    void registerUsedId(unsigned int id);
+    unsigned int getLastAssignedId() const { return lastId; }
+
+    // Objects.
+    GKObject* newObject(const QString& typeName);
+    GKObject* newObject(GKType* type);
+    void removeAllObjects(GKType* type);
+
+    // Owned parts.
+    GKCatalog& getCatalog() { return *catalog; }
+    const GKCatalog& getCatalog() const { return *catalog; }
+    GKGeoModel& getGeoModel() { return *geoModel; }
+    GKCommander& getCommander() { return *commander; }
+    GKSignalRouter& getSignalRouter() { return *signalRouter; }
+    GKPreferencesValues& getPreferences() { return *preferences; }
+    GKLog& getLog() { return *log; }
+    GKModelLockFile& getLockFile() { return *lockFile; }
+    GK3DPreferences& get3DPreferences() { return *preferences3D; }
+    QMutex& getMutex() { return mutex; }
+
+    // Registry of types and columns.
+    GKType* getTypeCreation(const QString& name);
+    GKType* registerType(const QString& name, const QString& superTypeName);
+    GKType* registerType(GKType* type);
+    GKType* getType(const QString& name) const;
+    const QHash<QString, GKType*>& getTypes() const { return types; }
+    bool inherits(const QString& typeName, const QString& superTypeName) const;
+    void registerColumn(GKColumn* column);
+    void unregisterColumn(GKColumn* column);
+    /// Case-insensitive.
+    GKColumn* getColumn(const QString& name) const;
+    const QHash<QString, GKColumn*>& getColumns() const { return columns; }
+    void removeColumn(GKColumn* column, bool keepWhenUsed);
+    void resetColumn(GKColumn* column);
+    bool isColumnUsed(const GKColumn* column) const;
+    unsigned int getNextColumnVectorPos() { return nextColumnVectorPos++; }
+    GKPlugin* getCurrentPlugin() const { return currentPlugin; }
+
+    // Document facts.
+    const QString& getUID() const { return uid; }
+    void setUID(const QString& value) { uid = value; }
+    const QString& getAuthor() const { return author; }
+    void setAuthor(const QString& value) { author = value; }
+    const QDateTime& getCreationTime() const { return creationTime; }
+    void setCreationTime(const QDateTime& value) { creationTime = value; }
+    const QDateTime& getLastModificationTime() const { return lastModificationTime; }
+    void setLastModificationTime(const QDateTime& value) { lastModificationTime = value; }
+    const QPixmap& getSnapshot() const { return snapshot; }
+    void setSnapshot(const QPixmap& value) { snapshot = value; }
+    GGui* getGui() const { return gui; }
+    void setGui(GGui* value) { gui = value; }
+    unsigned int getRestoredSoftwareVersion() const { return restoredSoftwareVersion; }
+    void setRestoredSoftwareVersion(unsigned int value) { restoredSoftwareVersion = value; }
+    const QString& getDocumentFileName() const { return documentFileName; }
+    void setDocumentFileName(const QString& value) { documentFileName = value; }
+    /// Author becomes the system's user, creation and modification time now.
+    void setUserName();
+    GKModelStorerType getStorerType() const { return storerType; }
+    void setStorerType(GKModelStorerType value) { storerType = value; }
+    bool getNextStoreIsViewer() const { return nextStoreIsViewer; }
+    void setNextStoreIsViewer(bool value) { nextStoreIsViewer = value; }
+
+    // Revisions.
+    void setConfiguration(const QString& configurationName, const QString& baseNetworkFileName);
+    QString getConfigurationName() const { return configurationName; }
+    QString getBaseNetworkFileName() const { return baseNetworkFileName; }
+    bool isARevision() const { return !configurationName.isEmpty(); }
+
+    // Units.
+    GKNetworkUnits getNetworkUnits() const { return networkUnits; }
+    void setNetworkUnits(GKNetworkUnits value) { networkUnits = value; }
+    QString distanceName() const;
+    QString speedName() const;
+    QString preciseSpeedName() const;
+    QString accelerationName() const;
+    QString densityName() const;
+    QString areaName() const;
+    double distanceGuiToModel(double value) const;
+    double distanceModelToGui(double value) const;
+    double speedGuiToModel(double value) const;
+    double speedModelToGui(double value) const;
+    double preciseSpeedGuiToModel(double value) const;
+    double preciseSpeedModelToGui(double value) const;
+    double accelerationGuiToModel(double value) const;
+    double accelerationModelToGui(double value) const;
+    double densityGuiToModel(double value) const;
+    double densityModelToGui(double value) const;
+    double areaGuiToModel(double value) const;
+    double areaModelToGui(double value) const;
+
+    // Active centroid configurations.
+    void setActiveCentroidConfiguration(GKCentroidConfiguration* value) { activeCentroidConfiguration = value; }
+    GKCentroidConfiguration* getActiveCentroidConfiguration(bool create);
+    void setActivePedestrianCentroidConfiguration(GKCentroidConfiguration* value)
+    {
+        activePedestrianCentroidConfiguration = value;
+    }
+    GKCentroidConfiguration* getActivePedestrianCentroidConfiguration(bool create);
+
+    // Plug-in data.
+    QString getPluginData(const QString& name) const;
+    void setPluginData(const QString& name, const QString& text);
+    void removePluginData(const QString& name);
+    const QMap<QString, QString>& getDataForPlugins() const { return pluginData; }
+
+    // Other services.
+    /// The objects interested in this object, then those interested in its own type.
+    QVector<GKObject*> getInterests(GKObject* object) const;
+    void reportError(const QString& title, const QString& text);
+    bool importFile(const QString& fileName, GKLayer* layer, const GKPoint& position);
+    void setSimulatorInObjects(bool flag);
+    bool drawInvisibleSections() const { return drawInvisible; }
+    void setDrawInvisibleSections(bool flag);
+    void createTables(GKDataBaseInfo& info);
+
+protected:
+    QMap<GKObject*, QVector<GKObject*>>& getObjectInterests() { return objectInterests; }
+    QMap<GKType*, QVector<GKObject*>>& getTypeInterests() { return typeInterests; }
+
+private:
+    void createTable(QSqlDatabase& database, const QString& statement);
+    void removeObsoleteColums();
+
+    unsigned int nextTypeVectorPos;
+    unsigned int nextColumnVectorPos;
+    bool destroyed;
+    QString uid;
+    QString author;
+    QDateTime creationTime;
+    QDateTime lastModificationTime;
+    QPixmap snapshot;
+    GGui* gui;
+    unsigned int lastId;
+    unsigned int lastTemporalId;
+    unsigned int idLimit;
+    unsigned int restoredSoftwareVersion;
+    QMutex mutex;
+    std::unique_ptr<GKModelLockFile> lockFile;
+    std::unique_ptr<GKCatalog> catalog;
+    std::unique_ptr<GKGeoModel> geoModel;
+    std::unique_ptr<GKCommander> commander;
+    std::unique_ptr<GKSignalRouter> signalRouter;
+    std::unique_ptr<GKPreferencesValues> preferences;
+    std::unique_ptr<GKLog> log;
+    QString documentFileName;
+    QString configurationName;
+    QString baseNetworkFileName;
+    QMap<GKObject*, QVector<GKObject*>> objectInterests;
+    QMap<GKType*, QVector<GKObject*>> typeInterests;
+    GKNetworkUnits networkUnits;
+    QMap<QString, QString> pluginData;
+    QStringList searchPaths;
+    bool cleaningUp;
+    bool pluginsAttached;
+    bool onRestore;
+    bool nextStoreIsViewer;
+    std::unique_ptr<GK3DPreferences> preferences3D;
+    GKModelStorerType storerType;
+    QHash<QString, GKType*> types;
+    QHash<QString, GKColumn*> columns;
+    bool drawInvisible;
+    GKPlugin* currentPlugin;
+    GKCentroidConfiguration* activeCentroidConfiguration;
+    GKCentroidConfiguration* activePedestrianCentroidConfiguration;
+};
+
+extern "C" VRXKERNEL_EXPORT GKObject* GKModelFactory(GKModel* model, GKType* type);

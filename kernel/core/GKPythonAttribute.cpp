@@ -1,0 +1,237 @@
+#include "kernel/core/GKPythonAttribute.h"
+
+// Qt's "slots" keyword clashes with a member name in the interpreter's headers.
+#pragma push_macro("slots")
+#undef slots
+#include <Python.h>
+#pragma pop_macro("slots")
+
+#include "kernel/core/GKColumn.h"
+#include "kernel/core/GKLog.h"
+#include "kernel/core/GKObject.h"
+#include "kernel/core/GKSystem.h"
+
+#include <QDebug>
+
+namespace {
+// Writes the interpreter's pending error into the system log and clears it.
+void logPythonError()
+{
+    if (!PyErr_Occurred())
+        return;
+    PyObject* type = nullptr;
+    PyObject* value = nullptr;
+    PyObject* traceback = nullptr;
+    PyErr_Fetch(&type, &value, &traceback);
+    PyErr_NormalizeException(&type, &value, &traceback);
+    QString text;
+    if (value) {
+        PyObject* str = PyObject_Str(value);
+        if (str) {
+            const char* utf8 = PyUnicode_AsUTF8(str);
+            if (utf8)
+                text = QString::fromUtf8(utf8);
+            Py_DECREF(str);
+        }
+    }
+    PyErr_Clear();
+    Py_XDECREF(type);
+    Py_XDECREF(value);
+    Py_XDECREF(traceback);
+    GKSystem::getSystem().getLog().addError(text.isEmpty() ? QStringLiteral("Python error") : text);
+}
+
+// A new reference to the function's result, or null; the caller holds the GIL.
+PyObject* call(const GKObject* object, const GKColumn* column, const char* getter)
+{
+    auto* function = static_cast<PyObject*>(column->getPythonFunction());
+    if (!function || !Py_IsInitialized()) {
+        qDebug("GKObject::%s for column: <%s> fails", getter, column->getName().toLocal8Bit().constData());
+        return nullptr;
+    }
+    auto* wrapper = static_cast<PyObject*>(GKSystem::getSystem().getPythonObject(object));
+    if (!wrapper) {
+        qDebug("GKObject::%s for column: <%s> fails", getter, column->getName().toLocal8Bit().constData());
+        return nullptr;
+    }
+    PyObject* result = PyObject_CallFunction(function, "O", wrapper);
+    Py_DECREF(wrapper);
+    if (!result)
+        PyErr_Print();
+    return result;
+}
+
+// Converts to a kernel value through the script type of that name; null when it cannot.
+const void* convert(const GKObject* object, PyObject* result, const char* typeName)
+{
+    GKSystem& system = GKSystem::getSystem();
+    _sipWrapperType* wrapper = system.getPythonType(object->getModel(), QString::fromLatin1(typeName));
+    if (!wrapper)
+        return nullptr;
+    return system.convertPythonObject(result, wrapper);
+}
+
+class Gil
+{
+public:
+    Gil() : held(Py_IsInitialized() != 0)
+    {
+        if (held)
+            state = PyGILState_Ensure();
+    }
+    ~Gil()
+    {
+        if (held)
+            PyGILState_Release(state);
+    }
+
+private:
+    bool held;
+    PyGILState_STATE state{};
+};
+}
+
+int GKPythonAttribute::callInt(const GKObject* object, const GKColumn* column, const char* getter)
+{
+    Gil gil;
+    PyObject* result = call(object, column, getter);
+    if (!result)
+        return 0;
+    int value = 0;
+    if (PyNumber_Check(result)) {
+        PyObject* number = PyNumber_Long(result);
+        if (number) {
+            value = int(PyLong_AsLong(number));
+            Py_DECREF(number);
+        }
+        PyErr_Clear();
+    }
+    Py_DECREF(result);
+    return value;
+}
+
+double GKPythonAttribute::callDouble(const GKObject* object, const GKColumn* column, const char* getter)
+{
+    Gil gil;
+    PyObject* result = call(object, column, getter);
+    if (!result)
+        return 0.0;
+    double value = 0.0;
+    if (PyNumber_Check(result)) {
+        value = PyFloat_AsDouble(result);
+        if (PyErr_Occurred()) {
+            PyErr_Clear();
+            value = 0.0;
+        }
+    }
+    Py_DECREF(result);
+    return value;
+}
+
+bool GKPythonAttribute::callBool(const GKObject* object, const GKColumn* column, const char* getter)
+{
+    Gil gil;
+    PyObject* result = call(object, column, getter);
+    if (!result)
+        return false;
+    const bool value = PyBool_Check(result) && result == Py_True;
+    Py_DECREF(result);
+    return value;
+}
+
+QString GKPythonAttribute::callString(const GKObject* object, const GKColumn* column, const char* getter)
+{
+    Gil gil;
+    PyObject* result = call(object, column, getter);
+    if (!result)
+        return QString();
+    QString value;
+    if (PyUnicode_Check(result)) {
+        const char* utf8 = PyUnicode_AsUTF8(result);
+        if (utf8)
+            value = QString::fromUtf8(utf8);
+        PyErr_Clear();
+    } else if (const void* converted = convert(object, result, "QString")) {
+        value = *static_cast<const QString*>(converted);
+    }
+    Py_DECREF(result);
+    return value;
+}
+
+QDate GKPythonAttribute::callDate(const GKObject* object, const GKColumn* column, const char* getter)
+{
+    Gil gil;
+    PyObject* result = call(object, column, getter);
+    if (!result)
+        return QDate();
+    QDate value;
+    if (const void* converted = convert(object, result, "QDate"))
+        value = *static_cast<const QDate*>(converted);
+    Py_DECREF(result);
+    return value;
+}
+
+QTime GKPythonAttribute::callTime(const GKObject* object, const GKColumn* column, const char* getter)
+{
+    Gil gil;
+    PyObject* result = call(object, column, getter);
+    if (!result)
+        return QTime();
+    QTime value;
+    if (const void* converted = convert(object, result, "QTime"))
+        value = *static_cast<const QTime*>(converted);
+    Py_DECREF(result);
+    return value;
+}
+
+GKTimeDuration GKPythonAttribute::callTimeDuration(const GKObject* object, const GKColumn* column,
+                                                   const char* getter)
+{
+    Gil gil;
+    PyObject* result = call(object, column, getter);
+    if (!result)
+        return GKTimeDuration();
+    GKTimeDuration value;
+    if (const void* converted = convert(object, result, "GKTimeDuration"))
+        value = *static_cast<const GKTimeDuration*>(converted);
+    Py_DECREF(result);
+    return value;
+}
+
+void* GKPythonAttribute::compile(const QString& code, const QString& fileName, const QString& moduleName,
+                                 void** module)
+{
+    if (module)
+        *module = nullptr;
+    if (!Py_IsInitialized())
+        return nullptr;
+    Gil gil;
+    const QByteArray codeText = code.toLocal8Bit();
+    PyObject* compiled = Py_CompileStringFlags(codeText.constData(), fileName.toLocal8Bit().constData(),
+                                               Py_file_input, nullptr);
+    if (!compiled) {
+        qDebug("FC FAILED");
+        qDebug("%s", codeText.constData());
+        logPythonError();
+        return nullptr;
+    }
+    QByteArray name = moduleName.toLocal8Bit();
+    PyObject* made = PyImport_ExecCodeModule(name.data(), compiled);
+    Py_DECREF(compiled);
+    if (!made) {
+        qDebug("MODULE FAILED");
+        logPythonError();
+        return nullptr;
+    }
+    if (module)
+        *module = made;
+    PyObject* function = PyDict_GetItemString(PyModule_GetDict(made), "eval_attr");
+    if (!function) {
+        qDebug("FAILED");
+        qDebug("%s", codeText.constData());
+        logPythonError();
+        return nullptr;
+    }
+    Py_INCREF(function);
+    return function;
+}

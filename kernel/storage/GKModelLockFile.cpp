@@ -1,0 +1,4 @@
+#include "kernel/storage/GKModelLockFile.h"
+
+GKModelLockFile::GKModelLockFile() = default;
+GKModelLockFile::~GKModelLockFile() = default;
