@@ -2,6 +2,7 @@
 
 #include "kernel/core/GKModel.h"
 #include "kernel/core/GKSignalRouter.h"
+#include "kernel/core/GKSystem.h"
 #include "kernel/core/GKTypeDeclaration.h"
 
 VRX_DECLARE_TYPE(GKFolder)
@@ -35,6 +36,23 @@ GKFolder* GKFolder::findFolder(const QString& name) const
             return found;
     }
     return nullptr;
+}
+
+GKFolder* GKFolder::createFolder(const QString& name, const QString& internal, bool showOnly)
+{
+    if (GKFolder* found = findFolder(internal))
+        return found;
+    GKObject* created = GKSystem::newObject(QStringLiteral("GKFolder"), getModel(), -1, true);
+    auto* folder = dynamic_cast<GKFolder*>(created);
+    if (!folder) {
+        delete created;
+        return nullptr;
+    }
+    folder->setName(name.isEmpty() ? GKSystem::getSystem().getFolderExternalName(internal) : name);
+    folder->setInternalName(internal);
+    folder->setShowOnlyContents(showOnly);
+    append(folder);
+    return folder;
 }
 
 GKObject* GKFolder::announcedContainer()

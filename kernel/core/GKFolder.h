@@ -34,6 +34,8 @@ public:
     bool isInside(const GKObject* object) const;
     /// Depth-first search of the sub-folders by internal name.
     GKFolder* findFolder(const QString& internalName) const;
+    /// The folder of that internal name below this one, else a new one appended here.
+    GKFolder* createFolder(const QString& name, const QString& internalName, bool showOnlyContents);
     void append(GKObject* object);
     void remove(GKObject* object);
     /// Empties the contents with announcements; deletes nothing.
