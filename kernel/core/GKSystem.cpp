@@ -61,7 +61,9 @@ GKSystem::GKSystem()
 
 GKSystem::~GKSystem()
 {
-    writePreferencesFile();
+    // A system that never started never read the file: writing would wipe the user's values.
+    if (systenInitialized)
+        writePreferencesFile();
     importFilters.clear();
     exportFilters.clear();
     // A task removes itself from the list when it is deleted.

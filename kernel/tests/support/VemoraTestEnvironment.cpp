@@ -1,5 +1,7 @@
 #include "kernel/tests/support/VemoraTestEnvironment.h"
 
+#include "kernel/core/GKSystem.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QLocale>
@@ -56,6 +58,11 @@ QString VemoraTestEnvironment::homeFolder() const
     return home ? home->path() : QString();
 }
 
+QString VemoraTestEnvironment::testPluginsFolder()
+{
+    return buildFolder() + "/testplugins";
+}
+
 QString VemoraTestEnvironment::userHome() const
 {
     return user ? user->path() : QString();
@@ -80,10 +87,17 @@ void VemoraTestEnvironment::SetUp()
 
     QLocale::setDefault(QLocale::c());
     theApplication = new QApplication(argc, argv);
+
+    // The kernel without GUI and without Python, at home in the temporary folder.
+    GKSystem& system = GKSystem::getSystem();
+    system.setEnablePython(false);
+    const QStringList args = {QCoreApplication::applicationFilePath(), "-home", home->path()};
+    system.init(args.size(), args, argv, false);
 }
 
 void VemoraTestEnvironment::TearDown()
 {
+    GKSystem::deleteSystem();
     delete theApplication;
     theApplication = nullptr;
     delete home;

@@ -1,5 +1,6 @@
 #pragma once
-// Brings the kernel up headless once per test process.
+// Brings the kernel up headless once per test process: offscreen Qt, temporary HOME and
+// home folder, and the system started without GUI and without Python.
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,8 @@ public:
     QString userHome() const;
     /// The build tree, to find test plug-ins and resources.
     static QString buildFolder();
+    /// Folder of the built test plug-in library and its description file.
+    static QString testPluginsFolder();
     /// Folder of the test data of the running test program.
     static QString testDataFolder();
 
