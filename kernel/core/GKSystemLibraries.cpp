@@ -76,8 +76,9 @@ QLibrary* GKSystem::addLibrary(const QString& path)
 {
     auto* library = new QLibrary(path);
     library->setProperty(requestedPathProperty, path);
-    if (!library->isLoaded())
-        library->load();
+    // Loaded through this object even when the process has the library already: each object
+    // then holds its own reference, and removing one never unloads code that others use.
+    library->load();
     if (library->isLoaded())
         addedLibraries.append(library);
     else
