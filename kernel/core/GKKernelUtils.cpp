@@ -1,5 +1,9 @@
 #include "kernel/core/GKKernelUtils.h"
 
+#include "kernel/core/GKModel.h"
+#include "kernel/core/GKObject.h"
+#include "kernel/core/GKPreferencesValues.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -36,6 +40,11 @@ QString GKTimeToString(int hours, int minutes, int seconds)
         return value <= 9 ? QString::asprintf("0%d", value) : QString::asprintf("%d", value);
     };
     return part(hours) + ":" + part(minutes) + ":" + part(seconds);
+}
+
+bool gkobjectLessThan(GKObject* a, GKObject* b)
+{
+    return a->getId() < b->getId();
 }
 
 QString GKSubstring(const QString& text, int from, int to)
@@ -134,4 +143,27 @@ QStringList GKGetDataSourcesList()
     }
     SQLFreeHandle(SQL_HANDLE_ENV, environment);
     return names;
+}
+
+namespace {
+// Oracle's direct-path hint is used unless the model asks for logged statements.
+QString bulkStatementHead(GKModel* model, const char* function, const QString& plain, const QString& hinted)
+{
+    if (!model) {
+        qDebug("%s called with NULL model.", function);
+        return plain;
+    }
+    const int logging = model->getPreferences().getValue("GKModel::Oracle::enableLoggging").toInt();
+    return logging > 0 ? plain : hinted;
+}
+}
+
+QString GKDBGetInsertInto(GKModel* model)
+{
+    return bulkStatementHead(model, "GKDBGetInsertInto", "INSERT INTO", "INSERT /*+ APPEND */ INTO");
+}
+
+QString GKDBGetDeleteFrom(GKModel* model)
+{
+    return bulkStatementHead(model, "GKDBGetDeleteFrom", "DELETE FROM", "DELETE /*+ APPEND */ FROM");
 }

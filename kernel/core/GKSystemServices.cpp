@@ -138,8 +138,10 @@ QString GKSystem::convertVariablePath(const QString& path, GKModel* model) const
         if (path.contains(variable.first))
             result.replace(variable.first, variable.second);
     }
-    if (model && path.contains("$MODEL_HOME"))
-        result.replace("$MODEL_HOME", modelFolder(model));
+    // A model without a document file has no folder: the variable stays.
+    const QString folder = modelFolder(model);
+    if (!folder.isEmpty() && path.contains("$MODEL_HOME"))
+        result.replace("$MODEL_HOME", folder);
     return result;
 }
 
