@@ -1,6 +1,10 @@
 #include "kernel/core/GKPreferencesValues.h"
 
+#include "kernel/core/GKModel.h"
+#include "kernel/core/GKObject.h"
+#include "kernel/core/GKPlugin.h"
 #include "kernel/core/GKPreferences.h"
+#include "kernel/core/GKSystem.h"
 
 #include <QDomElement>
 #include <QDomNode>
@@ -14,10 +18,11 @@ QString GKPreferencesValues::getValue(const QString& name) const
     const auto it = values.constFind(name);
     if (it != values.constEnd())
         return it.value();
-    if (definition) {
-        if (const GKPreferencesAttribute* attribute = definition->getAttribute(name))
-            return attribute->getDefault();
-    }
+    if (model)
+        return GKSystem::getSystem().getPreferences().getValue(name);
+    const GKPreferences* source = definition ? definition : &GKSystem::getSystem().getPreferencesDefinition();
+    if (const GKPreferencesAttribute* attribute = source->getAttribute(name))
+        return attribute->getDefault();
     return QString();
 }
 
@@ -28,6 +33,17 @@ void GKPreferencesValues::setValue(const QString& name, const QString& value)
 
 void GKPreferencesValues::markPreferencesChanged()
 {
+    if (model)
+        model->preferencesChanged();
+    else if (!definition)
+        GKSystem::getSystem().preferencesChanged();
+    // Copies: a hook may change the lists it is called from.
+    const QList<GKPlugin*> plugins = GKSystem::getSystem().getPlugins();
+    for (GKPlugin* plugin : plugins)
+        plugin->preferencesChanged(model);
+    const QList<GKObject*> objects = interestedObjects;
+    for (GKObject* object : objects)
+        object->preferencesChanged();
     emit preferencesChanged(this);
 }
 

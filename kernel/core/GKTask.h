@@ -75,7 +75,8 @@ signals:
     void stateChanged();
 
 private:
-    int resolvedStepsUpdate() const;
+    /// The main window showing the task's model, or null.
+    QWidget* modelWindow() const;
 
     QPointer<QWidget> parentWidget;
     GKModel* model = nullptr;
