@@ -103,6 +103,7 @@ public:
     GKType* registerType(const QString& name, const QString& superTypeName);
     GKType* registerType(GKType* type);
     GKType* getType(const QString& name) const;
+    using GKObject::getType;
     const QHash<QString, GKType*>& getTypes() const { return types; }
     bool inherits(const QString& typeName, const QString& superTypeName) const;
     void registerColumn(GKColumn* column);

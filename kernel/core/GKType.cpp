@@ -198,7 +198,10 @@ void GKType::initNewObject(GKObject* object)
 void GKType::postRestore()
 {
     if (!superType && !pendingSuperTypeName.isEmpty()) {
-        superType = model ? model->getType(pendingSuperTypeName) : nullptr;
+        GKType* named = model ? model->getType(pendingSuperTypeName) : nullptr;
+        // A record naming a descendant would close a cycle; every chain must end at a root.
+        if (named && !named->inherits(this))
+            superType = named;
         pendingSuperTypeName.clear();
     }
 }
