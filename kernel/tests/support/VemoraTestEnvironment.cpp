@@ -3,7 +3,9 @@
 #include "kernel/core/GKSystem.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 #include <QTemporaryDir>
 
@@ -43,14 +45,22 @@ VemoraTestEnvironment* VemoraTestEnvironment::instance()
     return theEnvironment;
 }
 
+// Without the variables (a test program started by hand) the folders follow from where the
+// program and this source lie: test programs are built into <build>/tests.
 QString VemoraTestEnvironment::buildFolder()
 {
-    return qEnvironmentVariable("VEMORA_BUILD_DIR");
+    const QString folder = qEnvironmentVariable("VEMORA_BUILD_DIR");
+    if (!folder.isEmpty())
+        return folder;
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + "/..");
 }
 
 QString VemoraTestEnvironment::testDataFolder()
 {
-    return qEnvironmentVariable("VEMORA_TEST_DATA");
+    const QString folder = qEnvironmentVariable("VEMORA_TEST_DATA");
+    if (!folder.isEmpty())
+        return folder;
+    return QDir::cleanPath(QFileInfo(QString::fromLocal8Bit(__FILE__)).absolutePath() + "/../data");
 }
 
 QString VemoraTestEnvironment::homeFolder() const
