@@ -1,5 +1,7 @@
 #include "kernel/core/GKLog.h"
 
+#include "kernel/core/GKObjectDiagnosis.h"
+
 #include <QDebug>
 #include <QMetaType>
 
@@ -35,6 +37,26 @@ void GKLog::addText(const QString& text) { add(GKLogEntry::eText, text); }
 void GKLog::addInfo(const QString& text) { add(GKLogEntry::eInfo, text); }
 void GKLog::addWarning(const QString& text) { add(GKLogEntry::eWarning, text); }
 void GKLog::addError(const QString& text) { add(GKLogEntry::eError, text); }
+
+void GKLog::addDiagnosisMessage(const GKObjectDiagnosis& diagnosis)
+{
+    for (const GKObjectDiagnosisMessages& message : diagnosis.getMessages()) {
+        switch (message.getType()) {
+        case GKObjectDiagnosisMessages::eInformation:
+            addInfo(message.getText());
+            break;
+        case GKObjectDiagnosisMessages::eWarning:
+            addWarning(message.getText());
+            break;
+        case GKObjectDiagnosisMessages::eError:
+            addError(message.getText());
+            break;
+        default:
+            addText(message.getText());
+            break;
+        }
+    }
+}
 
 void GKLog::dump() const
 {

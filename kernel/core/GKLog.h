@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QVector>
 
+class GKObjectDiagnosis;
+
 class VRXKERNEL_EXPORT GKLog : public QObject
 {
     Q_OBJECT
@@ -18,6 +20,8 @@ public:
     void addInfo(const QString& text);
     void addWarning(const QString& text);
     void addError(const QString& text);
+    /// One entry per message of the diagnosis, by its severity; unknown severities as plain text.
+    void addDiagnosisMessage(const GKObjectDiagnosis& diagnosis);
 
     const QVector<GKLogEntry*>& getEntries() const { return entries; }
     /// Writes every entry to the debug channel as "time - text".
