@@ -2,6 +2,7 @@
 #include "kernel/core/GKPlugin.h"
 #include "kernel/core/GKPreferences.h"
 #include "kernel/core/GKSimulatorExtensionDescription.h"
+#include "kernel/core/GKSystemScript.h"
 #include "kernel/core/GKSystem.h"
 #include "kernel/core/GKTask.h"
 #include "kernel/tests/core/GKSystemTestSupport.h"
@@ -228,4 +229,31 @@ TEST(GKSystemRegistryTest, ExtensionsFoldersAndLastFolder)
     system.enableWaitCursor();
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     system.disableWaitCursor();
+}
+
+TEST(GKSystemScriptsTest, SharedScriptsAreReadAtStart)
+{
+    const QString folder = VemoraTestEnvironment::instance()->homeFolder() + "/shared/scripts";
+    writeFile(folder + "/a.py", "print('a')\n");
+    writeFile(folder + "/B.PY", "print('b')\n");
+    writeFile(folder + "/c.txt", "not a script\n");
+    writeFile(folder + "/export.net.py", "x = 1\n");
+    QDir(folder).mkpath("d.py");
+
+    GKSystem& system = restartAsEnvironment();
+    QStringList names;
+    for (GKSystemScript* script : system.getSystemScripts())
+        names.append(script->getName());
+    EXPECT_EQ(names, (QStringList{"a", "B", "export"}));
+    GKSystemScript* first = system.getSystemScripts().first();
+    EXPECT_EQ(first->getFileName(), folder + "/a.py");
+    EXPECT_EQ(first->getCode(), "print('a')\n");
+
+    // The file is the master copy: edits in memory are replaced on the next read.
+    first->setCode("changed");
+    writeFile(folder + "/a.py", "print('new')\n");
+    EXPECT_EQ(first->getCode(), "print('new')\n");
+
+    QDir(folder).removeRecursively();
+    restartAsEnvironment();
 }
