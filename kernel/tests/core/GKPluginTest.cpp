@@ -1,6 +1,7 @@
 // The plug-in base: menus and actions of main windows, and separators.
 #include "kernel/core/GKKernelPlugin.h"
 #include "kernel/core/GKPlugin.h"
+#include "kernel/tests/core/GKPluginTestMenu.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -24,13 +25,6 @@ public:
 };
 }
 
-class VemoraSubMenu : public QMenu
-{
-    Q_OBJECT
-public:
-    using QMenu::QMenu;
-    void fire() { emit aboutToShow(); }
-};
 
 TEST(GKPluginTest, BaseHooksAndNames)
 {
@@ -113,5 +107,3 @@ TEST(GKPluginTest, AddSeparatorOnlyBetweenEntries)
     ASSERT_EQ(menu.actions().size(), 2);
     EXPECT_TRUE(menu.actions().last()->isSeparator());
 }
-
-#include "GKPluginTest.moc"

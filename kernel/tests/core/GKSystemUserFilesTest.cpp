@@ -156,6 +156,10 @@ TEST_F(GKSystemUserFilesTest, GuiStartInstallsCataloguesFromTheTranslationsFolde
 
     QStringList args = environmentArgs();
     args << "-locale" << "es";
+    // Without a GUI nothing is installed.
+    restart(args, false);
+    EXPECT_EQ(QCoreApplication::translate("GKSystem", "No Kernel Plugin"), "No Kernel Plugin");
+
     GKSystem& system = restart(args, true);
     EXPECT_EQ(QCoreApplication::translate("GKSystem", "No Kernel Plugin"), QString::fromUtf8("Sin plug-in del núcleo"));
     // In GUI mode the main program runs the second half.
