@@ -257,3 +257,36 @@ TEST(GKSystemScriptsTest, SharedScriptsAreReadAtStart)
     QDir(folder).removeRecursively();
     restartAsEnvironment();
 }
+
+TEST(GKSystemScriptsTest, ExecuteRunsTheCodeInTheEmbeddedInterpreter)
+{
+    QTemporaryDir folder;
+    const QString output = folder.path() + "/out.txt";
+    writeFile(folder.path() + "/write.py",
+              QString("with open('%1', 'w') as f:\r\n    f.write('ran')\r\n").arg(output).toUtf8());
+    writeFile(folder.path() + "/fail.py", "raise ValueError('expected')\n");
+
+    // Python is started by init when enabled.
+    GKSystem::deleteSystem();
+    GKSystem& system = GKSystem::getSystem();
+    system.setEnablePython(true);
+    const QStringList args = environmentArgs();
+    system.init(args.size(), args, nullptr, false);
+
+    GKSystemScript script;
+    script.setFileName(folder.path() + "/write.py");
+    script.restore();
+    script.execute(nullptr);
+    QFile file(output);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "ran");
+
+    // A Python error is reported, not thrown.
+    GKSystemScript failing;
+    failing.setFileName(folder.path() + "/fail.py");
+    failing.restore();
+    failing.execute(nullptr);
+    EXPECT_EQ(system.getActiveModel(), nullptr);
+
+    restartAsEnvironment();
+}
