@@ -214,8 +214,9 @@ QSet<GKObject*> GKCatalog::findAll(const QString& text, GKColumn* column) const
         GKType* columnType = c->getType();
         if (!columnType)
             continue;
+        // Objects of the column's type and of its sub types carry the column.
         for (auto it = objectsByType.constBegin(); it != objectsByType.constEnd(); ++it) {
-            if (!columnType->inherits(it.key()))
+            if (!it.key()->inherits(columnType))
                 continue;
             for (GKObject* object : it.value()) {
                 if (result.contains(object))
