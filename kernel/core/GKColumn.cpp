@@ -5,8 +5,12 @@
 #include "kernel/core/GKPythonAttribute.h"
 #include "kernel/core/GKSystem.h"
 #include "kernel/core/GKType.h"
+#include "kernel/storage/GKDataStream.h"
+#include "kernel/storage/GKTextStream.h"
 
 #include <QDebug>
+#include <QDomElement>
+#include <QDomNode>
 #include <QLocale>
 
 GKColumn::ModificationCommandFactory GKColumn::defaultModificationCommandFactory = nullptr;
@@ -293,8 +297,168 @@ void GKColumn::setPythonCode(const QString& code)
                                                 QString("%1__%2").arg(typeName, name), &pythonModule);
 }
 
-// The record forms need the object streams.
-void GKColumn::store(GKDataStream&) {}
-void GKColumn::restore(GKDataStream&) {}
-void GKColumn::storeXML(GKTextStream&) {}
-void GKColumn::restoreXML(GKTextStream&, QDomNode&) {}
+namespace {
+// Group names joined the record after the current stream version; older records never carry them.
+const unsigned int firstVersionWithGroupNames = 1014;
+}
+
+void GKColumn::store(GKDataStream& stream)
+{
+    stream << externalName << name << description << qint32(columnType) << editable << qint32(storeType)
+           << dynamic << (objectType ? objectType->getName() : QString()) << qint32(conversion)
+           << qint32(enumStrings.size());
+    for (auto it = enumStrings.constBegin(); it != enumStrings.constEnd(); ++it)
+        stream << qint32(it.key()) << it.value();
+    stream << byArea << noneConversionName << noneConversionNameTranslated << pythonCode;
+    // Written exactly when read back, so that a record reads back as it was written.
+    if (stream.getVersion() >= firstVersionWithGroupNames)
+        stream << groupName << externalGroupName;
+}
+
+void GKColumn::restore(GKDataStream& stream)
+{
+    const unsigned int v = stream.getVersion();
+    QString readExternalName;
+    QString readName;
+    stream >> readExternalName >> readName;
+    readName.replace(QLatin1String("GTulvexModule::"), QLatin1String("DYNAMIC::"));
+    readName.replace(QLatin1String("DYNAMIC::SR_"), QLatin1String("DYNAMIC::DTA_"));
+    name = readName;
+
+    QString readDescription;
+    qint32 readColumnType = 0;
+    qint8 readEditable = 0;
+    qint32 readStoreType = 0;
+    qint8 readDynamic = 0;
+    QString readObjectType;
+    qint32 readConversion = 0;
+    qint32 count = 0;
+    stream >> readDescription >> readColumnType >> readEditable >> readStoreType >> readDynamic >> readObjectType
+        >> readConversion >> count;
+    // Each text is at least a key and a string length.
+    QMap<int, QString> readEnums;
+    if (count > 0 && stream.checkCount(count, 8)) {
+        for (qint32 i = 0; i < count && stream.status() == QDataStream::Ok; ++i) {
+            qint32 key = 0;
+            QString text;
+            stream >> key >> text;
+            readEnums.insert(key, text);
+        }
+    }
+    qint8 readByArea = 0;
+    if (v > 1003)
+        stream >> readByArea;
+    QString readNoneName;
+    QString readNoneNameTranslated;
+    if (v > 1004)
+        stream >> readNoneName >> readNoneNameTranslated;
+    QString readPythonCode;
+    if (v > 1005)
+        stream >> readPythonCode;
+    QStringList readGroupName;
+    QStringList readExternalGroupName;
+    if (v >= firstVersionWithGroupNames) {
+        stream.restoreStringList(readGroupName);
+        stream.restoreStringList(readExternalGroupName);
+    }
+
+    if (ignoreRestore) {
+        fileColumnType = Type(readColumnType);
+        return;
+    }
+    if (externalName.isEmpty())
+        externalName = readExternalName;
+    description = readDescription;
+    GKModel* model = stream.getModel();
+    objectType = (!readObjectType.isEmpty() && model) ? model->getType(readObjectType) : nullptr;
+    columnType = Type(readColumnType);
+    fileColumnType = Type(readColumnType);
+    editable = readEditable != 0;
+    dynamic = readDynamic != 0;
+    storeType = GKColumnType(readStoreType);
+    conversion = GKColumnConversion(readConversion);
+    for (auto it = readEnums.constBegin(); it != readEnums.constEnd(); ++it)
+        setEnumString(it.key(), it.value());
+    if (v > 1003)
+        byArea = readByArea > 0;
+    if (v > 1004) {
+        noneConversionName = readNoneName;
+        noneConversionNameTranslated = readNoneNameTranslated;
+    }
+    // Restored code is kept without compiling it.
+    if (v > 1005)
+        pythonCode = readPythonCode;
+    if (v >= firstVersionWithGroupNames) {
+        groupName = readGroupName;
+        externalGroupName = readExternalGroupName;
+    }
+}
+
+void GKColumn::storeXML(GKTextStream& stream)
+{
+    stream.storeXML(QString("<ename>%1</ename>").arg(externalName.toHtmlEscaped()));
+    if (!description.isEmpty())
+        stream.storeXML(QString("<description>%1</description>").arg(description.toHtmlEscaped()));
+    stream.storeXML(QString("<columnType>%1</columnType>").arg(int(columnType)));
+    stream.storeXML(QString("<storeType>%1</storeType>").arg(int(storeType)));
+    if (editable)
+        stream.storeXML(QStringLiteral("<editable/>"));
+    if (dynamic)
+        stream.storeXML(QStringLiteral("<dynamic/>"));
+    if (byArea)
+        stream.storeXML(QStringLiteral("<byArea/>"));
+    if (objectType)
+        stream.storeXML(QString("<objectType>%1</objectType>").arg(objectType->getName().toHtmlEscaped()));
+    stream.storeXML(QString("<conversion>%1</conversion>").arg(int(conversion)));
+    if (!enumStrings.isEmpty()) {
+        stream.storeXML(QStringLiteral("<enums>"));
+        for (auto it = enumStrings.constBegin(); it != enumStrings.constEnd(); ++it)
+            stream.storeXML(QString("<enum val='%1'>%2</enum>").arg(it.key()).arg(it.value().toHtmlEscaped()));
+        stream.storeXML(QStringLiteral("</enums>"));
+    }
+    stream.storeXML(QString("<noneConversionName>%1</noneConversionName>").arg(noneConversionName.toHtmlEscaped()));
+    stream.storeXML(QString("<noneConversionNameTranslated>%1</noneConversionNameTranslated>")
+                        .arg(noneConversionNameTranslated.toHtmlEscaped()));
+    stream.storeXML(QString("<pythonCode>%1</pythonCode>").arg(pythonCode.toHtmlEscaped()));
+}
+
+void GKColumn::restoreXML(GKTextStream&, QDomNode& node)
+{
+    editable = false;
+    dynamic = false;
+    byArea = false;
+    for (QDomElement child = node.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        const QString tag = child.tagName();
+        const QString text = child.firstChild().nodeValue();
+        if (tag == QLatin1String("ename"))
+            externalName = text;
+        else if (tag == QLatin1String("description"))
+            description = text;
+        else if (tag == QLatin1String("noneConversionName"))
+            noneConversionName = text;
+        else if (tag == QLatin1String("noneConversionNameTranslated"))
+            noneConversionNameTranslated = text;
+        else if (tag == QLatin1String("pythonCode"))
+            pythonCode = text;
+        else if (tag == QLatin1String("editable"))
+            editable = true;
+        else if (tag == QLatin1String("dynamic"))
+            dynamic = true;
+        else if (tag == QLatin1String("byArea"))
+            byArea = true;
+        else if (tag == QLatin1String("conversion"))
+            conversion = GKColumnConversion(text.toInt());
+        else if (tag == QLatin1String("columnType"))
+            columnType = Type(text.toInt());
+        else if (tag == QLatin1String("storeType"))
+            storeType = GKColumnType(text.toInt());
+        else if (tag == QLatin1String("objectType"))
+            pendingObjectTypeName = text;
+        else if (tag == QLatin1String("enums")) {
+            for (QDomElement e = child.firstChildElement(QStringLiteral("enum")); !e.isNull();
+                 e = e.nextSiblingElement(QStringLiteral("enum")))
+                setEnumString(e.attribute(QStringLiteral("val"), QStringLiteral("0")).toInt(),
+                              e.firstChild().nodeValue());
+        }
+    }
+}

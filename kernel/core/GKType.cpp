@@ -1,6 +1,11 @@
 #include "kernel/core/GKType.h"
 
 #include "kernel/core/GKModel.h"
+#include "kernel/storage/GKDataStream.h"
+#include "kernel/storage/GKTextStream.h"
+
+#include <QDomElement>
+#include <QDomNode>
 
 #include <algorithm>
 
@@ -206,8 +211,71 @@ void GKType::postRestore()
     }
 }
 
-// The record forms need the object streams.
-void GKType::store(GKDataStream&) {}
-void GKType::restore(GKDataStream&) {}
-void GKType::storeXML(GKTextStream&) {}
-void GKType::restoreXML(GKTextStream&, QDomNode&) {}
+void GKType::store(GKDataStream& stream)
+{
+    stream << name << externalName << (superType ? superType->getName() : QString()) << description
+           << instanciable << artificial << pluginName << storeObjectsOnModel;
+}
+
+void GKType::restore(GKDataStream& stream)
+{
+    QString readName;
+    stream >> readName;
+    // Records of the former name of that family of types map onto the current one.
+    setName(readName.replace(QLatin1String("ODTool"), QLatin1String("Macro")));
+    QString readExternalName;
+    stream >> readExternalName;
+    // An external name that the type's initialiser already set wins.
+    if (externalName.isEmpty())
+        externalName = readExternalName;
+    stream >> pendingSuperTypeName >> description;
+    qint8 flag = 0;
+    stream >> flag;
+    instanciable = flag != 0;
+    stream >> flag;
+    artificial = flag != 0;
+    stream >> pluginName;
+    // The type keeps its own store-objects-on-model setting.
+    stream >> flag;
+}
+
+void GKType::storeXML(GKTextStream& stream)
+{
+    stream.storeXML(QString("<ename>%1</ename>").arg(externalName.toHtmlEscaped()));
+    if (superType)
+        stream.storeXML(QString("<superType>%1</superType>").arg(superType->getName().toHtmlEscaped()));
+    if (!description.isEmpty())
+        stream.storeXML(QString("<description>%1</description>").arg(description.toHtmlEscaped()));
+    stream.storeXML(QString("<pluginName>%1</pluginName>").arg(pluginName.toHtmlEscaped()));
+    if (instanciable)
+        stream.storeXML(QStringLiteral("<instanciable/>"));
+    if (artificial)
+        stream.storeXML(QStringLiteral("<artificial/>"));
+    if (storeObjectsOnModel)
+        stream.storeXML(QStringLiteral("<storeObjectsOnModel/>"));
+}
+
+void GKType::restoreXML(GKTextStream&, QDomNode& node)
+{
+    instanciable = false;
+    artificial = false;
+    storeObjectsOnModel = false;
+    for (QDomElement child = node.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        const QString tag = child.tagName();
+        const QString text = child.firstChild().nodeValue();
+        if (tag == QLatin1String("ename"))
+            externalName = text;
+        else if (tag == QLatin1String("description"))
+            description = text;
+        else if (tag == QLatin1String("superType"))
+            pendingSuperTypeName = text;
+        else if (tag == QLatin1String("pluginName"))
+            pluginName = text;
+        else if (tag == QLatin1String("instanciable"))
+            instanciable = true;
+        else if (tag == QLatin1String("artificial"))
+            artificial = true;
+        else if (tag == QLatin1String("storeObjectsOnModel"))
+            storeObjectsOnModel = true;
+    }
+}
