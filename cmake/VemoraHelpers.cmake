@@ -127,14 +127,14 @@ function(vemora_add_executable name)
     BUILD_RPATH "$ORIGIN/../lib")
 endfunction()
 
-# vemora_add_test(<name> [SOURCE_DIRS ...] [SOURCES ...] [LINKS ...] [ENVIRONMENT ...])
+# vemora_add_test(<name> [SOURCE_DIRS ...] [SOURCES ...] [LINKS ...])
 # A GoogleTest program in build/tests whose cases CTest discovers; GUI tests run on the
 # offscreen platform.
 function(vemora_add_test name)
   if(NOT VEMORA_TESTS)
     return()
   endif()
-  cmake_parse_arguments(A "" "" "SOURCE_DIRS;SOURCES;LINKS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(A "" "" "SOURCE_DIRS;SOURCES;LINKS" ${ARGN})
   set(sources ${A_SOURCES})
   foreach(dir IN LISTS A_SOURCE_DIRS)
     file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.h)
@@ -147,8 +147,9 @@ function(vemora_add_test name)
     ENABLE_EXPORTS ON
     RUNTIME_OUTPUT_DIRECTORY ${VEMORA_TESTS_DIR}
     BUILD_RPATH "$ORIGIN/../lib")
-  set(env QT_QPA_PLATFORM=offscreen VEMORA_BUILD_DIR=${CMAKE_BINARY_DIR}
-      VEMORA_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data ${A_ENVIRONMENT})
+  # Discovered tests take a single environment entry (a list loses all but its first);
+  # the harness sets the offscreen platform itself and finds the build tree from the program's folder.
+  set(env VEMORA_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${VEMORA_TESTS_DIR}
