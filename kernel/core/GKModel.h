@@ -43,7 +43,7 @@ public:
     enum GKModelStorerType { eBinaryStorer = 0, eXMLStorer = 1 };
 
     /// Software version written into and read from projects.
-    static const unsigned int softwareVersion = 6100000;
+    static constexpr unsigned int softwareVersion = 6100000;
 
     GKModel();
     ~GKModel() override;

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QtGlobal>
 
+class GKDataStream;
 class QDataStream;
 class QDateTime;
 class QTime;
@@ -14,7 +15,7 @@ class VRXKERNEL_EXPORT GKTimeDuration
 {
 public:
     /// 500 h 59 min 59 s: every count from here upwards is invalid.
-    static const quint64 invalidMark = Q_UINT64_C(1803599000);
+    static constexpr quint64 invalidMark = Q_UINT64_C(1803599000);
 
     GKTimeDuration();
     GKTimeDuration(int hours, int minutes, int seconds, int milliseconds);
@@ -64,6 +65,9 @@ private:
     quint64 count;
 };
 
+/// The count as one signed 64-bit integer.
 VRXKERNEL_EXPORT QDataStream& operator<<(QDataStream& stream, const GKTimeDuration& duration);
-/// Reads the layout of the project stream's version: a float of seconds before 1007.
+/// Reads the layout of the project stream's version: a float of seconds before 1007, else the count.
+VRXKERNEL_EXPORT GKDataStream& operator>>(GKDataStream& stream, GKTimeDuration& duration);
+/// A plain data stream carries no version: the current layout (the count).
 VRXKERNEL_EXPORT QDataStream& operator>>(QDataStream& stream, GKTimeDuration& duration);

@@ -1,8 +1,25 @@
 #include "kernel/scenario/GKTimeDuration.h"
 
+#include "kernel/storage/GKDataStream.h"
+
 #include <QDataStream>
 
-// Until the project stream exists every stream is read in the current layout.
+#include <cmath>
+
+GKDataStream& operator>>(GKDataStream& stream, GKTimeDuration& duration)
+{
+    if (stream.getVersion() >= 1007) {
+        static_cast<QDataStream&>(stream) >> duration;
+        return stream;
+    }
+    // Older records hold a number of seconds; the fraction is dropped.
+    float seconds = 0.0f;
+    stream >> seconds;
+    const double whole = std::floor(std::fabs(double(seconds)));
+    duration = GKTimeDuration().addMSecs(qint64(whole) * 1000);
+    return stream;
+}
+
 QDataStream& operator>>(QDataStream& stream, GKTimeDuration& duration)
 {
     qint64 count = 0;
