@@ -41,6 +41,19 @@ set(VEMORA_PCH_HEADERS
 
 function(_vemora_common target)
   target_compile_options(${target} PRIVATE ${VEMORA_WARNINGS})
+  # Ninja reruns moc only for files it already knows: when the globbed list changes, drop the
+  # autogen stamp so that a header added to a topic folder gets its moc output.
+  get_target_property(listed ${target} SOURCES)
+  list(SORT listed)
+  set(listing ${CMAKE_CURRENT_BINARY_DIR}/${target}_sources.txt)
+  set(previous "")
+  if(EXISTS ${listing})
+    file(READ ${listing} previous)
+  endif()
+  if(NOT previous STREQUAL "${listed}")
+    file(WRITE ${listing} "${listed}")
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+  endif()
   target_include_directories(${target} PUBLIC
     $<BUILD_INTERFACE:${CMAKE_SOURCE_DIR}>
     $<BUILD_INTERFACE:${VEMORA_GENERATED_INCLUDE_DIR}>)
