@@ -159,6 +159,8 @@ void GKModel::destroy(GKTask* task)
     cleaningUp = true;
     closePlugins();
     catalog->clear(task);
+    // Column lists of this model's types must not outlive them.
+    GKObject::clearColumnsCache();
     deleteAndCleanRow();
     qDeleteAll(columns);
     columns.clear();

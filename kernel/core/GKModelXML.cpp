@@ -1,8 +1,22 @@
 #include "kernel/core/GKModel.h"
 
-// The project streams come with the storage layer; until then these records are empty.
+#include "kernel/geometry/GKGeoModel.h"
+
+// The model's own element: its object part, then the geo model's.
+void GKModel::storeXML(GKTextStream& stream)
+{
+    GKObject::storeXML(stream);
+    geoModel->storeXML(stream);
+}
+
+void GKModel::restoreXML(GKTextStream& stream, QDomNode& node)
+{
+    GKObject::restoreXML(stream, node);
+    geoModel->restoreXML(stream, node);
+}
+
+// The binary project reader and the XML document reader and writer come with the storage layer;
+// GKModelDocument.cpp.pending holds the XML ones.
 void GKModel::restore(GKDataStream&) {}
-void GKModel::storeXML(GKTextStream&) {}
-void GKModel::restoreXML(GKTextStream&, QDomNode&) {}
 void GKModel::readXML(GKTextStream&) {}
 void GKModel::writeXML(GKTextStream&) {}
