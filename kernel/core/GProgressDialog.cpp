@@ -2,19 +2,9 @@
 
 #include "kernel/core/GKTask.h"
 #include "kernel/core/GProgressDialogExtension.h"
+#include "kernel/scenario/GKTimeDuration.h"
 
 #include <QCloseEvent>
-
-namespace {
-
-QString durationText(int seconds)
-{
-    const int hours = seconds / 3600;
-    const int minutes = (seconds % 3600) / 60;
-    return QString::asprintf("%02d:%02d:%02d", hours, minutes, seconds % 60);
-}
-
-} // namespace
 
 GProgressDialog::GProgressDialog(QWidget* parent, GKTask* task)
     : QDialog(parent)
@@ -115,7 +105,7 @@ void GProgressDialog::setState()
     if (remaining < 0)
         taskLabel->setText(task->getState());
     else
-        taskLabel->setText(tr("%1 (Remaining time %2)").arg(task->getState(), durationText(remaining)));
+        taskLabel->setText(tr("%1 (Remaining time %2)").arg(task->getState(), GKTimeDuration().addSecs(remaining).toString(false)));
 }
 
 void GProgressDialog::closeDialog()

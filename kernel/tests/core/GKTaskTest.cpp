@@ -260,6 +260,19 @@ TEST(GProgressDialogTest, StartWithAWindowShowsTheTaskAndFollowsIt)
     EXPECT_FALSE(dialog->isVisible());
     flushDeletions();
     EXPECT_TRUE(dialog.isNull());
+
+    // Long estimates read as hours, minutes and seconds.
+    GKTask slow(nullptr, &window);
+    slow.setState("Assignment");
+    slow.setTotalSteps(10);
+    slow.setStepsUpdate(0);
+    slow.setProcessEvents(false);
+    slow.start(nullptr, -1);
+    for (int i = 1; i <= 5; ++i)
+        slow.stepTask(i, 1000.0);
+    EXPECT_EQ(label(dialogOf(window))->text(), QString("Assignment (Remaining time 01:23:20)"));
+    slow.end(GKTask::eKeep);
+    flushDeletions();
 }
 
 TEST(GProgressDialogTest, CancelButtonAndWindowCloseCancelTheTask)
