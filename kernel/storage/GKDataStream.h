@@ -132,6 +132,8 @@ private:
     GKObject* findReferenceByName(const QString& typeName, unsigned int id, const QString& name,
         const QString& externalId, bool useExternalId) const;
     void stepTask();
+    /// False, with the fault logged, when the reference just read ran past the data or was corrupt.
+    bool isReferenceComplete();
 
     // Look-ups in the object model, kept apart from the stream's own logic.
     bool modelTypeVersion(const QString& typeName, unsigned int* currentVersion) const;

@@ -1,5 +1,4 @@
 // Parts of the binary object stream that work on model objects, types, columns, the catalog and tasks.
-// Joins the build once the object model exists; GKDataStreamInterim.cpp is then removed.
 #include "kernel/storage/GKDataStream.h"
 
 #include "kernel/core/GKCatalog.h"
@@ -7,7 +6,6 @@
 #include "kernel/core/GKLog.h"
 #include "kernel/core/GKModel.h"
 #include "kernel/core/GKObject.h"
-#include "kernel/core/GKSelection.h"
 #include "kernel/core/GKSystem.h"
 #include "kernel/core/GKTask.h"
 #include "kernel/core/GKType.h"
@@ -74,24 +72,12 @@ void GKDataStream::logError(const QString& text) const
 void GKDataStream::endTask()
 {
     if (task) {
-        // 1: the system forgets the task and deletes it later.
-        task->end(static_cast<GKTask::Storable>(1));
+        task->end(GKTask::eDiscard);
         task = nullptr;
     }
 }
 
 // ---- settings ----
-
-void GKDataStream::setPasteSelection(const GKSelection& selection)
-{
-    pasteSelection = std::make_shared<GKSelection>(selection);
-}
-
-const GKSelection& GKDataStream::getPasteSelection() const
-{
-    static const GKSelection emptySelection;
-    return pasteSelection ? *pasteSelection : emptySelection;
-}
 
 bool GKDataStream::isSameModel() const
 {
@@ -115,6 +101,15 @@ void GKDataStream::setTaskName(const QString& name)
     task->start(nullptr, 250);
 }
 
+bool GKDataStream::isReferenceComplete()
+{
+    if (status() == QDataStream::Ok)
+        return true;
+    qDebug("Object reference cut short at byte %lld", device() ? device()->pos() : -1LL);
+    logError(tr("The data read is damaged: an object reference ends before its data."));
+    return false;
+}
+
 void GKDataStream::stepTask()
 {
     if (task && task->stepTask(device() ? int(qMin<qint64>(device()->pos(), INT_MAX)) : 0, -1.0))
@@ -136,7 +131,7 @@ void GKDataStream::storeReference(GKObject* object, GKObjectOwnership ownership)
         }
         quint32 code = getResetId(object->getId());
         GKType* type = object->getType();
-        if (model && !model->getCatalog()->find(object->getId())) {
+        if (model && !model->getCatalog().find(object->getId())) {
             if (!type) {
                 GKSystem::getSystem().getLog().addError(
                     tr("Storing an object that is not in the catalog with id %1 and no type")
@@ -200,20 +195,27 @@ GKObject* GKDataStream::restoreReference(bool* existed)
 {
     if (existed)
         *existed = false;
+    // After a failed read every value reads as 0: nothing more is looked up or created.
+    if (status() != QDataStream::Ok)
+        return nullptr;
     if (formatVersion <= 1007)
         return restoreOldReference(existed);
 
     GKObject* result = nullptr;
     qint32 code = 0;
     *this >> code;
+    if (!isReferenceComplete())
+        return nullptr;
     if (code >= 1) {
         qint32 typeId = 0;
         *this >> typeId;
+        if (!isReferenceComplete())
+            return nullptr;
         const quint32 readId = quint32(code);
         GKObject* existing = nullptr;
         quint32 newId = readId;
         if (mode == eMergeMode && mergeMode == eMergeNew && model)
-            existing = model->getCatalog()->find(readId);
+            existing = model->getCatalog().find(readId);
         if (existing) {
             if (existed)
                 *existed = true;
@@ -229,8 +231,8 @@ GKObject* GKDataStream::restoreReference(bool* existed)
             result = restoredObjects.value(readId);
         } else if (existing) {
             result = existing;
-        } else if (searchRestoredObjectsInCatalog && model && model->getCatalog()->find(newId)) {
-            result = model->getCatalog()->find(newId);
+        } else if (searchRestoredObjectsInCatalog && model && model->getCatalog().find(newId)) {
+            result = model->getCatalog().find(newId);
         } else {
             GKType* type = idTypeMap.value(typeId, nullptr);
             if (!type) {
@@ -244,7 +246,9 @@ GKObject* GKDataStream::restoreReference(bool* existed)
     } else if (code == -2) {
         QString externalId;
         *this >> externalId;
-        result = model ? model->getCatalog()->findObjectByExternalId(externalId, nullptr) : nullptr;
+        if (!isReferenceComplete())
+            return nullptr;
+        result = model ? model->getCatalog().findObjectByExternalId(externalId, nullptr) : nullptr;
     } else if (code == -3) {
         QString typeName;
         qint32 id = 0;
@@ -253,6 +257,8 @@ GKObject* GKDataStream::restoreReference(bool* existed)
         *this >> typeName >> id >> name;
         if (formatVersion > 1008)
             *this >> externalId;
+        if (!isReferenceComplete())
+            return nullptr;
         result = findReferenceByName(typeName, quint32(id), name, externalId, true);
     }
     stepTask();
@@ -264,8 +270,8 @@ GKObject* GKDataStream::findReferenceByName(const QString& typeName, unsigned in
 {
     if (!model)
         return nullptr;
-    GKCatalog* catalog = model->getCatalog();
-    GKObject* byId = catalog->find(id);
+    const GKCatalog& catalog = model->getCatalog();
+    GKObject* byId = catalog.find(id);
     if (byId && typeNameOf(byId) == typeName)
         return byId;
     // A type the model lacks has no objects to match.
@@ -273,8 +279,8 @@ GKObject* GKDataStream::findReferenceByName(const QString& typeName, unsigned in
     if (!type)
         return nullptr;
     if (useExternalId && !externalId.isEmpty())
-        return catalog->findObjectByExternalId(externalId, type);
-    GKObject* byName = catalog->find(name, type, true);
+        return catalog.findObjectByExternalId(externalId, type);
+    GKObject* byName = catalog.find(name, type, Qt::CaseSensitive);
     return byName && typeNameOf(byName) == typeName ? byName : nullptr;
 }
 
@@ -302,6 +308,8 @@ GKObject* GKDataStream::restoreOldReference(bool* existed)
     GKObject* result = nullptr;
     qint32 code = 0;
     *this >> code;
+    if (!isReferenceComplete())
+        return nullptr;
     if (code >= 1) {
         const quint32 readId = quint32(code);
         const quint32 newId = mode == eProjectMode ? readId : getIdForPastedObject(readId);
@@ -313,6 +321,8 @@ GKObject* GKDataStream::restoreOldReference(bool* existed)
             result = restoredObjects.value(readId);
         } else {
             GKType* type = restoreOldType();
+            if (!isReferenceComplete())
+                return nullptr;
             if (!type)
                 throw nullTypeInRestore;
             result = createObject(type, newId);
@@ -321,7 +331,7 @@ GKObject* GKDataStream::restoreOldReference(bool* existed)
             if (!result)
                 throw nullTypeInRestore;
             result->restore(*this);
-            result->restoreDone();
+            result->restoreDone(*this);
             result->increaseTick();
         }
     } else if (code == -1) {
@@ -330,16 +340,20 @@ GKObject* GKDataStream::restoreOldReference(bool* existed)
         QString externalId;
         *this >> externalId;
         GKType* type = restoreOldType();
+        if (!isReferenceComplete())
+            return nullptr;
         if (type && model) {
-            result = model->getCatalog()->findObjectByExternalId(externalId, type);
+            result = model->getCatalog().findObjectByExternalId(externalId, type);
             if (!result)
-                result = model->getCatalog()->findObjectByExternalId(externalId, nullptr);
+                result = model->getCatalog().findObjectByExternalId(externalId, nullptr);
         }
     } else if (code == -3) {
         QString typeName;
         qint32 id = 0;
         QString name;
         *this >> typeName >> id >> name;
+        if (!isReferenceComplete())
+            return nullptr;
         result = findReferenceByName(typeName, quint32(id), name, QString(), false);
     }
     stepTask();
@@ -350,14 +364,14 @@ GKObject* GKDataStream::createObject(GKType* type, unsigned int id)
 {
     GKObject* object = restoredObjects.value(id, nullptr);
     if (!object && model)
-        object = model->getCatalog()->find(id);
+        object = model->getCatalog().find(id);
     if (!object && model && type) {
         if (formatVersion > 1008) {
-            object = GKSystem::getSystem().newObject(type, model, int(id), true);
+            object = GKSystem::newObject(type, model, int(id), true);
         } else {
             QString name = type->getName();
             name.replace(QLatin1String("ODTool"), QLatin1String("Macro"));
-            object = GKSystem::getSystem().newObject(name, model, int(id), true);
+            object = GKSystem::newObject(name, model, int(id), true);
         }
     }
     if (!object) {
