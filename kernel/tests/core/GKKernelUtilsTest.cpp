@@ -1,5 +1,6 @@
 // The kernel's free helper functions.
 #include "kernel/core/GKKernelUtils.h"
+#include "kernel/scenario/GKTimeDuration.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -28,6 +29,14 @@ TEST(GKKernelUtilsTest, TimesAsSecondsAndText)
     EXPECT_EQ(milliseconds, 450u);
     EXPECT_EQ(GKTimeToSeconds(time), 3723u);
     EXPECT_DOUBLE_EQ(GKTimeToSecondsDouble(time), 3723.45);
+
+    milliseconds = 0;
+    const GKTimeDuration duration(1, 2, 3, 450);
+    EXPECT_EQ(GKTimeToSeconds(duration, &milliseconds), 3723u);
+    EXPECT_EQ(milliseconds, 450u);
+    EXPECT_DOUBLE_EQ(GKTimeToSecondsDouble(duration), 3723.45);
+    // Durations run past a day.
+    EXPECT_DOUBLE_EQ(GKTimeToSecondsDouble(GKTimeDuration(30, 0, 1, 0)), 108001.0);
 
     EXPECT_EQ(GKTimeToString(1, 2, 3), "01:02:03");
     EXPECT_EQ(GKTimeToString(10, 20, 30), "10:20:30");

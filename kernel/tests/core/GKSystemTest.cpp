@@ -96,6 +96,8 @@ TEST(GKSystemStartTest, HeadlessStartUp)
     EXPECT_FALSE(system.getUserName().isEmpty());
     EXPECT_FALSE(system.getIPAddress().isEmpty());
     EXPECT_FLOAT_EQ(system.getVersion(), 1.01f);
+    // The environment's home holds a copy of the build tree's resources.
+    EXPECT_TRUE(QFile::exists(environment->homeFolder() + "/shared/README"));
     EXPECT_EQ(QCoreApplication::organizationName(), "Orrandel");
     EXPECT_EQ(QCoreApplication::applicationName(), "Vemora");
     EXPECT_EQ(QCoreApplication::applicationVersion(), "6.1.1");

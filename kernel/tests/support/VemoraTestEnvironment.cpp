@@ -45,16 +45,13 @@ VemoraTestEnvironment* VemoraTestEnvironment::instance()
     return theEnvironment;
 }
 
-// Without the variables (a test program started by hand) the folders follow from where the
-// program and this source lie: test programs are built into <build>/tests.
+// Test programs are built into <build>/tests.
 QString VemoraTestEnvironment::buildFolder()
 {
-    const QString folder = qEnvironmentVariable("VEMORA_BUILD_DIR");
-    if (!folder.isEmpty())
-        return folder;
     return QDir::cleanPath(QCoreApplication::applicationDirPath() + "/..");
 }
 
+// Without the variable (a test program started by hand) the data lie beside this source.
 QString VemoraTestEnvironment::testDataFolder()
 {
     const QString folder = qEnvironmentVariable("VEMORA_TEST_DATA");
@@ -93,10 +90,11 @@ void VemoraTestEnvironment::SetUp()
     home = new QTemporaryDir();
     QDir(home->path()).mkpath("plugins");
     QDir(home->path()).mkpath("shared");
-    copyFolder(buildFolder() + "/shared", home->path() + "/shared");
 
     QLocale::setDefault(QLocale::c());
     theApplication = new QApplication(argc, argv);
+    // The build tree is found from the program's folder, known once the application exists.
+    copyFolder(buildFolder() + "/shared", home->path() + "/shared");
 
     // The kernel without GUI and without Python, at home in the temporary folder.
     GKSystem& system = GKSystem::getSystem();

@@ -1,7 +1,7 @@
 // Durations as seconds.
 #include "kernel/core/GKKernelUtils.h"
 
-#include "kernel/core/GKTimeDuration.h"
+#include "kernel/scenario/GKTimeDuration.h"
 
 unsigned int GKTimeToSeconds(const GKTimeDuration& duration, unsigned int* milliseconds)
 {
