@@ -26,7 +26,10 @@ bool acceptDatabaseFile(GKModel* model, GKDataBaseInfo* info, QString& path, con
         GKCopyFile(GKSystem::getSystem().getResourcesHome() + emptyTemplate, path);
     if (!model)
         return true;
-    return model->checkAndFixPath(path, QCoreApplication::translate("QObject", caption));
+    // The model's search for moved files is not part of the kernel yet: a model accepts
+    // the file where it is, or nothing.
+    Q_UNUSED(caption);
+    return QFileInfo(path).isFile();
 }
 }
 

@@ -64,3 +64,22 @@ TEST(GKKernelUtilsDatabaseTest, AccessPathIsQuotedInTheConnectionString)
     }
     QSqlDatabase::removeDatabase("access");
 }
+
+TEST(GKKernelUtilsDatabaseTest, OtherDriversKeepTheirNames)
+{
+    GKDataBaseInfo odbc;
+    odbc.setDriverName("odbc");
+    odbc.setDatabaseName("Statistics");
+    {
+        QSqlDatabase database = GKAddDatabase(nullptr, &odbc, "odbc");
+        EXPECT_EQ(database.driverName(), "QODBC3");
+        EXPECT_EQ(database.databaseName(), "Statistics");
+    }
+    QSqlDatabase::removeDatabase("odbc");
+
+    GKDataBaseInfo unknown;
+    unknown.setDriverName("QNOSUCHDRIVER");
+    unknown.setDatabaseName("x");
+    EXPECT_FALSE(GKAddDatabase(nullptr, &unknown, "unknown").isValid());
+    QSqlDatabase::removeDatabase("unknown");
+}
