@@ -23,7 +23,7 @@ class VRXKERNEL_EXPORT GKColumn
     Q_DECLARE_TR_FUNCTIONS(GKColumn)
 public:
     /// Value types; the numbers are stored in project files.
-    enum Type {
+    enum Type : int {
         Invalid = 0,
         Map = 1,
         List = 2,
@@ -44,7 +44,7 @@ public:
         TimeDuration = 34
     };
     /// Where a value comes from.
-    enum GKColumnType {
+    enum GKColumnType : int {
         eTemporal = 0,       // kept only in memory
         eInternal = 1,       // answered by the object's own members; never removed
         eExternal = 2,       // kept in the object's row
@@ -52,7 +52,7 @@ public:
         eCFunction = 4       // computed by the column's C function
     };
     /// Physical quantity used to convert between model units and the units shown.
-    enum GKColumnConversion {
+    enum GKColumnConversion : int {
         eNoConversion = 0,
         eLengthConversion = 1,         // m / feet
         eSpeedConversion = 2,          // km/h / mph

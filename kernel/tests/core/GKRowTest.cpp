@@ -12,6 +12,8 @@
 #include <QTime>
 #include <QVariant>
 
+#include <memory>
+
 class GKRowTest : public VemoraModelTest
 {
 protected:
@@ -21,13 +23,21 @@ protected:
         owner = type("RowOwner");
     }
 
+    // The row goes before the model: a row needs its columns to free its values.
+    void TearDown() override
+    {
+        rowHolder.reset();
+        VemoraModelTest::TearDown();
+    }
+
     GKColumn* column(const char* name, GKColumn::Type valueType)
     {
         return owner->addColumn(QString("RowOwner::%1Att").arg(name), name, valueType, GKColumn::eExternal);
     }
 
     GKType* owner = nullptr;
-    GKRow row;
+    std::unique_ptr<GKRow> rowHolder = std::make_unique<GKRow>();
+    GKRow& row = *rowHolder;
 };
 
 TEST_F(GKRowTest, IntegersConvertOnRead)
