@@ -1,6 +1,7 @@
 #include "kernel/storage/GKDataBaseInfo.h"
 
 #include "kernel/storage/GKDataStream.h"
+#include "kernel/tests/support/VemoraModelTest.h"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +91,26 @@ TEST(GKDataBaseInfoTest, AutomaticDatabaseLiesBesideTheProject)
         EXPECT_EQ(info.getDatabaseNameForProject(c.project), QString(c.expected))
             << c.driver << " " << c.project;
     }
+}
+
+class GKDataBaseInfoModelTest : public VemoraModelTest
+{
+};
+
+TEST_F(GKDataBaseInfoModelTest, ModelProjectFileNamesTheAutomaticDatabase)
+{
+    GKDataBaseInfo sqlite;
+    sqlite.setDatabaseName("results");
+    sqlite.setDriverName("QSQLITE");
+    GKDataBaseInfo fixed = sqlite;
+    fixed.setAutomatic(false);
+
+    // A model that was never saved has no file to put the database beside.
+    EXPECT_EQ(sqlite.getDatabaseName(model), QString("results"));
+    model->setDocumentFileName("/data/projects/city.vrx");
+    EXPECT_EQ(sqlite.getDatabaseName(model), QString("/data/projects/city.sqlite"));
+    EXPECT_EQ(fixed.getDatabaseName(model), QString("results"));
+    EXPECT_EQ(sqlite.getDatabaseName(nullptr), QString("results"));
 }
 
 TEST(GKDataBaseInfoTest, ConnectionStringsGoBothWays)

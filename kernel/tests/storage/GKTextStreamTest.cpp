@@ -1,22 +1,13 @@
 #include "kernel/storage/GKTextStream.h"
 
+#include "kernel/tests/storage/GKTextStreamTestAccess.h"
+#include "kernel/tests/storage/StorageModelTest.h"
+
 #include <gtest/gtest.h>
 
 #include <QBuffer>
 #include <QDomDocument>
 #include <QTextCodec>
-
-// Reaches the stream's tables, which only the document writer and reader fill.
-class GKTextStreamTestAccess
-{
-public:
-    static const QString& buffer(const GKTextStream& stream) { return stream.textBuffer; }
-    static void addObject(GKTextStream& stream, unsigned int id, GKObject* object)
-    {
-        stream.objectsById.insert(id, object);
-    }
-    static bool isVerbose(const GKTextStream& stream) { return stream.verbose; }
-};
 
 namespace {
 template <class T> T* fake(int& anchor)
@@ -98,4 +89,27 @@ TEST(GKTextStreamTest, TypesAndColumnsShareOneIdCounter)
     EXPECT_EQ(stream.getColumnById(2), column);
     EXPECT_EQ(stream.getColumnById(1), nullptr);
     EXPECT_EQ(stream.getTypeById(0), nullptr);
+}
+
+class GKTextStreamModelTest : public StorageModelTest
+{
+};
+
+TEST_F(GKTextStreamModelTest, ReferencesNameTheObjectAndRecordItForReading)
+{
+    GKObject* section = newItem(model, "GKStreamItem", 37);
+    ASSERT_NE(section, nullptr);
+    GKTextStream stream;
+    stream.setModel(model);
+    stream.storeXMLReference("folder", section);
+    stream.storeXMLReference("origin", nullptr);
+    EXPECT_EQ(GKTextStreamTestAccess::buffer(stream), QString("<folder id='37'/>\n<origin id='0'/>\n"));
+    // The referenced object's type is listed in the document's metadata: it has its id already.
+    EXPECT_EQ(stream.getTypeById(1), model->getType("GKStreamItem"));
+
+    QDomDocument document;
+    ASSERT_TRUE(document.setContent("<obj>" + GKTextStreamTestAccess::buffer(stream) + "</obj>"));
+    const QDomElement body = document.documentElement();
+    EXPECT_EQ(stream.restoreXMLReference(body.firstChildElement("folder")), section);
+    EXPECT_EQ(stream.restoreXMLReference(body.firstChildElement("origin")), nullptr);
 }

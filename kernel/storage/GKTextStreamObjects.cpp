@@ -1,5 +1,4 @@
 // The part of the XML object stream that reads model objects.
-// Joins the build once the object model exists.
 #include "kernel/storage/GKTextStream.h"
 
 #include "kernel/core/GKObject.h"

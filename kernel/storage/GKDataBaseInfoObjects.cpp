@@ -1,5 +1,4 @@
 // The part of the database description that reads the model.
-// Joins the build once the object model exists.
 #include "kernel/storage/GKDataBaseInfo.h"
 
 #include "kernel/core/GKModel.h"
