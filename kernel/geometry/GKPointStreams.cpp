@@ -2,16 +2,14 @@
 #include "kernel/geometry/GKPoint.h"
 
 #include "kernel/geometry/GKGeometryXml.h"
+#include "kernel/storage/GKTextStream.h"
 
 #include <QDataStream>
-#include <QDebug>
 #include <QDomNode>
 
 void GKPoint::storeXML(GKTextStream& stream, const QString& name)
 {
-    // Not yet joined to the XML project stream, whose storeXML (one line) will take getXMLLine(name).
-    Q_UNUSED(stream);
-    qWarning("GKPoint::storeXML: no XML project stream; not written: %s", qPrintable(getXMLLine(name)));
+    stream.storeXML(getXMLLine(name));
 }
 
 void GKPoint::restoreXML(GKTextStream& stream, QDomNode& node)

@@ -2,16 +2,14 @@
 #include "kernel/geometry/GKVector.h"
 
 #include "kernel/geometry/GKGeometryXml.h"
+#include "kernel/storage/GKTextStream.h"
 
 #include <QDataStream>
-#include <QDebug>
 #include <QDomNode>
 
 void GKVector::storeXML(GKTextStream& stream, const QString& name)
 {
-    // Not yet joined to the XML project stream, whose storeXML (one line) will take getXMLLine(name).
-    Q_UNUSED(stream);
-    qWarning("GKVector::storeXML: no XML project stream; not written: %s", qPrintable(getXMLLine(name)));
+    stream.storeXML(getXMLLine(name));
 }
 
 void GKVector::restoreXML(GKTextStream& stream, QDomNode& node)
