@@ -659,12 +659,8 @@ QVector<GKFolder*> GKObject::getParentFolders() const
     return result;
 }
 
-// ---- stream records (the object streams come with the storage layer) ----
+// ---- XML record (GKObjectXML.cpp.pending once the XML stream writes attribute values) ----
 
-void GKObject::clearColumnsCache() {}
-void GKObject::store(GKDataStream&) { status = eSaved; }
-void GKObject::restore(GKDataStream&) { status = eSaved; }
-QString GKObject::testRestore(GKDataStream&) { return QString(); }
 void GKObject::storeXML(GKTextStream&) { status = eSaved; }
 void GKObject::restoreXML(GKTextStream&, QDomNode&) { status = eSaved; }
 

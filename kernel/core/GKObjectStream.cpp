@@ -1,6 +1,4 @@
-// The object's record in the binary and XML project streams.
-// Joins the build (replacing the interim bodies at the end of GKObject.cpp) once the streams'
-// object references and XML attributes exist.
+// The object's record in the binary project stream.
 #include "kernel/core/GKObject.h"
 
 #include "kernel/core/GKColumn.h"
@@ -8,12 +6,9 @@
 #include "kernel/core/GKRow.h"
 #include "kernel/core/GKType.h"
 #include "kernel/storage/GKDataStream.h"
-#include "kernel/storage/GKTextStream.h"
 
 #include <QDebug>
-#include <QDomNode>
 #include <QHash>
-#include <QPair>
 
 namespace {
 // Column lists per type for the duration of a write; the project writers empty it before each.
@@ -163,35 +158,4 @@ QString GKObject::testRestore(GKDataStream& stream)
         result += QLatin1Char('\n');
     }
     return result;
-}
-
-void GKObject::storeXML(GKTextStream& stream)
-{
-    status = eSaved;
-    if (rootFolder)
-        stream.storeXMLReference(QStringLiteral("folder"), rootFolder);
-    if (!type)
-        return;
-    QVector<GKColumn*> columns;
-    for (GKColumn* column : type->getColumns(GKType::eSearchInSuperTypes, false)) {
-        if (isStoredInRecord(column))
-            columns.append(column);
-    }
-    if (columns.isEmpty())
-        return;
-    stream.storeXML(QStringLiteral("<attrs>"));
-    for (GKColumn* column : columns)
-        stream.storeXMLAttribute(this, column);
-    stream.storeXML(QStringLiteral("</attrs>"));
-}
-
-void GKObject::restoreXML(GKTextStream& stream, QDomNode& node)
-{
-    status = eSaved;
-    const QDomNode attributes = node.namedItem(QStringLiteral("attrs"));
-    for (QDomNode child = attributes.firstChild(); !child.isNull(); child = child.nextSibling()) {
-        const QPair<GKColumn*, QVariant> value = stream.restoreXMLAttribute(child);
-        if (value.first)
-            setDataValue(value.first, value.second);
-    }
 }
