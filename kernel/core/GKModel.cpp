@@ -162,11 +162,37 @@ void GKModel::destroy(GKTask* task)
     // Column lists of this model's types must not outlive them.
     GKObject::clearColumnsCache();
     deleteAndCleanRow();
+    releaseBaseColumns();
     qDeleteAll(columns);
     columns.clear();
     qDeleteAll(types);
     types.clear();
     destroyed = true;
+}
+
+// The base type's columns are shared through static pointers: those that belong to this model are
+// pointed at another open model's columns, or cleared, before they are deleted.
+void GKModel::releaseBaseColumns()
+{
+    struct Static
+    {
+        GKColumn** column;
+        const char* name;
+    };
+    const Static statics[] = {{&GKObject::idAtt, "GKObject::idAtt"},
+                              {&GKObject::nameAtt, "GKObject::nameAtt"},
+                              {&GKObject::externalIdAtt, "GKObject::externalIdAtt"},
+                              {&GKObject::typeNameAtt, "GKObject::typeNameAtt"},
+                              {&GKObject::descriptionAtt, "GKObject::descriptionAtt"}};
+    for (const Static& s : statics) {
+        if (!*s.column || columns.value(QString::fromLatin1(s.name).toLower()) != *s.column)
+            continue;
+        *s.column = nullptr;
+        for (GKModel* other : GKSystem::getSystem().getModels()) {
+            if (other != this && (*s.column = other->getColumn(QLatin1String(s.name))))
+                break;
+        }
+    }
 }
 
 // ---- ids ----

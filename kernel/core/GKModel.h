@@ -201,6 +201,7 @@ protected:
 private:
     void createTable(QSqlDatabase& database, const QString& statement);
     void removeObsoleteColums();
+    void releaseBaseColumns();
 
     unsigned int nextTypeVectorPos;
     unsigned int nextColumnVectorPos;

@@ -240,3 +240,19 @@ TEST_F(GKModelTest, DestroyDeletesObjectsColumnsAndTypes)
     EXPECT_TRUE(closing->getTypes().isEmpty());
     delete closing;
 }
+
+TEST_F(GKModelTest, BaseColumnsOutliveAClosedModel)
+{
+    GKColumn* mine = model->getColumn("GKObject::nameAtt");
+    GKModel* second = createModel();
+    GKColumn* theirs = second->getColumn("GKObject::nameAtt");
+    ASSERT_NE(theirs, nullptr);
+    EXPECT_EQ(GKObject::nameAtt, theirs);
+    delete second;
+    EXPECT_EQ(GKObject::nameAtt, mine);
+
+    // Objects of the first model still answer through the static column.
+    GKObject* folder = model->newObject("GKFolder");
+    folder->setDataValue(GKObject::nameAtt, QString("named"));
+    EXPECT_EQ(folder->getName(), "named");
+}
