@@ -63,18 +63,7 @@ bool GKPreferences::existAttribute(const QString& name) const
 
 bool GKPreferences::takeGroup(GKPreferencesGroup* group)
 {
-    if (!group)
-        return false;
-    const int index = groups.indexOf(group);
-    if (index >= 0) {
-        groups.remove(index);
-        return true;
-    }
-    for (GKPreferencesGroup* top : groups) {
-        if (top->takeGroup(group))
-            return true;
-    }
-    return false;
+    return GKPreferencesGroup::takeGroupFrom(groups, group);
 }
 
 bool GKPreferences::removeGroup(GKPreferencesGroup* group)

@@ -75,7 +75,7 @@ GKPreferencesAttribute* GKPreferencesGroup::getAttribute(const QString& attribut
     return nullptr;
 }
 
-bool GKPreferencesGroup::takeGroup(GKPreferencesGroup* group)
+bool GKPreferencesGroup::takeGroupFrom(QVector<GKPreferencesGroup*>& groups, GKPreferencesGroup* group)
 {
     if (!group)
         return false;
@@ -89,6 +89,11 @@ bool GKPreferencesGroup::takeGroup(GKPreferencesGroup* group)
             return true;
     }
     return false;
+}
+
+bool GKPreferencesGroup::takeGroup(GKPreferencesGroup* group)
+{
+    return takeGroupFrom(groups, group);
 }
 
 bool GKPreferencesGroup::removeGroup(GKPreferencesGroup* group)

@@ -51,6 +51,8 @@ public:
 
     /// Removes from the direct sub-groups or the first sub-group holding it; not deleted.
     bool takeGroup(GKPreferencesGroup* group);
+    /// Takes a group out of a list of groups or out of any group below them, without deleting it.
+    static bool takeGroupFrom(QVector<GKPreferencesGroup*>& groups, GKPreferencesGroup* group);
     bool removeGroup(GKPreferencesGroup* group);
     /// Removes from the group's own attributes only; not deleted.
     bool takeAttribute(GKPreferencesAttribute* attribute);
