@@ -11,16 +11,27 @@
 #include <QVector>
 
 class GKSegment;
+class GKTextStream;
+class QDataStream;
+class QDomNode;
 
 class VRXKERNEL_EXPORT GKPoints : public QVector<GKPoint>
 {
 public:
+    /// The end that compress shortens.
+    enum GKPointsCompressType { eCompressAtBegin = 0, eCompressAtEnd = 1 };
+
     GKPoints() = default;
     /// count points, each (0, 0, 0).
     explicit GKPoints(int count);
     GKPoints(const GKPoints& other) = default;
     GKPoints& operator=(const GKPoints& other) = default;
     virtual ~GKPoints();
+
+    /// Writes "<points>", one "<point x='' y='' z=''/>" line per point and "</points>".
+    virtual void storeXML(GKTextStream& stream);
+    /// Appends the points read from the "point" children of node; other children are skipped.
+    virtual void restoreXML(GKTextStream& stream, QDomNode& node);
 
     // Lengths, positions and projections.
 
@@ -67,9 +78,57 @@ public:
     /// border, points closer than tol to an edge count as inside.
     bool contains2D(const GKPoint& p, double tol, bool border) const;
 
+    // Editing, ordering and simplification.
+
+    /// Splits at position pos (negative counts from the end, clamped to the sequence); the cut
+    /// point ends first and opens second. A sequence without segments goes wholly to first.
+    void cut(double pos, GKPoints& first, GKPoints& second) const;
+    /// Splits at p on the first segment holding it within 0.2; p itself becomes the common end.
+    /// Without such a segment the whole sequence goes to the side whose end is nearer to p.
+    void cut(const GKPoint& p, GKPoints& first, GKPoints& second) const;
+    /// Splits at the positions a and b (in either order; negative counts from the end).
+    void cutIn3(double a, double b, GKPoints& first, GKPoints& middle, GKPoints& last) const;
+    /// Inserts a vertex at fraction t (0 < t < 1) of the planar length; its index, or −1.
+    int add(double t);
+    /// Becomes the union of both point sets, repeated points removed, counter-clockwise around
+    /// their centre from the direction −pi.
+    void add(const GKPoints& other);
+    void reverse();
+    /// Removes repeated points and orders the rest counter-clockwise around their centre.
+    void order();
+    /// Removes the vertices lying on the segment between their two neighbours.
+    void simplifyPolyline();
+    /// A copy shortened by d at the chosen end; at least one length unit is kept.
+    GKPoints compress(double d, GKPointsCompressType type) const;
+    /// Adds offset to every point (x, y and z).
+    void translate(const GKPoint& offset);
+    /// Turns every point about centre in the plane; z is kept.
+    void rotate(const GKPoint& centre, double angle);
+    /// Multiplies x, y and z of every point by those of factors.
+    void scale(const GKPoint& factors);
+    /// Adds dz to the z of every point (a shift, not an assignment).
+    void setAltitude(double dz);
+
 private:
+    /// Orders the points around their centre and drops each point equal to the last kept one.
+    void removeRepeatedPoints(bool fromMinusPi);
+    /// Drops every later occurrence of a point, keeping the order.
+    void removeRepeatedPointsWithoutOrdering(bool unused);
+    /// Orders the points by their direction from centre, from −pi when fromMinusPi, otherwise
+    /// from the first point's direction through one turn; equal directions keep their order.
+    void sort(const GKPoint& centre, bool fromMinusPi);
+    /// Inserts point among the first count points, ordered by angles, after equal angles.
+    void addPointIncOrder(const GKPoint& point, double angle, int count, double angles[]);
+    static void addAngleIncOrder(double angle, int count, double angles[]);
+
     /// Unsigned planar angle in [0, pi] between a→b and c→d; 0 when either has no length.
     static double angleBLines(const GKPoint& a, const GKPoint& b, const GKPoint& c, const GKPoint& d);
     static double angleBLines3D(const GKPoint& a, const GKPoint& b, const GKPoint& c, const GKPoint& d);
     static double angleBetweenLines3D(const GKPoint& a, const GKPoint& b, const GKPoint& c, const GKPoint& d);
 };
+
+/// The count as a 32-bit signed integer, then every point as x, y, z doubles.
+VRXKERNEL_EXPORT QDataStream& operator<<(QDataStream& stream, const GKPoints& points);
+/// Reads the count and that many points; a count the remaining bytes cannot hold marks the
+/// stream corrupt and leaves the sequence empty.
+VRXKERNEL_EXPORT QDataStream& operator>>(QDataStream& stream, GKPoints& points);
