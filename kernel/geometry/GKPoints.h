@@ -109,7 +109,32 @@ public:
     /// Adds dz to the z of every point (a shift, not an assignment).
     void setAltitude(double dz);
 
+    // Bézier pieces: two points are a segment, three a quadratic, four or more a cubic on the
+    // first four.
+
+    /// Sample count used where 0 is passed.
+    static unsigned int gkDefaultBezierPoints;
+    /// Merge epsilon used where a negative one is passed.
+    static double gkDefaultBezierPointsEpsilon;
+
+    /// Appends samples points of the piece at t = 0 … 1 to out. With simplify, a sample that
+    /// keeps out's last point on the segment from the point before it replaces that point;
+    /// a non-zero epsilon counts the segment's end points in that test.
+    void calculateBezier(
+        GKPoints& out, unsigned int samples = 0, bool simplify = false, double epsilon = -1.0) const;
+    /// Planar length of the piece sampled in steps parts; 0 with fewer than two points.
+    double calculateBezierLength2D(unsigned int steps = 0) const;
+    double calculateBezierLength3D(unsigned int steps = 0) const;
+
 private:
+    friend class GKPointsTestAccess;
+
+    /// Appends the inner split points of the adaptive halving of the piece made of control's
+    /// first two and last two points, until each part is flat within 0.05.
+    static void subdivideBezier(const GKPoints& control, GKPoints& out);
+    /// control's first point, the inner split points of subdivideBezier, its last point.
+    static GKPoints casteljau(const GKPoints& control);
+
     /// Orders the points around their centre and drops each point equal to the last kept one.
     void removeRepeatedPoints(bool fromMinusPi);
     /// Drops every later occurrence of a point, keeping the order.
