@@ -28,7 +28,8 @@ public:
     GKBBox& operator=(const GKBBox& other);
     virtual ~GKBBox();
 
-    /// Writes "<bbox>", the corners as elements "from" and "to", then "</bbox>"; the defined flag is not written.
+    /// Writes "<bbox>", the corners as elements "from" and "to", then "</bbox>"; the defined flag is not
+    /// written.
     virtual void storeXML(GKTextStream& stream);
     /// Reads the children "from" and "to" of the bbox element; the defined flag is left as it is.
     virtual void restoreXML(GKTextStream& stream, QDomNode& node);

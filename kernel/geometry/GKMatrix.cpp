@@ -187,8 +187,8 @@ double GKMatrix::rowTimes(unsigned r, double x, double y, double z) const
 GKPoint GKMatrix::operator*(const GKPoint& p) const
 {
     const float w = static_cast<float>(rowTimes(3, p.x, p.y, p.z));
-    return GKPoint(rowTimes(0, p.x, p.y, p.z) / w, rowTimes(1, p.x, p.y, p.z) / w,
-        rowTimes(2, p.x, p.y, p.z) / w);
+    return GKPoint(
+        rowTimes(0, p.x, p.y, p.z) / w, rowTimes(1, p.x, p.y, p.z) / w, rowTimes(2, p.x, p.y, p.z) / w);
 }
 
 GKVector GKMatrix::operator*(const GKVector& v) const
@@ -196,6 +196,6 @@ GKVector GKMatrix::operator*(const GKVector& v) const
     const double x = v.getX();
     const double y = v.getY();
     const double z = v.getZ();
-    return GKVector(get(0, 0) * x + get(0, 1) * y + get(0, 2) * z, get(1, 0) * x + get(1, 1) * y + get(1, 2) * z,
-        get(2, 0) * x + get(2, 1) * y + get(2, 2) * z);
+    return GKVector(get(0, 0) * x + get(0, 1) * y + get(0, 2) * z,
+        get(1, 0) * x + get(1, 1) * y + get(1, 2) * z, get(2, 0) * x + get(2, 1) * y + get(2, 2) * z);
 }

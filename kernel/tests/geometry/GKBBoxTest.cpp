@@ -45,7 +45,7 @@ TEST(GKBBoxTest, ConstructionOrdersCornersAndTracksDefinition)
     EXPECT_FALSE(around.isUndefined());
     expectCorners(around, GKPoint(-2, -1, 0), GKPoint(4, 5, 7));
     // An empty list still gives a defined box, at the origin.
-    const GKBBox none{ GKPoints() };
+    const GKBBox none { GKPoints() };
     EXPECT_FALSE(none.isUndefined());
     expectCorners(none, GKPoint(0, 0, 0), GKPoint(0, 0, 0));
 }
