@@ -10,6 +10,7 @@
 
 #include <QVector>
 
+class GKLine;
 class GKSegment;
 class GKTextStream;
 class QDataStream;
@@ -77,6 +78,28 @@ public:
     /// Whether the ring contains p: the angle sum seen from p is 2pi within tol (radians); with
     /// border, points closer than tol to an edge count as inside.
     bool contains2D(const GKPoint& p, double tol, bool border) const;
+    /// Whether the spatial ring contains p: the unsigned spatial angles seen from p add up to
+    /// 2pi within tol. There is no border test.
+    bool contains3D(const GKPoint& p, double tol) const;
+    /// Whether the polygon is convex in plan and, from four points on, level.
+    bool isConvex() const;
+
+    // Intersections. Crossings get the z of this sequence interpolated at them.
+
+    /// Whether the segment a–b crosses a segment of this sequence (the closing one last when
+    /// closed); out receives the first crossing. With ends, touching end points count.
+    bool intersects2D(const GKPoint& a, const GKPoint& b, GKPoint* out, bool closed, bool ends) const;
+    /// Whether the sequences cross as polylines, or as polygons (a point of one inside the
+    /// other, crossing edges, or, without ends, identical rings); out receives a crossing of
+    /// edges.
+    bool intersects2D(const GKPoints& other, bool ends, bool polygons, GKPoint* out = nullptr) const;
+    /// Every crossing of the segment a–b with the segments of this sequence, in segment order.
+    GKPoints allIntersections(const GKPoint& a, const GKPoint& b, bool closed) const;
+    /// The pieces of this polyline inside the polygon; the last piece is always there, possibly
+    /// empty.
+    QVector<GKPoints> polylineIntersection(const GKPoints& polygon) const;
+    /// The rings of the common area of this polygon and the other, counter-clockwise.
+    QVector<GKPoints> polygonIntersection(const GKPoints& other) const;
 
     // Editing, ordering and simplification.
 
@@ -134,6 +157,18 @@ private:
     static void subdivideBezier(const GKPoints& control, GKPoints& out);
     /// control's first point, the inner split points of subdivideBezier, its last point.
     static GKPoints casteljau(const GKPoints& control);
+
+    /// Segment a–b against segment c–d with tolerance 0.001.
+    static bool segmentsIntersection2D(
+        const GKPoint& a, const GKPoint& b, const GKPoint& c, const GKPoint& d, GKPoint* out, bool ends);
+    /// Slope and intercept of the line through a and b; its own points are left unset.
+    static GKLine getLineCoef(const GKPoint& a, const GKPoint& b);
+    /// Crossing of two lines into out (x and y); false when the slopes are exactly equal.
+    static bool lineIntersection(const GKLine& l1, const GKLine& l2, GKPoint* out);
+    /// Whether c lies between a and b, in their box and on about the same slope.
+    static bool pointBetween(const GKPoint& a, const GKPoint& b, const GKPoint& c);
+    /// The points of one polygon between two vertex indices that lie inside the other.
+    GKPoints polygonIntersectionInternal(const GKPoints& other, int i1, int i2, int j1, int j2) const;
 
     /// Orders the points around their centre and drops each point equal to the last kept one.
     void removeRepeatedPoints(bool fromMinusPi);
