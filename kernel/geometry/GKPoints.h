@@ -132,6 +132,35 @@ public:
     /// Adds dz to the z of every point (a shift, not an assignment).
     void setAltitude(double dz);
 
+    // Derived outlines. A non-zero side is left of the direction of travel, 0 right.
+
+    /// The polyline offset by d to the side, with mitred corners, or bevelled ones where a
+    /// mitre would reach 2·d or farther from the vertex.
+    GKPoints getParallelPolyline(unsigned int side, double d) const;
+    /// The offset polyline lengthened by ext at each end along its end segments.
+    GKPoints getParallelPolylineExtended(unsigned int side, double d, double ext) const;
+    /// The position on the parallel polyline at dist on the side that lies abreast of position pos
+    /// on this one; pos itself when there is none.
+    float getParallelPosAtDist(float pos, unsigned int side, double dist) const;
+    /// The stretch between the planar positions from and to (from ≤ to).
+    GKPoints getPolylineOnPolyline(double from, double to) const;
+    /// A copy of points i … j (j is cut back to the last point); empty when j < i.
+    GKPoints getPolylineOnPolyline(unsigned int i, unsigned int j) const;
+    /// A crude ring around the points: the outline scaled up and then, backwards, scaled down about
+    /// the centre of their box, by the factor that moves the first point by d.
+    GKPoints bufferize(double d) const;
+    /// The four corners (left-bottom, left-top, right-top, right-bottom) of the rectangle turned
+    /// by angle (degrees) that touches the points.
+    GKPoints toRectangle(double angle) const;
+    /// The same for the points of both sequences together.
+    GKPoints toRectangle(const GKPoints& other, double angle) const;
+    /// The corners of the convex hull, counter-clockwise from the direction −pi around their
+    /// centre; empty when fewer than three corners remain (too few or collinear points).
+    GKPoints getConvexHull() const;
+    /// Reads the points as edges of two consecutive points and joins each edge to the previous one
+    /// (the last for the first) at their midpoint where the two cross; the count stays.
+    GKPoints removeIntersectingEdges() const;
+
     // Bézier pieces: two points are a segment, three a quadratic, four or more a cubic on the
     // first four.
 
@@ -169,6 +198,11 @@ private:
     static bool pointBetween(const GKPoint& a, const GKPoint& b, const GKPoint& c);
     /// The points of one polygon between two vertex indices that lie inside the other.
     GKPoints polygonIntersectionInternal(const GKPoints& other, int i1, int i2, int j1, int j2) const;
+
+    /// Fills angles with the sorted planar directions from point k to every other point.
+    void calcAngles(int k, double angles[]) const;
+    /// Whether the first count sorted directions leave a gap of more than pi (wrapping through 2pi).
+    static bool isVertex(int count, double angles[]);
 
     /// Orders the points around their centre and drops each point equal to the last kept one.
     void removeRepeatedPoints(bool fromMinusPi);
