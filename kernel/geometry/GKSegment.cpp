@@ -1,5 +1,6 @@
 #include "kernel/geometry/GKSegment.h"
 
+#include "kernel/geometry/GKLine.h"
 #include "kernel/geometry/GKPoints.h"
 
 #include <cmath>
@@ -26,6 +27,18 @@ double GKSegment::distToPoint2D(const GKPoint& p, GKPoint* nearest) const
     return p.distance2D(foot);
 }
 
+double GKSegment::distToPoint3D(const GKPoint& p) const
+{
+    const double length = start.distance3D(end);
+    // A segment without length is its start point (the fraction would be 0 ÷ 0).
+    double r = length > 0.0 ? start.distance3D(p) / length : 0.0;
+    if (r > 1.0)
+        r = 1.0;
+    else if (r < 0.0)
+        r = 0.0;
+    return p.distance3D(start.lerp(end, r));
+}
+
 bool GKSegment::onSegment2D(const GKPoint& p, double tol, bool ends) const
 {
     if (distToPoint2D(p) > tol)
@@ -46,4 +59,38 @@ GKPoints GKSegment::toRectangle(double w) const
     rectangle.append(GKPoint(end.x - rx, end.y - ry, 0.0));
     rectangle.append(GKPoint(end.x + rx, end.y + ry, 0.0));
     return rectangle;
+}
+
+bool GKSegment::intersects2D(const GKSegment& other, GKPoint* out, bool ends, double tol) const
+{
+    if (ends) {
+        const bool startTouches = start.areEqual2D(other.start, tol) || start.areEqual2D(other.end, tol);
+        if (startTouches || end.areEqual2D(other.start, tol) || end.areEqual2D(other.end, tol)) {
+            if (out)
+                *out = startTouches ? start : end;
+            return true;
+        }
+    }
+    GKPoint crossing;
+    if (!GKLine(start, end).intersects(GKLine(other.start, other.end), &crossing, tol))
+        return false;
+    if (!onSegment2D(crossing, tol, ends) || !other.onSegment2D(crossing, tol, ends))
+        return false;
+    if (out) {
+        out->x = crossing.x;
+        out->y = crossing.y;
+    }
+    return true;
+}
+
+GKSegment GKSegment::parallelDist(int side, double d) const
+{
+    const double theta = start.getMinAngleHorizontalInRads(end);
+    double dx = std::sin(theta) * d;
+    double dy = -std::cos(theta) * d;
+    if (side != 0) {
+        dx = -dx;
+        dy = -dy;
+    }
+    return GKSegment(GKPoint(start.x + dx, start.y + dy, start.z), GKPoint(end.x + dx, end.y + dy, end.z));
 }
