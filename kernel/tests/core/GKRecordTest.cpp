@@ -1,3 +1,4 @@
+#include "kernel/tests/support/GKTextStreamTestAccess.h"
 #include "kernel/core/GKColumn.h"
 #include "kernel/core/GKType.h"
 #include "kernel/storage/GKDataStream.h"
@@ -6,12 +7,6 @@
 
 #include <QDomDocument>
 
-// Reaches the text the XML stream collects, which only the document writer hands on.
-class GKTextStreamTestAccess
-{
-public:
-    static const QString& buffer(const GKTextStream& stream) { return stream.textBuffer; }
-};
 
 namespace {
 QDomElement parse(QDomDocument& document, const QString& lines)

@@ -1,3 +1,4 @@
+#include "kernel/tests/support/GKTextStreamTestAccess.h"
 #include "kernel/geometry/GKBBox.h"
 #include "kernel/geometry/GKLine.h"
 #include "kernel/geometry/GKPoints.h"
@@ -12,12 +13,6 @@
 
 #include <cmath>
 
-// Reads the lines written into an XML stream, which only the document writer flushes.
-class GKTextStreamTestAccess
-{
-public:
-    static const QString& buffer(const GKTextStream& stream) { return stream.textBuffer; }
-};
 
 namespace {
 void expectCorners(const GKBBox& box, const GKPoint& from, const GKPoint& to)

@@ -1,7 +1,7 @@
 #include "kernel/geometry/GKPoint.h"
 #include "kernel/geometry/GKVector.h"
 #include "kernel/storage/GKTextStream.h"
-#include "kernel/tests/storage/GKTextStreamTestAccess.h"
+#include "kernel/tests/support/GKTextStreamTestAccess.h"
 
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+#include "kernel/tests/support/GKTextStreamTestAccess.h"
 #include "kernel/geometry/GKPoints.h"
 #include "kernel/storage/GKTextStream.h"
 #include "kernel/tests/geometry/GeometryTestUtils.h"
@@ -12,12 +13,6 @@
 
 #include <initializer_list>
 
-// Reads what an XML stream collected; the stream writes its document only as a whole.
-class GKTextStreamTestAccess
-{
-public:
-    static const QString& buffer(const GKTextStream& stream) { return stream.textBuffer; }
-};
 
 namespace {
 GKPoints pts(std::initializer_list<GKPoint> list)

@@ -1,6 +1,6 @@
 #include "kernel/storage/GKTextStream.h"
 
-#include "kernel/tests/storage/GKTextStreamTestAccess.h"
+#include "kernel/tests/support/GKTextStreamTestAccess.h"
 #include "kernel/tests/storage/StorageModelTest.h"
 
 #include <gtest/gtest.h>
