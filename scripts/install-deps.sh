@@ -13,6 +13,7 @@ PACKAGES=(
   # platform services
   unixodbc unixodbc-dev odbcinst libsqliteodbc
   libgdal-dev
+  libboost-dev
   # embedded Python (Debian's own interpreter)
   python3 python3-dev
   # headless GUI tests
