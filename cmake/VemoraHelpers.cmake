@@ -168,3 +168,25 @@ function(vemora_add_test name)
     WORKING_DIRECTORY ${VEMORA_TESTS_DIR}
     PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)
 endfunction()
+
+# vemora_add_benchmark(<name> [SOURCE_DIRS ...] [SOURCES ...] [LINKS ...])
+# A Google Benchmark program in build/bench; never run by the tests.
+function(vemora_add_benchmark name)
+  if(NOT VEMORA_BENCH)
+    return()
+  endif()
+  cmake_parse_arguments(A "" "" "SOURCE_DIRS;SOURCES;LINKS" ${ARGN})
+  set(sources ${A_SOURCES})
+  foreach(dir IN LISTS A_SOURCE_DIRS)
+    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.h)
+    list(APPEND sources ${found})
+  endforeach()
+  add_executable(${name} ${sources})
+  _vemora_common(${name})
+  target_link_libraries(${name} PRIVATE benchmark::benchmark ${A_LINKS})
+  # Figures mean something only when optimised, whatever the build type.
+  target_compile_options(${name} PRIVATE -O2)
+  set_target_properties(${name} PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench
+    BUILD_RPATH "$ORIGIN/../lib")
+endfunction()
