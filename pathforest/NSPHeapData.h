@@ -1,0 +1,13 @@
+#pragma once
+// One entry of the shortest-path engine's heap: an arc reached at a cost from a predecessor.
+
+#include "pathforest/pathforest_export.h"
+
+class PATHFOREST_EXPORT NSPHeapData
+{
+public:
+    int arc;
+    double cost;
+    /// Arc from which the entry was reached, or -2 for a root.
+    int predecessor;
+};
