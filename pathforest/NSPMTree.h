@@ -20,6 +20,8 @@ public:
     NSPMTreeItem* GetSPTreeItem(int i);
 
 private:
+    friend class NSPManager; // fills the items of a search directly
+
     int nbItems;
     std::vector<NSPMTreeItem> items;
 };

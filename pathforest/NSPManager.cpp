@@ -3,6 +3,8 @@
 #include "pathforest/NSPHeap.h"
 #include "pathforest/NSPMTree.h"
 
+#include <algorithm>
+
 NSPManager::NSPManager() = default;
 NSPManager::~NSPManager() = default;
 
@@ -19,6 +21,8 @@ void NSPManager::AddArc(int fromId, int toId, double cost)
 void NSPManager::CompleteConstruction()
 {
     NSPNetwork::CompleteConstruction();
+    heap = std::make_unique<NSPHeap>();
+    heap->Init(static_cast<long>(arcs.size()));
 }
 
 long NSPManager::InternIndexArc(long id) const
@@ -26,11 +30,100 @@ long NSPManager::InternIndexArc(long id) const
     return NSPNetwork::InternIndexArc(id);
 }
 
+void NSPManager::prepareSearch(int nbRoots, const int* rootIds)
+{
+    const size_t n = arcs.size();
+    if (marks.size() != n)
+        marks.assign(n, 0);
+    else
+        std::fill(marks.begin(), marks.end(), 0);
+
+    heap->Flush();
+    if (!rootIds)
+        return;
+    for (int r = 0; r < nbRoots; ++r) {
+        // A root the network does not hold is skipped: searched, it would end the search at
+        // once and leave the arcs of the other roots unreached.
+        const long index = InternIndexArc(rootIds[r]);
+        if (index >= 0)
+            heap->Add(index, arcs[static_cast<size_t>(index)].cost, -2);
+    }
+}
+
 void NSPManager::Calculate(int nbRoots, int* rootIds, NSPMTree* tree)
 {
+    const long n = static_cast<long>(arcs.size());
+    if (n < 1 || !heap || !tree)
+        return;
+
+    tree->Init(static_cast<int>(n));
+    NSPMTreeItem* items = tree->items.data();
+    const NSPNetArc* arcData = arcs.data();
+    for (long i = 0; i < n; ++i) {
+        items[i].id = arcData[i].id;
+        items[i].cost = 0.0;
+        items[i].predecessor = -1;
+    }
+    prepareSearch(nbRoots, rootIds);
+
+    NSPHeap& queue = *heap;
+    unsigned char* settled = marks.data();
+    const NSPNetTurning* turningData = turnings.data();
+    while (!queue.Empty()) {
+        long a;
+        double cost;
+        long predecessor;
+        queue.Top(&a, &cost, &predecessor);
+        if (settled[a])
+            continue;
+        settled[a] = 1;
+        items[a].cost = cost;
+        items[a].predecessor = static_cast<int>(predecessor);
+
+        const NSPNetArc& arc = arcData[a];
+        const NSPNetTurning* t = turningData + arc.firstTurning;
+        const NSPNetTurning* const end = t + arc.nbTurnings;
+        for (; t != end; ++t) {
+            const int from = t->fromArc;
+            // Negative or NaN costs mark forbidden turns.
+            if (from < 0 || settled[from] || !(t->cost >= 0.0))
+                continue;
+            queue.Add(from, t->cost + cost, a);
+        }
+    }
 }
 
 bool NSPManager::IsConnected(int nbRoots, int* rootIds, int targetId)
 {
+    const long n = static_cast<long>(arcs.size());
+    if (n < 1 || !heap)
+        return false;
+    prepareSearch(nbRoots, rootIds);
+
+    NSPHeap& queue = *heap;
+    unsigned char* settled = marks.data();
+    const NSPNetArc* arcData = arcs.data();
+    const NSPNetTurning* turningData = turnings.data();
+    while (!queue.Empty()) {
+        long a;
+        double cost;
+        long predecessor;
+        queue.Top(&a, &cost, &predecessor);
+        if (settled[a])
+            continue;
+        settled[a] = 1;
+
+        const NSPNetArc& arc = arcData[a];
+        if (arc.id == targetId)
+            return true;
+        const NSPNetTurning* t = turningData + arc.firstTurning;
+        const NSPNetTurning* const end = t + arc.nbTurnings;
+        for (; t != end; ++t) {
+            const int from = t->fromArc;
+            if (from < 0 || settled[from] || !(t->cost >= 0.0))
+                continue;
+            queue.Add(from, t->cost + cost, a);
+        }
+    }
     return false;
 }

@@ -34,6 +34,9 @@ private:
     NSPManager(const NSPManager&) = delete;
     NSPManager& operator=(const NSPManager&) = delete;
 
+    /// Clears the marks and fills the heap with the roots the network holds.
+    void prepareSearch(int nbRoots, const int* rootIds);
+
     /// One byte per arc: 1 once settled.
     std::vector<unsigned char> marks;
     std::unique_ptr<NSPHeap> heap;
