@@ -16,7 +16,6 @@ public:
     /// Same tree object, equal numbers; a percentage, cost, time or distance that is not a
     /// number equals nothing.
     bool operator==(const NSPTreeData& other) const;
-    bool operator!=(const NSPTreeData& other) const { return !(*this == other); }
 
     NSPTree* tree = nullptr; // belongs to the forest's trees
     float percentage = 0.0f;
