@@ -25,7 +25,7 @@ enum class ConnectorForm { Float, Double, SectionsOnly, Absent };
 
 // Smallest stored sizes, used to check counts against what remains.
 constexpr qint64 treeRecordBytes = 12;       // id, statistics count, entry count
-constexpr qint64 pathEntryBytes = 4 + 12;    // kind, then at least a plain path
+constexpr qint64 pathEntryBytes = 4 + 8;     // kind, then a plain path's id and statistics count
 constexpr qint64 listBytes = 4;              // an empty list is its count
 
 // No genuine zlib stream unpacks to more than about 1032 times its size.
