@@ -3,11 +3,12 @@
 
 #include "pathforest/pathforest_export.h"
 
+// The two indices stand together so that an entry takes 16 bytes.
 class PATHFOREST_EXPORT NSPHeapData
 {
 public:
     int arc;
-    double cost;
     /// Arc from which the entry was reached, or -2 for a root.
     int predecessor;
+    double cost;
 };

@@ -1,7 +1,7 @@
 #include "pathforest/NSPMTreeItem.h"
 
 NSPMTreeItem::NSPMTreeItem()
-    : id(0), cost(0.0), predecessor(0)
+    : id(0), predecessor(0), cost(0.0)
 {
 }
 

@@ -5,6 +5,18 @@
 
 #include <algorithm>
 
+namespace {
+// Asks for the arc record of the entry now on top while the current star is relaxed: on large
+// networks the records are spread over memory, and the next search step usually takes that one.
+inline void prefetchTopArc(const NSPHeapData* entries, int count, const NSPNetArc* arcData)
+{
+#if defined(__GNUC__)
+    if (count > 0)
+        __builtin_prefetch(arcData + entries[1].arc);
+#endif
+}
+} // namespace
+
 NSPManager::NSPManager() = default;
 NSPManager::~NSPManager() = default;
 
@@ -56,7 +68,9 @@ void NSPManager::Calculate(int nbRoots, int* rootIds, NSPMTree* tree)
     if (n < 1 || !heap || !tree)
         return;
 
-    tree->Init(static_cast<int>(n));
+    // As Init, but items of a tree of the same size are overwritten rather than reallocated.
+    tree->nbItems = static_cast<int>(n);
+    tree->items.resize(static_cast<size_t>(n));
     NSPMTreeItem* items = tree->items.data();
     const NSPNetArc* arcData = arcs.data();
     for (long i = 0; i < n; ++i) {
@@ -79,6 +93,7 @@ void NSPManager::Calculate(int nbRoots, int* rootIds, NSPMTree* tree)
         settled[a] = 1;
         items[a].cost = cost;
         items[a].predecessor = static_cast<int>(predecessor);
+        prefetchTopArc(queue.items.data(), queue.count, arcData);
 
         const NSPNetArc& arc = arcData[a];
         const NSPNetTurning* t = turningData + arc.firstTurning;
@@ -112,6 +127,7 @@ bool NSPManager::IsConnected(int nbRoots, int* rootIds, int targetId)
         if (settled[a])
             continue;
         settled[a] = 1;
+        prefetchTopArc(queue.items.data(), queue.count, arcData);
 
         const NSPNetArc& arc = arcData[a];
         if (arc.id == targetId)

@@ -29,6 +29,9 @@ void NSPNetwork::CompleteConstruction()
         return a.toArc < b.toArc || (a.toArc == b.toArc && a.fromArc < b.fromArc);
     });
     CreateBackwardStar();
+    // Nothing is added any more: give back what geometric growth reserved.
+    arcs.shrink_to_fit();
+    turnings.shrink_to_fit();
 }
 
 long NSPNetwork::InternIndexArc(long id) const

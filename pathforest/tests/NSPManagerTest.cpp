@@ -94,6 +94,81 @@ TEST(NSPHeapTest, TopGivesEntriesInCostOrderAndGrows)
     EXPECT_TRUE(bare.Empty());
 }
 
+// The textbook form of the heap: the entry taken from the last slot sinks while its cost is
+// strictly above the smaller child's, taking the left child of equals.
+class ClassicHeap
+{
+public:
+    void add(int arc, double cost)
+    {
+        cost = cost < 0 ? 0 : cost;
+        entries.push_back({});
+        size_t i = entries.size() - 1;
+        while (cost < entries[i / 2].cost) {
+            entries[i] = entries[i / 2];
+            i /= 2;
+        }
+        entries[i] = {arc, 0, cost};
+    }
+    int top()
+    {
+        const int arc = entries[1].arc;
+        const NSPHeapData last = entries.back();
+        entries.pop_back();
+        const size_t count = entries.size() - 1;
+        if (count == 0)
+            return arc;
+        size_t i = 1;
+        for (;;) {
+            const size_t c = 2 * i;
+            if (c > count)
+                break;
+            size_t next;
+            if (last.cost <= entries[c].cost) {
+                if (c == count || last.cost <= entries[c + 1].cost)
+                    break;
+                next = c + 1;
+            } else {
+                next = c < count && entries[c].cost > entries[c + 1].cost ? c + 1 : c;
+            }
+            entries[i] = entries[next];
+            i = next;
+        }
+        entries[i] = last;
+        return arc;
+    }
+    bool empty() const { return entries.size() == 1; }
+
+private:
+    std::vector<NSPHeapData> entries{NSPHeapData{-1, -1, 0.0}};
+};
+
+TEST(NSPHeapTest, EqualCostsLeaveInTheTextbookOrder)
+{
+    // Small integer costs make many ties; the order in which equal entries leave decides
+    // which of several equal paths a search keeps.
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> cost(0, 6);
+    std::uniform_int_distribution<int> action(0, 2);
+    NSPHeap heap;
+    heap.Init(4);
+    ClassicHeap classic;
+    int next = 0;
+    for (int step = 0; step < 5000; ++step) {
+        if (classic.empty() || action(random) > 0) {
+            const double c = cost(random);
+            heap.Add(next, c, 0);
+            classic.add(next, c);
+            ++next;
+        } else {
+            long arc, pred;
+            double c;
+            heap.Top(&arc, &c, &pred);
+            ASSERT_EQ(arc, classic.top()) << "step " << step;
+        }
+    }
+}
+
 TEST(NSPMTreeTest, InitAndItemBounds)
 {
     NSPMTree tree;
