@@ -107,3 +107,16 @@ GKObject* GKFolderFactory(GKModel*, GKType*)
 {
     return new GKFolder();
 }
+
+// ---- interim bodies ----
+void GKFolder::store(GKDataStream& stream) { GKObject::store(stream); }
+void GKFolder::restore(GKDataStream& stream) { GKObject::restore(stream); }
+bool GKFolder::checkForValidity(GKDataStream& stream) { return GKObject::checkForValidity(stream); }
+void GKFolder::postRestore(GKDataStream&) {}
+bool GKFolder::canDecode(const QMimeData*) const { return false; }
+GKObjectDelCmd* GKFolder::getDelCmd() { return nullptr; }
+void GKFolder::storeXML(GKTextStream& stream) { GKObject::storeXML(stream); }
+void GKFolder::restoreXML(GKTextStream& stream, QDomNode& node) { GKObject::restoreXML(stream, node); }
+void GKFolder::setDeepCopyOnStoreCopyRecursively(bool value) { deepCopy = value; }
+void GKFolder::getDeepDelCmd(QVector<GKObjectDelCmd*>&) {}
+QVector<GKType*> GKFolder::getContentsTypes() const { return {}; }

@@ -67,7 +67,6 @@ GKObjectDelCmd* GKModel::getDelCmd()
     return nullptr;
 }
 
-void GKModel::nonCommandObjectRemoved(GKObject*) {}
 
 void GKModel::setStatus(GKObjectStatus value)
 {
