@@ -26,6 +26,10 @@ public:
     const GKPoint& getControlPoint() const { return controlPoint; }
     int getSegmentIndex() const { return segmentIndex; }
 
+protected:
+    /// The right part made as the polyline's, with the kinds of its segments.
+    GKPolyline* createRightSegment(GKPolyline* cut) override;
+
 private:
     GKPoint controlPoint;
     int segmentIndex;
