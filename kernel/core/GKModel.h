@@ -234,6 +234,8 @@ private:
     void createTable(QSqlDatabase& database, const QString& statement);
     void removeObsoleteColums();
     void releaseBaseColumns();
+    /// Creates or refreshes the hidden view mode and style that colour objects by their mark.
+    void createBasicModes();
 
     unsigned int nextTypeVectorPos;
     unsigned int nextColumnVectorPos;

@@ -6,6 +6,7 @@
 #include "kernel/core/GKSignalRouter.h"
 #include "kernel/core/GKSystem.h"
 #include "kernel/core/GKType.h"
+#include "kernel/geometry/GKBezierCurve.h"
 #include "kernel/geometry/GKCoordinateTranslator.h"
 #include "kernel/geometry/GKExternalLayer.h"
 #include "kernel/geometry/GKGeoObject.h"
@@ -492,6 +493,20 @@ void GKGeoModel::deleteBookmarks()
 void GKGeoModel::cameraChanged(GKCamera* camera)
 {
     emit cameraPosChanged(camera);
+}
+
+// ---- network measures ----
+
+double GKGeoModel::getTotalNetworkLength() const
+{
+    double total = 0.0;
+    for (const char* typeName : {"GKSection", "GKTurning"}) {
+        for (GKObject* object : objectsOfType(model, QString::fromLatin1(typeName))) {
+            if (auto* curve = dynamic_cast<GKBezierCurve*>(object))
+                total += curve->length3D(0);
+        }
+    }
+    return total;
 }
 
 // ---- geographic defaults ----

@@ -99,6 +99,10 @@ public:
     const QVector<GKViewBookmark*>& getBookmarks() const { return bookmarks; }
     void cameraChanged(GKCamera* camera);
 
+    // Network measures.
+    /// The 3D lengths of every section and every turning.
+    double getTotalNetworkLength() const;
+
     // Geographic defaults.
     unsigned int getDefaultUTMZone() const { return defaultUTMZone; }
     bool getDefaultNorthing() const { return defaultNorthing; }

@@ -1,10 +1,10 @@
 #pragma once
 // Base of background images: geo objects whose contents (raster or vector data) live outside the project.
 
-#include "kernel/geometry/GKGeoObject.h"
+#include "kernel/geometry/GKDPoint.h"
 #include "kernel/vrxkernel_export.h"
 
-class VRXKERNEL_EXPORT GKImage : public GKGeoObject
+class VRXKERNEL_EXPORT GKImage : public GKDPoint
 {
 public:
     GKImage();
