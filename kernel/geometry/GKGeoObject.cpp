@@ -294,8 +294,11 @@ void GKGeoObject::restoreXML(GKTextStream& stream, QDomNode& node)
 
 void GKGeoObject::increaseTick()
 {
+    // Already ticked further down this same walk: a damaged stack closed a loop.
+    if (tickingStacks.contains(this))
+        return;
     GKObject::increaseTick();
-    if (!topObjects || topObjects->isEmpty() || tickingStacks.contains(this))
+    if (!topObjects || topObjects->isEmpty())
         return;
     tickingStacks.insert(this);
     // A copy: a tick may lead an observer to restack.
