@@ -649,8 +649,10 @@ protected:
         stream.setIdTypeMap(idTypes);
         stream.setColumnIdMap(columnIds);
         stream.setIdColumnMap(idColumns);
-        for (const char* name : { "GKObject", "GKGeoObject", "GKPolyline", "GKBezierCurve" })
-            stream.setTypeVersion(QString(name), name == QByteArray("GKGeoObject") ? 1004 : 1000);
+        stream.setTypeVersion("GKObject", 1003);
+        stream.setTypeVersion("GKGeoObject", 1004);
+        stream.setTypeVersion("GKPolyline", 1000);
+        stream.setTypeVersion("GKBezierCurve", 1000);
     }
 
     GKType* curveType = nullptr;
