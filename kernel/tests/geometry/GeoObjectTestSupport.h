@@ -23,13 +23,17 @@ protected:
         // The kernel plug-in's registrations, whether or not it has run for this model.
         ensure("GKGeoObject", "GKObject", 1004);
         ensure("GKObjectConnection", "GKObject", 1002);
-        ensure("GKLayer", "GKGeoObject", 1000);
+        ensure("GKLayer", "GKGeoObject", 1004);
         ensure("GKGeoObjectGroup", "GKGeoObject", 1000);
         ensure("GKPolyline", "GKGeoObject", 1000);
         ensure("GKPolygon", "GKPolyline", 1001);
         ensure("GKDPoint", "GKGeoObject", 1000);
         ensure("GKCircle", "GKDPoint", 1001);
         ensure("GKArc", "GKCircle", 1000);
+        ensure("GKBezierCurve", "GKPolyline", 1000);
+        ensure("GKSection", "GKBezierCurve", 1000);
+        ensure("GKTurning", "GKBezierCurve", 1000);
+        ensure("GKNode", "GKDPoint", 1000);
         for (GKType* t : model->getTypes())
             t->setStoreObjectsOnModel(true);
         // Connections live in their owner's list, not in the catalog.
@@ -39,10 +43,9 @@ protected:
 
     void ensure(const QString& name, const QString& superType, unsigned int version)
     {
-        GKType* t = model->getType(name);
-        if (!t)
-            t = model->registerType(name, superType);
-        t->setVersion(version);
+        if (model->getType(name))
+            return;
+        model->registerType(name, superType)->setVersion(version);
     }
 
     template <typename T>
