@@ -1,12 +1,9 @@
 #include "kernel/network/GKNode.h"
 
-#include "kernel/core/GKTypeDeclaration.h"
 #include "kernel/network/GKSection.h"
 #include "kernel/network/GKTurning.h"
 
 #include <QDebug>
-
-VRX_DECLARE_TYPE(GKNode)
 
 GKNode::GKNode() = default;
 
@@ -40,9 +37,4 @@ GKBBox GKNode::getBBox() const
             box.expand3D(to->getPoint(0));
     }
     return box;
-}
-
-GKObject* GKNodeFactory(GKModel*, GKType*)
-{
-    return new GKNode();
 }

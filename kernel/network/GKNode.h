@@ -25,5 +25,3 @@ public:
 private:
     QVector<GKTurning*> turnings;
 };
-
-extern "C" VRXKERNEL_EXPORT GKObject* GKNodeFactory(GKModel* model, GKType* type);

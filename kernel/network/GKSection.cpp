@@ -1,10 +1,7 @@
 #include "kernel/network/GKSection.h"
 
-#include "kernel/core/GKTypeDeclaration.h"
 
 #include <cmath>
-
-VRX_DECLARE_TYPE(GKSection)
 
 GKSection::GKSection() : origin(nullptr), destination(nullptr), width(0.0) {}
 
@@ -30,9 +27,4 @@ GKPoints GKSection::getExtremePoints() const
     endLine(points.at(0), points.at(0), points.at(1));
     endLine(points.at(n - 1), points.at(n - 2), points.at(n - 1));
     return result;
-}
-
-GKObject* GKSectionFactory(GKModel*, GKType*)
-{
-    return new GKSection();
 }

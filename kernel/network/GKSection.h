@@ -32,5 +32,3 @@ private:
     GKNode* destination;
     double width;
 };
-
-extern "C" VRXKERNEL_EXPORT GKObject* GKSectionFactory(GKModel* model, GKType* type);

@@ -1,8 +1,5 @@
 #include "kernel/network/GKTurning.h"
 
-#include "kernel/core/GKTypeDeclaration.h"
-
-VRX_DECLARE_TYPE(GKTurning)
 
 GKTurning::GKTurning() : node(nullptr), origin(nullptr), destination(nullptr) {}
 
@@ -12,9 +9,4 @@ void GKTurning::setConnection(GKSection* from, GKSection* to)
 {
     origin = from;
     destination = to;
-}
-
-GKObject* GKTurningFactory(GKModel*, GKType*)
-{
-    return new GKTurning();
 }

@@ -25,5 +25,3 @@ private:
     GKSection* origin;
     GKSection* destination;
 };
-
-extern "C" VRXKERNEL_EXPORT GKObject* GKTurningFactory(GKModel* model, GKType* type);

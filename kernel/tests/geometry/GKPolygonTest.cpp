@@ -32,6 +32,18 @@ GKPoints square(double x0, double y0, double x1, double y1)
 class GKPolygonTest : public GeoObjectTest
 {
 protected:
+    /// Network objects have no factory yet: made here and entered into the catalog by hand.
+    template <typename T>
+    T* adopt(const QString& typeName)
+    {
+        auto* object = new T();
+        object->setModel(model);
+        object->setType(model->getType(typeName));
+        object->setId(model->getNewId(), model);
+        model->getCatalog().add(object);
+        return object;
+    }
+
     GKPolygon* newPolygon(const GKPoints& points)
     {
         auto* polygon = create<GKPolygon>("GKPolygon");
@@ -41,7 +53,7 @@ protected:
 
     GKSection* newSection(const GKPoint& from, const GKPoint& to, double width = 4.0)
     {
-        auto* section = create<GKSection>("GKSection");
+        auto* section = adopt<GKSection>("GKSection");
         section->setFromPoints(pts({from, to}), GKBezierCurve::eSegment);
         section->setWidth(width);
         return section;
@@ -50,8 +62,8 @@ protected:
     /// A node joining the two sections through one straight turning along the given points.
     GKNode* newNode(GKSection* from, GKSection* to, const GKPoints& turningPoints)
     {
-        auto* node = create<GKNode>("GKNode");
-        auto* turning = create<GKTurning>("GKTurning");
+        auto* node = adopt<GKNode>("GKNode");
+        auto* turning = adopt<GKTurning>("GKTurning");
         turning->setFromPoints(turningPoints, GKBezierCurve::eSegment);
         turning->setConnection(from, to);
         node->addTurning(turning);
@@ -353,7 +365,7 @@ TEST_F(GKPolygonTest, NodeInsideNeedsATurningWhollyInside)
     GKSection* b = newSection(GKPoint(105, 50, 0), GKPoint(120, 50, 0));
     GKNode* crossingNode = newNode(a, b, pts({GKPoint(95, 50, 0), GKPoint(105, 50, 0)}));
     EXPECT_FALSE(area->isNodeInside(crossingNode));
-    auto* bare = create<GKNode>("GKNode");
+    auto* bare = adopt<GKNode>("GKNode");
     EXPECT_FALSE(area->isNodeInside(bare));
     EXPECT_FALSE(area->isNodeInside(nullptr));
 }
