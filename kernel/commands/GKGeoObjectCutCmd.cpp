@@ -1,6 +1,9 @@
 #include "kernel/commands/GKGeoObjectCutCmd.h"
 
-GKGeoObjectCutCmd::GKGeoObjectCutCmd() : done(false) {}
+GKGeoObjectCutCmd::GKGeoObjectCutCmd()
+    : done(false)
+{
+}
 
 GKGeoObjectCutCmd::~GKGeoObjectCutCmd() = default;
 
@@ -9,7 +12,7 @@ void GKGeoObjectCutCmd::setDone(bool value)
     done = value;
 }
 
-void GKGeoObjectCutCmd::commandToBeDone() {}
-void GKGeoObjectCutCmd::commandDone() {}
-void GKGeoObjectCutCmd::commandToBeUndoed() {}
-void GKGeoObjectCutCmd::commandUndoed() {}
+void GKGeoObjectCutCmd::commandToBeDone() { }
+void GKGeoObjectCutCmd::commandDone() { }
+void GKGeoObjectCutCmd::commandToBeUndoed() { }
+void GKGeoObjectCutCmd::commandUndoed() { }

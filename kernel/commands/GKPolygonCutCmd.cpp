@@ -6,7 +6,11 @@
 #include "kernel/geometry/GKPolygon.h"
 #include "kernel/geometry/GKSegment.h"
 
-GKPolygonCutCmd::GKPolygonCutCmd() : cutObject(nullptr), newPolygon(nullptr) {}
+GKPolygonCutCmd::GKPolygonCutCmd()
+    : cutObject(nullptr)
+    , newPolygon(nullptr)
+{
+}
 
 GKPolygonCutCmd::~GKPolygonCutCmd()
 {
@@ -45,7 +49,8 @@ void GKPolygonCutCmd::doit()
         GKPoint crossing;
         for (int i = 0; i + 1 < n; ++i) {
             side->append(uncutPoints.at(i));
-            if (line.intersects2D(GKSegment(uncutPoints.at(i), uncutPoints.at(i + 1)), &crossing, true, 0.001)) {
+            if (line.intersects2D(
+                    GKSegment(uncutPoints.at(i), uncutPoints.at(i + 1)), &crossing, true, 0.001)) {
                 crossing.z = uncutPoints.at(i).z;
                 stayingPoints.append(crossing);
                 other.append(crossing);

@@ -7,7 +7,12 @@
 #include "kernel/geometry/GKGeoModel.h"
 #include "kernel/geometry/GKPolyline.h"
 
-GKPolylineCutCmd::GKPolylineCutCmd() : cutObject(nullptr), rightPiece(nullptr), flag(false) {}
+GKPolylineCutCmd::GKPolylineCutCmd()
+    : cutObject(nullptr)
+    , rightPiece(nullptr)
+    , flag(false)
+{
+}
 
 GKPolylineCutCmd::~GKPolylineCutCmd()
 {

@@ -2,7 +2,10 @@
 
 #include "kernel/geometry/GKPolyline.h"
 
-GKPolylineDeleteVertexCmd::GKPolylineDeleteVertexCmd() : polyline(nullptr) {}
+GKPolylineDeleteVertexCmd::GKPolylineDeleteVertexCmd()
+    : polyline(nullptr)
+{
+}
 
 GKPolylineDeleteVertexCmd::~GKPolylineDeleteVertexCmd() = default;
 

@@ -8,7 +8,11 @@
 
 VRX_DECLARE_TYPE(GKArc)
 
-GKArc::GKArc() : startAngle(0.0f), endAngle(0.0f) {}
+GKArc::GKArc()
+    : startAngle(0.0f)
+    , endAngle(0.0f)
+{
+}
 
 GKArc::GKArc(const GKArc& other) = default;
 

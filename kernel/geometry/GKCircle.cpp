@@ -36,8 +36,13 @@ bool isInternal(const GKColumn* column)
 } // namespace
 
 GKCircle::GKCircle()
-    : radius(1.0f), penStyle(Qt::SolidLine), penColor(Qt::black), penSize(1.0f), penSizeUnits(eGKSizePixels),
-      brushStyle(Qt::NoBrush), brushColor(Qt::black)
+    : radius(1.0f)
+    , penStyle(Qt::SolidLine)
+    , penColor(Qt::black)
+    , penSize(1.0f)
+    , penSizeUnits(eGKSizePixels)
+    , brushStyle(Qt::NoBrush)
+    , brushColor(Qt::black)
 {
 }
 
@@ -227,31 +232,29 @@ void GKCircleInitType(GKModel*, GKType* type)
     if (!type)
         return;
     GKCircle::radiusAtt = type->addColumn(QStringLiteral("GKCircle::radiusAtt"), GKCircle::tr("Radius"),
-                                          GKColumn::Double, GKColumn::eInternal, false);
+        GKColumn::Double, GKColumn::eInternal, false);
     GKCircle::radiusAtt->setConversion(GKColumn::eLengthConversion);
-    GKCircle::penStyleAttr = type->addColumn(QStringLiteral("GKCircle::penStyleAttr"), GKCircle::tr("Pen Style"),
-                                             GKColumn::Enum, GKColumn::eInternal, false);
-    static const char* const penStyles[] = {QT_TR_NOOP("No Line"), QT_TR_NOOP("Solid"), QT_TR_NOOP("Dash"),
-                                            QT_TR_NOOP("Dots"), QT_TR_NOOP("Dash, Dot"),
-                                            QT_TR_NOOP("Dash, Dot, Dot")};
+    GKCircle::penStyleAttr = type->addColumn(QStringLiteral("GKCircle::penStyleAttr"),
+        GKCircle::tr("Pen Style"), GKColumn::Enum, GKColumn::eInternal, false);
+    static const char* const penStyles[] = { QT_TR_NOOP("No Line"), QT_TR_NOOP("Solid"), QT_TR_NOOP("Dash"),
+        QT_TR_NOOP("Dots"), QT_TR_NOOP("Dash, Dot"), QT_TR_NOOP("Dash, Dot, Dot") };
     for (int i = 0; i < int(sizeof(penStyles) / sizeof(penStyles[0])); ++i)
         GKCircle::penStyleAttr->setEnumString(i, GKCircle::tr(penStyles[i]));
-    GKCircle::penColorAttr = type->addColumn(QStringLiteral("GKCircle::penColorAttr"), GKCircle::tr("Pen Color"),
-                                             colorColumnType, GKColumn::eInternal, false);
+    GKCircle::penColorAttr = type->addColumn(QStringLiteral("GKCircle::penColorAttr"),
+        GKCircle::tr("Pen Color"), colorColumnType, GKColumn::eInternal, false);
     GKCircle::penSizeAttr = type->addColumn(QStringLiteral("GKCircle::penSizeAttr"), GKCircle::tr("Pen Size"),
-                                            GKColumn::Double, GKColumn::eInternal, false);
+        GKColumn::Double, GKColumn::eInternal, false);
     // Named like the polygon's brush columns, as stored projects know them.
     GKCircle::brushStyleAttr = type->addColumn(QStringLiteral("GKPolygon::brushStyleAttr"),
-                                               GKCircle::tr("Brush Style"), GKColumn::Enum, GKColumn::eInternal, false);
-    static const char* const brushStyles[] = {
-        QT_TR_NOOP("No Brush"), QT_TR_NOOP("Solid"), QT_TR_NOOP("94% Fill"), QT_TR_NOOP("88% Fill"),
-        QT_TR_NOOP("63% Fill"), QT_TR_NOOP("50% Fill"), QT_TR_NOOP("37% Fill"), QT_TR_NOOP("16% Fill"),
-        QT_TR_NOOP("6% Fill"), QT_TR_NOOP("Horizontal Pattern"), QT_TR_NOOP("Vertical Pattern"),
-        QT_TR_NOOP("Cross Pattern"), QT_TR_NOOP("Diagonal Pattern 1"), QT_TR_NOOP("Diagonal Pattern 2"),
-        QT_TR_NOOP("Diagonal Pattern 3")};
+        GKCircle::tr("Brush Style"), GKColumn::Enum, GKColumn::eInternal, false);
+    static const char* const brushStyles[]
+        = { QT_TR_NOOP("No Brush"), QT_TR_NOOP("Solid"), QT_TR_NOOP("94% Fill"), QT_TR_NOOP("88% Fill"),
+              QT_TR_NOOP("63% Fill"), QT_TR_NOOP("50% Fill"), QT_TR_NOOP("37% Fill"), QT_TR_NOOP("16% Fill"),
+              QT_TR_NOOP("6% Fill"), QT_TR_NOOP("Horizontal Pattern"), QT_TR_NOOP("Vertical Pattern"),
+              QT_TR_NOOP("Cross Pattern"), QT_TR_NOOP("Diagonal Pattern 1"), QT_TR_NOOP("Diagonal Pattern 2"),
+              QT_TR_NOOP("Diagonal Pattern 3") };
     for (int i = 0; i < int(sizeof(brushStyles) / sizeof(brushStyles[0])); ++i)
         GKCircle::brushStyleAttr->setEnumString(i, GKCircle::tr(brushStyles[i]));
     GKCircle::brushColorAttr = type->addColumn(QStringLiteral("GKPolygon::brushColorAttr"),
-                                               GKCircle::tr("Brush Color"), colorColumnType, GKColumn::eInternal,
-                                               false);
+        GKCircle::tr("Brush Color"), colorColumnType, GKColumn::eInternal, false);
 }

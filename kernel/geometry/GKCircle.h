@@ -21,9 +21,10 @@ public:
     GKObject* clone() const override;
     QVariant* getDataValue(const GKColumn* column, bool* owned) const override;
     void setDataValue(const GKColumn* column, const QVariant& value) override;
-    int getDataValueInt(const GKColumn* column, const GKContext& context = GKContext::anyContext) const override;
-    double getDataValueDouble(const GKColumn* column,
-                              const GKContext& context = GKContext::anyContext) const override;
+    int getDataValueInt(
+        const GKColumn* column, const GKContext& context = GKContext::anyContext) const override;
+    double getDataValueDouble(
+        const GKColumn* column, const GKContext& context = GKContext::anyContext) const override;
     GKObjectDelCmd* getDelCmd() override;
     void storeXML(GKTextStream& stream) override;
     void restoreXML(GKTextStream& stream, QDomNode& node) override;

@@ -12,7 +12,11 @@ VRX_DECLARE_TYPE(GKDPoint)
 
 GKDPoint::GKDPoint() = default;
 
-GKDPoint::GKDPoint(const GKDPoint& other) : GKGeoObject(other), position(other.position) {}
+GKDPoint::GKDPoint(const GKDPoint& other)
+    : GKGeoObject(other)
+    , position(other.position)
+{
+}
 
 GKDPoint& GKDPoint::operator=(const GKDPoint& other)
 {

@@ -43,7 +43,8 @@ thread_local QSet<const GKGeoObject*> tickingStacks;
 bool isInBottomChain(const GKGeoObject* start, const GKGeoObject* object)
 {
     QSet<const GKGeoObject*> seen;
-    for (const GKGeoObject* current = start; current && !seen.contains(current); current = current->getBottomObject()) {
+    for (const GKGeoObject* current = start; current && !seen.contains(current);
+         current = current->getBottomObject()) {
         if (current == object)
             return true;
         seen.insert(current);
@@ -53,15 +54,32 @@ bool isInBottomChain(const GKGeoObject* start, const GKGeoObject* object)
 } // namespace
 
 GKGeoObject::GKGeoObject()
-    : isSelectedFlag(false), labeled(false), marks(nullptr), layer(nullptr), bottomObject(nullptr),
-      topObjects(nullptr), connections(nullptr), group(nullptr), altitude(0.0), spotAngle(0.0f)
+    : isSelectedFlag(false)
+    , labeled(false)
+    , marks(nullptr)
+    , layer(nullptr)
+    , bottomObject(nullptr)
+    , topObjects(nullptr)
+    , connections(nullptr)
+    , group(nullptr)
+    , altitude(0.0)
+    , spotAngle(0.0f)
 {
 }
 
 GKGeoObject::GKGeoObject(const GKGeoObject& other)
-    : GKObject(other), isSelectedFlag(other.isSelectedFlag), labeled(other.labeled), marks(nullptr),
-      layer(other.layer), bottomObject(other.bottomObject), topObjects(nullptr), connections(nullptr),
-      group(other.group), altitude(other.altitude), spotOffset(other.spotOffset), spotAngle(other.spotAngle)
+    : GKObject(other)
+    , isSelectedFlag(other.isSelectedFlag)
+    , labeled(other.labeled)
+    , marks(nullptr)
+    , layer(other.layer)
+    , bottomObject(other.bottomObject)
+    , topObjects(nullptr)
+    , connections(nullptr)
+    , group(other.group)
+    , altitude(other.altitude)
+    , spotOffset(other.spotOffset)
+    , spotAngle(other.spotAngle)
 {
 }
 
@@ -371,7 +389,8 @@ double GKGeoObject::getDataValueDouble(const GKColumn* column, const GKContext& 
 {
     if (!column)
         return 0.0;
-    if (column->getStoreType() == GKColumn::eInternal && isColumn(column, altitudeAtt, "GKGeoObject::altitudeAtt"))
+    if (column->getStoreType() == GKColumn::eInternal
+        && isColumn(column, altitudeAtt, "GKGeoObject::altitudeAtt"))
         return getAltitude();
     return GKObject::getDataValueDouble(column, context);
 }
@@ -412,9 +431,9 @@ void GKGeoObject::setLayer(GKLayer* value)
     layer = value;
 }
 
-void GKGeoObject::translate(const GKPoint&) {}
-void GKGeoObject::rotate(const GKPoint&, double) {}
-void GKGeoObject::scale(const GKPoint&) {}
+void GKGeoObject::translate(const GKPoint&) { }
+void GKGeoObject::rotate(const GKPoint&, double) { }
+void GKGeoObject::scale(const GKPoint&) { }
 
 double GKGeoObject::getAltitude() const
 {
@@ -436,8 +455,8 @@ GKGeoObjectCutCmd* GKGeoObject::getCutCmd(const GKPoint&, const GKPoint&, bool)
     return nullptr;
 }
 
-GKGeoObject::GKGeoContainer GKGeoObject::doGetContainedWay(const GKBBox& objectBox, const GKPoints& polygon,
-                                                           const GKBBox& polygonBox) const
+GKGeoObject::GKGeoContainer GKGeoObject::doGetContainedWay(
+    const GKBBox& objectBox, const GKPoints& polygon, const GKBBox& polygonBox) const
 {
     if (!objectBox.i_intersects(polygonBox) && !polygonBox.i_intersects(objectBox))
         return eOutside;
@@ -459,7 +478,8 @@ GKGeoObject::GKGeoContainer GKGeoObject::doGetContainedWay(const GKBBox& objectB
     return eOutside;
 }
 
-GKGeoObject::GKGeoContainer GKGeoObject::getContainedWay(const GKPoints& polygon, const GKBBox& polygonBox) const
+GKGeoObject::GKGeoContainer GKGeoObject::getContainedWay(
+    const GKPoints& polygon, const GKBBox& polygonBox) const
 {
     return doGetContainedWay(getBBox(), polygon, polygonBox);
 }
@@ -698,20 +718,19 @@ void GKGeoObjectInitType(GKModel*, GKType* type)
     if (!type)
         return;
     GKGeoObject::markAtt = type->addColumn(QStringLiteral("GKGeoObject::markAtt"), GKGeoObject::tr("Mark"),
-                                           GKColumn::Int, GKColumn::eInternal, false);
+        GKColumn::Int, GKColumn::eInternal, false);
     type->addBannedColumn(GKGeoObject::markAtt);
     GKGeoObject::altitudeAtt = type->addColumn(QStringLiteral("GKGeoObject::altitudeAtt"),
-                                               GKGeoObject::tr("Altitude"), GKColumn::Double, GKColumn::eInternal,
-                                               false);
+        GKGeoObject::tr("Altitude"), GKColumn::Double, GKColumn::eInternal, false);
     GKGeoObject::altitudeAtt->setConversion(GKColumn::eLengthConversion);
-    GKGeoObject::numberOfConnectionsAtt = type->addColumn(QStringLiteral("GKGeoObject::numberOfConnectionsAtt"),
-                                                          GKGeoObject::tr("Number of Connections"), GKColumn::Int,
-                                                          GKColumn::eInternal, false);
+    GKGeoObject::numberOfConnectionsAtt
+        = type->addColumn(QStringLiteral("GKGeoObject::numberOfConnectionsAtt"),
+            GKGeoObject::tr("Number of Connections"), GKColumn::Int, GKColumn::eInternal, false);
     GKGeoObject::numberOfConnectionsAtt->setEditable(false);
     GKGeoObject::layerAtt = type->addColumn(QStringLiteral("GKGeoObject::layerAtt"), GKGeoObject::tr("Layer"),
-                                            GKColumn::Object, GKColumn::eInternal, false);
+        GKColumn::Object, GKColumn::eInternal, false);
     GKGeoObject::layerAtt->setEditable(false);
     GKGeoObject::groupAtt = type->addColumn(QStringLiteral("GKGeoObject::groupAtt"), GKGeoObject::tr("Group"),
-                                            GKColumn::Object, GKColumn::eInternal, false);
+        GKColumn::Object, GKColumn::eInternal, false);
     GKGeoObject::groupAtt->setEditable(false);
 }

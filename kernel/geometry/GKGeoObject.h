@@ -1,5 +1,6 @@
 #pragma once
-// Base of every model object with a place on the map: layer, selection, marks, stacking, connections and group.
+// Base of every model object with a place on the map: layer, selection, marks, stacking, connections and
+// group.
 
 #include "kernel/core/GKObject.h"
 #include "kernel/geometry/GKBBox.h"
@@ -25,7 +26,12 @@ public:
     /// How an object lies in a selection polygon.
     enum GKGeoContainer { eOutside = 0, ePartiallyInside = 1, eInside = 2 };
     /// How an object's connections reach one other object (see objectConnectionType).
-    enum GKConnectionTypes { eConnectionTypeA = 0, eConnectionTypeB = 1, eConnectionTypeBoth = 2, eConnectionTypeNone = 3 };
+    enum GKConnectionTypes {
+        eConnectionTypeA = 0,
+        eConnectionTypeB = 1,
+        eConnectionTypeBoth = 2,
+        eConnectionTypeNone = 3
+    };
 
     GKGeoObject();
     /// Copies flags, layer, bottom object, group, altitude and label placement; lists start empty.
@@ -43,9 +49,10 @@ public:
     void increaseTick() override;
     GKObject* clone() const override;
     void setDataValue(const GKColumn* column, const QVariant& value) override;
-    int getDataValueInt(const GKColumn* column, const GKContext& context = GKContext::anyContext) const override;
-    double getDataValueDouble(const GKColumn* column,
-                              const GKContext& context = GKContext::anyContext) const override;
+    int getDataValueInt(
+        const GKColumn* column, const GKContext& context = GKContext::anyContext) const override;
+    double getDataValueDouble(
+        const GKColumn* column, const GKContext& context = GKContext::anyContext) const override;
     bool canBeModified() const override;
     QString getToolTipString() const override;
     void storeXML(GKTextStream& stream) override;
@@ -67,8 +74,8 @@ public:
     /// A ready cut for the line from a to b, owned by the caller; null when the object cannot be cut.
     virtual GKGeoObjectCutCmd* getCutCmd(const GKPoint& a, const GKPoint& b, bool flag);
     /// How the object, whose box is objectBox, lies in the polygon; the base judges by the box alone.
-    virtual GKGeoContainer doGetContainedWay(const GKBBox& objectBox, const GKPoints& polygon,
-                                             const GKBBox& polygonBox) const;
+    virtual GKGeoContainer doGetContainedWay(
+        const GKBBox& objectBox, const GKPoints& polygon, const GKBBox& polygonBox) const;
     /// The owned connection list, or null while the object keeps none.
     virtual QVector<GKObjectConnection*>* getConnections() const;
     virtual void addConnection(GKObjectConnection* connection);

@@ -67,16 +67,17 @@ GKPolygon::~GKPolygon() = default;
 GKPolygon::Brush& GKPolygon::getCreateBrush()
 {
     if (!brush)
-        brush.reset(new Brush{defaultBrushColor, defaultBrushStyle, GKTextureApplied(), GKTextureApplied()});
+        brush.reset(
+            new Brush { defaultBrushColor, defaultBrushStyle, GKTextureApplied(), GKTextureApplied() });
     return *brush;
 }
 
-void GKPolygon::setBrushFromStored(const QColor& color, qint32 style, const GKTextureApplied& top,
-                                   const GKTextureApplied& bottom)
+void GKPolygon::setBrushFromStored(
+    const QColor& color, qint32 style, const GKTextureApplied& top, const GKTextureApplied& bottom)
 {
     if (color != defaultBrushColor || style != defaultBrushStyle || !top.getNameWithPath().isEmpty()
         || !bottom.getNameWithPath().isEmpty()) {
-        brush.reset(new Brush{color, style, top, bottom});
+        brush.reset(new Brush { color, style, top, bottom });
     } else {
         brush.reset();
     }
@@ -197,13 +198,14 @@ GKGeoObjectCutCmd* GKPolygon::getCutCmd(const GKPoint& a, const GKPoint& b, bool
     return command;
 }
 
-GKGeoObject::GKGeoContainer GKPolygon::doGetContainedWay(const GKBBox& objectBox, const GKPoints& polygon,
-                                                         const GKBBox& polygonBox) const
+GKGeoObject::GKGeoContainer GKPolygon::doGetContainedWay(
+    const GKBBox& objectBox, const GKPoints& polygon, const GKBBox& polygonBox) const
 {
     const GKGeoContainer way = GKPolyline::doGetContainedWay(objectBox, polygon, polygonBox);
     if (way != eOutside || points.isEmpty())
         return way;
-    return polygon.intersects2D(points.last(), points.first(), nullptr, false, true) ? ePartiallyInside : eOutside;
+    return polygon.intersects2D(points.last(), points.first(), nullptr, false, true) ? ePartiallyInside
+                                                                                     : eOutside;
 }
 
 // ---- copies ----
@@ -241,7 +243,8 @@ void GKPolygon::restore(GKDataStream& stream)
     setBrushFromStored(color, style, top, bottom);
     if (points.size() < 3) {
         stream.invalidateRestoredObject(this);
-        qDebug("Error el GKPolygon %d tiene %d puntos y no ha sido restaurado", int(getId()), int(points.size()));
+        qDebug("Error el GKPolygon %d tiene %d puntos y no ha sido restaurado", int(getId()),
+            int(points.size()));
     }
 }
 
@@ -295,17 +298,14 @@ void GKPolygonInitType(GKModel*, GKType* type)
     if (!type)
         return;
     GKPolygon::brushStyleAttr = type->addColumn(QStringLiteral("GKPolygon::brushStyleAttr"),
-                                                GKPolygon::tr("Brush Style"), GKColumn::Enum, GKColumn::eInternal,
-                                                false);
-    static const char* const styles[] = {
-        QT_TR_NOOP("No Brush"), QT_TR_NOOP("Solid"), QT_TR_NOOP("94% Fill"), QT_TR_NOOP("88% Fill"),
-        QT_TR_NOOP("63% Fill"), QT_TR_NOOP("50% Fill"), QT_TR_NOOP("37% Fill"), QT_TR_NOOP("16% Fill"),
-        QT_TR_NOOP("6% Fill"), QT_TR_NOOP("Horizontal Pattern"), QT_TR_NOOP("Vertical Pattern"),
-        QT_TR_NOOP("Cross Pattern"), QT_TR_NOOP("Diagonal Pattern 1"), QT_TR_NOOP("Diagonal Pattern 2"),
-        QT_TR_NOOP("Diagonal Pattern 3")};
+        GKPolygon::tr("Brush Style"), GKColumn::Enum, GKColumn::eInternal, false);
+    static const char* const styles[] = { QT_TR_NOOP("No Brush"), QT_TR_NOOP("Solid"), QT_TR_NOOP("94% Fill"),
+        QT_TR_NOOP("88% Fill"), QT_TR_NOOP("63% Fill"), QT_TR_NOOP("50% Fill"), QT_TR_NOOP("37% Fill"),
+        QT_TR_NOOP("16% Fill"), QT_TR_NOOP("6% Fill"), QT_TR_NOOP("Horizontal Pattern"),
+        QT_TR_NOOP("Vertical Pattern"), QT_TR_NOOP("Cross Pattern"), QT_TR_NOOP("Diagonal Pattern 1"),
+        QT_TR_NOOP("Diagonal Pattern 2"), QT_TR_NOOP("Diagonal Pattern 3") };
     for (int i = 0; i < int(sizeof(styles) / sizeof(styles[0])); ++i)
         GKPolygon::brushStyleAttr->setEnumString(i, GKPolygon::tr(styles[i]));
     GKPolygon::brushColorAttr = type->addColumn(QStringLiteral("GKPolygon::brushColorAttr"),
-                                                GKPolygon::tr("Brush Color"), colorColumnType, GKColumn::eInternal,
-                                                false);
+        GKPolygon::tr("Brush Color"), colorColumnType, GKColumn::eInternal, false);
 }

@@ -36,7 +36,8 @@ public:
     GKObject* clone() const override;
     QVariant* getDataValue(const GKColumn* column, bool* owned) const override;
     void setDataValue(const GKColumn* column, const QVariant& value) override;
-    int getDataValueInt(const GKColumn* column, const GKContext& context = GKContext::anyContext) const override;
+    int getDataValueInt(
+        const GKColumn* column, const GKContext& context = GKContext::anyContext) const override;
     /// Deletes the selected points while at least three remain, else the whole object.
     GKObjectDelCmd* getDelCmd() override;
     void storeXML(GKTextStream& stream) override;
@@ -44,8 +45,8 @@ public:
     /// A cut when the line meets the outline at least twice.
     GKGeoObjectCutCmd* getCutCmd(const GKPoint& a, const GKPoint& b, bool flag) override;
     /// As the polyline, the closing edge included.
-    GKGeoContainer doGetContainedWay(const GKBBox& objectBox, const GKPoints& polygon,
-                                     const GKBBox& polygonBox) const override;
+    GKGeoContainer doGetContainedWay(
+        const GKBBox& objectBox, const GKPoints& polygon, const GKBBox& polygonBox) const override;
 
     // Area questions.
     /// The geo objects in the area, over one layer or, with a null layer, all of them.
@@ -76,8 +77,8 @@ private:
     struct Brush;
     Brush& getCreateBrush();
     /// Keeps a brush record only when a value differs from the default brush.
-    void setBrushFromStored(const QColor& color, qint32 style, const GKTextureApplied& top,
-                            const GKTextureApplied& bottom);
+    void setBrushFromStored(
+        const QColor& color, qint32 style, const GKTextureApplied& top, const GKTextureApplied& bottom);
     /// Whether the section crosses in (entrance) or out of the area.
     bool isSectionGate(GKSection* section, bool entrance);
 

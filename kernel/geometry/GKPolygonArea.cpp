@@ -21,8 +21,7 @@ bool withinBox(const GKBBox& box, const GKPoint& point)
     return point.x >= box.from.x && point.x <= box.to.x && point.y >= box.from.y && point.y <= box.to.y;
 }
 
-template <typename Visit>
-void forEachObject(const GKModel* model, const char* typeName, Visit visit)
+template <typename Visit> void forEachObject(const GKModel* model, const char* typeName, Visit visit)
 {
     GKType* type = model->getType(QLatin1String(typeName));
     if (!type)
@@ -41,9 +40,8 @@ QSet<GKGeoObject*> GKPolygon::classifyObjects(GKObjectsClassification mode, GKLa
     if (!owner)
         return result;
     const GKBBox box = getBBox();
-    const auto inside = [this](const GKPoint& point) {
-        return points.contains2D(point, containmentTolerance, false);
-    };
+    const auto inside
+        = [this](const GKPoint& point) { return points.contains2D(point, containmentTolerance, false); };
     const auto matches = [layer](const GKGeoObject* object) { return !layer || object->getLayer() == layer; };
     const auto addWithTops = [&result](GKGeoObject* object) {
         result.insert(object);
@@ -110,8 +108,8 @@ QSet<GKGeoObject*> GKPolygon::classifyObjects(GKObjectsClassification mode, GKLa
     };
     forEachObject(owner, "GKGeoObject", [&](GKObject* object) {
         auto* geo = dynamic_cast<GKGeoObject*>(object);
-        if (!geo || isNetwork(geo) || dynamic_cast<GKLayer*>(geo) || geo->getConnections()
-            || !matches(geo) || geo->getBottomObject())
+        if (!geo || isNetwork(geo) || dynamic_cast<GKLayer*>(geo) || geo->getConnections() || !matches(geo)
+            || geo->getBottomObject())
             return;
         if (rectangleTest(geo))
             result.insert(geo);

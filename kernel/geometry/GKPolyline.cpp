@@ -56,7 +56,8 @@ bool isInternal(const GKColumn* column)
 GKPolyline::GKPolyline() = default;
 
 GKPolyline::GKPolyline(const GKPolyline& other)
-    : GKGeoObject(other), points(other.points)
+    : GKGeoObject(other)
+    , points(other.points)
 {
     if (other.pointsSelection)
         pointsSelection.reset(new QVector<bool>(*other.pointsSelection));
@@ -276,8 +277,8 @@ GKBBox GKPolyline::getBBox() const
     return box;
 }
 
-GKGeoObject::GKGeoContainer GKPolyline::doGetContainedWay(const GKBBox& objectBox, const GKPoints& polygon,
-                                                          const GKBBox& polygonBox) const
+GKGeoObject::GKGeoContainer GKPolyline::doGetContainedWay(
+    const GKBBox& objectBox, const GKPoints& polygon, const GKBBox& polygonBox) const
 {
     if (!objectBox.i_intersects(polygonBox) && !polygonBox.i_intersects(objectBox))
         return eOutside;
@@ -369,7 +370,7 @@ double GKPolyline::getSlope(int segment) const
 GKPolyline::Pen& GKPolyline::getCreatePen()
 {
     if (!pen)
-        pen.reset(new Pen{gkDefaultPolylineColor, defaultStyle, defaultSize, eGKSizePixels});
+        pen.reset(new Pen { gkDefaultPolylineColor, defaultStyle, defaultSize, eGKSizePixels });
     return *pen;
 }
 
@@ -528,7 +529,8 @@ void GKPolyline::restore(GKDataStream& stream)
     setPenFromStored(color, style, size, units);
     if (points.size() < 2) {
         stream.invalidateRestoredObject(this);
-        qDebug("Error la GKPolyline %d tiene %d puntos y no ha sido restaurado", int(getId()), int(points.size()));
+        qDebug("Error la GKPolyline %d tiene %d puntos y no ha sido restaurado", int(getId()),
+            int(points.size()));
     }
 }
 
@@ -583,8 +585,8 @@ void GKPolyline::restoreXML(GKTextStream& stream, QDomNode& node)
                     continue;
                 const QDomElement element = item.toElement();
                 points.append(GKPoint(element.attribute(QStringLiteral("x"), QStringLiteral("0")).toDouble(),
-                                      element.attribute(QStringLiteral("y"), QStringLiteral("0")).toDouble(),
-                                      element.attribute(QStringLiteral("z"), QStringLiteral("0")).toDouble()));
+                    element.attribute(QStringLiteral("y"), QStringLiteral("0")).toDouble(),
+                    element.attribute(QStringLiteral("z"), QStringLiteral("0")).toDouble()));
             }
             insertSelectionFlags(first, points.size() - first);
         } else if (name == QLatin1String("penColor")) {
@@ -611,19 +613,19 @@ void GKPolylineInitType(GKModel*, GKType* type)
 {
     if (!type)
         return;
-    GKPolyline::length2DAttr = type->addColumn(QStringLiteral("GKPolyline::length2DAttr"), GKPolyline::tr("Length 2D"),
-                                               GKColumn::Double, GKColumn::eInternal, false);
+    GKPolyline::length2DAttr = type->addColumn(QStringLiteral("GKPolyline::length2DAttr"),
+        GKPolyline::tr("Length 2D"), GKColumn::Double, GKColumn::eInternal, false);
     GKPolyline::length2DAttr->setConversion(GKColumn::eLengthConversion);
     GKPolyline::length2DAttr->setEditable(false);
-    GKPolyline::length3DAttr = type->addColumn(QStringLiteral("GKPolyline::length3DAttr"), GKPolyline::tr("Length 3D"),
-                                               GKColumn::Double, GKColumn::eInternal, false);
+    GKPolyline::length3DAttr = type->addColumn(QStringLiteral("GKPolyline::length3DAttr"),
+        GKPolyline::tr("Length 3D"), GKColumn::Double, GKColumn::eInternal, false);
     GKPolyline::length3DAttr->setConversion(GKColumn::eLengthConversion);
     GKPolyline::length3DAttr->setEditable(false);
-    GKPolyline::penSizeAttr = type->addColumn(QStringLiteral("GKPolyline::penSizeAttr"), GKPolyline::tr("Pen Size"),
-                                              GKColumn::Double, GKColumn::eInternal, false);
+    GKPolyline::penSizeAttr = type->addColumn(QStringLiteral("GKPolyline::penSizeAttr"),
+        GKPolyline::tr("Pen Size"), GKColumn::Double, GKColumn::eInternal, false);
     GKPolyline::penSizeAttr->setEditable(true);
     GKPolyline::penStyleAttr = type->addColumn(QStringLiteral("GKPolyline::penStyleAttr"),
-                                               GKPolyline::tr("Pen Style"), GKColumn::Enum, GKColumn::eInternal, false);
+        GKPolyline::tr("Pen Style"), GKColumn::Enum, GKColumn::eInternal, false);
     GKPolyline::penStyleAttr->setEnumString(0, GKPolyline::tr("No Line"));
     GKPolyline::penStyleAttr->setEnumString(1, GKPolyline::tr("Solid"));
     GKPolyline::penStyleAttr->setEnumString(2, GKPolyline::tr("Dash"));
@@ -631,5 +633,5 @@ void GKPolylineInitType(GKModel*, GKType* type)
     GKPolyline::penStyleAttr->setEnumString(4, GKPolyline::tr("Dash, Dot"));
     GKPolyline::penStyleAttr->setEnumString(5, GKPolyline::tr("Dash, Dot, Dot"));
     GKPolyline::penColorAttr = type->addColumn(QStringLiteral("GKPolyline::penColorAttr"),
-                                               GKPolyline::tr("Pen Color"), colorColumnType, GKColumn::eInternal, false);
+        GKPolyline::tr("Pen Color"), colorColumnType, GKColumn::eInternal, false);
 }

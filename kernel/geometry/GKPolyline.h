@@ -31,9 +31,10 @@ public:
     GKObject* clone() const override;
     QVariant* getDataValue(const GKColumn* column, bool* owned) const override;
     void setDataValue(const GKColumn* column, const QVariant& value) override;
-    int getDataValueInt(const GKColumn* column, const GKContext& context = GKContext::anyContext) const override;
-    double getDataValueDouble(const GKColumn* column,
-                              const GKContext& context = GKContext::anyContext) const override;
+    int getDataValueInt(
+        const GKColumn* column, const GKContext& context = GKContext::anyContext) const override;
+    double getDataValueDouble(
+        const GKColumn* column, const GKContext& context = GKContext::anyContext) const override;
     /// Deletes the selected points while at least two remain, else the whole object.
     GKObjectDelCmd* getDelCmd() override;
     void storeXML(GKTextStream& stream) override;
@@ -51,8 +52,8 @@ public:
     /// The box of the points in metres.
     GKBBox getBBox() const override;
     GKGeoObjectCutCmd* getCutCmd(const GKPoint& a, const GKPoint& b, bool flag) override;
-    GKGeoContainer doGetContainedWay(const GKBBox& objectBox, const GKPoints& polygon,
-                                     const GKBBox& polygonBox) const override;
+    GKGeoContainer doGetContainedWay(
+        const GKBBox& objectBox, const GKPoints& polygon, const GKBBox& polygonBox) const override;
 
     // Operations the kinds of polylines refine.
     virtual void addPoint(const GKPoint& point);

@@ -1,9 +1,13 @@
 #include "kernel/network/GKSection.h"
 
-
 #include <cmath>
 
-GKSection::GKSection() : origin(nullptr), destination(nullptr), width(0.0) {}
+GKSection::GKSection()
+    : origin(nullptr)
+    , destination(nullptr)
+    , width(0.0)
+{
+}
 
 GKSection::~GKSection() = default;
 

@@ -1,7 +1,11 @@
 #include "kernel/network/GKTurning.h"
 
-
-GKTurning::GKTurning() : node(nullptr), origin(nullptr), destination(nullptr) {}
+GKTurning::GKTurning()
+    : node(nullptr)
+    , origin(nullptr)
+    , destination(nullptr)
+{
+}
 
 GKTurning::~GKTurning() = default;
 

@@ -1,7 +1,7 @@
+#include "kernel/geometry/GKCircle.h"
 #include "kernel/commands/GKObjectDelCmd.h"
 #include "kernel/core/GKColumn.h"
 #include "kernel/geometry/GKArc.h"
-#include "kernel/geometry/GKCircle.h"
 #include "kernel/geometry/GKDPoint.h"
 #include "kernel/tests/geometry/GeoObjectTestSupport.h"
 
@@ -155,7 +155,7 @@ TEST_F(GKCircleTest, RecordsReadBackPerVersion)
     auto* oldCopy = create<GKCircle>("GKCircle");
     oldCopy->setPenSize(9.0f);
     GKDataStream oldIn(old);
-    read(oldIn, oldCopy, {{"GKCircle", 1000}});
+    read(oldIn, oldCopy, { { "GKCircle", 1000 } });
     EXPECT_TRUE(oldIn.atEnd());
     EXPECT_EQ(oldCopy->getRadius(), 6.0f);
     EXPECT_EQ(oldCopy->getPenColor(), QColor(Qt::green));

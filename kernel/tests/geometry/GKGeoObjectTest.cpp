@@ -1,8 +1,8 @@
+#include "kernel/geometry/GKGeoObject.h"
 #include "kernel/core/GKColumn.h"
 #include "kernel/core/GKObjectConnection.h"
 #include "kernel/core/GKSelection.h"
 #include "kernel/geometry/GKDPoint.h"
-#include "kernel/geometry/GKGeoObject.h"
 #include "kernel/geometry/GKGeoObjectGroup.h"
 #include "kernel/geometry/GKPoints.h"
 #include "kernel/tests/geometry/GeoObjectTestSupport.h"
@@ -77,7 +77,7 @@ TEST_F(GKGeoObjectTest, StackingKeepsBothEndsInStep)
     bottom.addTopObject(&third);
     bottom.addTopObjectInPos(&second, &third);
     ASSERT_NE(bottom.getTopObjects(), nullptr);
-    EXPECT_EQ(*bottom.getTopObjects(), (QVector<GKGeoObject*>{first, &second, &third}));
+    EXPECT_EQ(*bottom.getTopObjects(), (QVector<GKGeoObject*> { first, &second, &third }));
     EXPECT_EQ(second.getBottomObject(), &bottom);
 
     // An object already stacked elsewhere is not taken.
@@ -132,9 +132,12 @@ TEST_F(GKGeoObjectTest, ConnectionTypesCountTowardsOneObject)
         GKGeoObject::GKConnectionTypes expected;
     };
     const Case cases[] = {
-        {{}, GKGeoObject::eConnectionTypeNone},  {{2}, GKGeoObject::eConnectionTypeBoth},
-        {{0}, GKGeoObject::eConnectionTypeB},    {{1}, GKGeoObject::eConnectionTypeA},
-        {{1, 1}, GKGeoObject::eConnectionTypeA}, {{0, 1}, GKGeoObject::eConnectionTypeBoth},
+        { {}, GKGeoObject::eConnectionTypeNone },
+        { { 2 }, GKGeoObject::eConnectionTypeBoth },
+        { { 0 }, GKGeoObject::eConnectionTypeB },
+        { { 1 }, GKGeoObject::eConnectionTypeA },
+        { { 1, 1 }, GKGeoObject::eConnectionTypeA },
+        { { 0, 1 }, GKGeoObject::eConnectionTypeBoth },
     };
     GKDPoint* target = newPoint();
     GKDPoint* elsewhere = newPoint();
@@ -195,11 +198,11 @@ TEST_F(GKGeoObjectTest, ContainmentByBox)
         GKGeoObject::GKGeoContainer expected;
     };
     const Case cases[] = {
-        {GKBBox(2, 2, 4, 4), square(0, 0, 10, 10), GKGeoObject::eInside},
-        {GKBBox(0, 0, 10, 10), square(2, 2, 4, 4), GKGeoObject::ePartiallyInside},
-        {GKBBox(5, 5, 15, 15), square(0, 0, 10, 10), GKGeoObject::ePartiallyInside},
-        {GKBBox(-5, 5, 5, 15), square(0, 0, 10, 10), GKGeoObject::ePartiallyInside},
-        {GKBBox(20, 20, 30, 30), square(0, 0, 10, 10), GKGeoObject::eOutside},
+        { GKBBox(2, 2, 4, 4), square(0, 0, 10, 10), GKGeoObject::eInside },
+        { GKBBox(0, 0, 10, 10), square(2, 2, 4, 4), GKGeoObject::ePartiallyInside },
+        { GKBBox(5, 5, 15, 15), square(0, 0, 10, 10), GKGeoObject::ePartiallyInside },
+        { GKBBox(-5, 5, 5, 15), square(0, 0, 10, 10), GKGeoObject::ePartiallyInside },
+        { GKBBox(20, 20, 30, 30), square(0, 0, 10, 10), GKGeoObject::eOutside },
     };
     GKGeoObject object;
     for (const Case& c : cases)
@@ -210,7 +213,8 @@ TEST_F(GKGeoObjectTest, ContainmentByBox)
     triangle.append(GKPoint(0, 0, 0));
     triangle.append(GKPoint(10, 0, 0));
     triangle.append(GKPoint(0, 10, 0));
-    EXPECT_EQ(object.doGetContainedWay(GKBBox(8, 8, 9, 9), triangle, GKBBox(triangle)), GKGeoObject::eOutside);
+    EXPECT_EQ(
+        object.doGetContainedWay(GKBBox(8, 8, 9, 9), triangle, GKBBox(triangle)), GKGeoObject::eOutside);
 }
 
 TEST_F(GKGeoObjectTest, CloneKeepsPlaceButOwnsNothing)
@@ -277,7 +281,7 @@ TEST_F(GKGeoObjectTest, RecordReadsBackIntoAnotherObject)
     EXPECT_TRUE(in.atEnd());
     EXPECT_EQ(copy->getLayer(), layer);
     ASSERT_NE(copy->getTopObjects(), nullptr);
-    EXPECT_EQ(*copy->getTopObjects(), QVector<GKGeoObject*>{top});
+    EXPECT_EQ(*copy->getTopObjects(), QVector<GKGeoObject*> { top });
     EXPECT_EQ(top->getBottomObject(), copy);
     EXPECT_EQ(stayingTop->getBottomObject(), original);
     EXPECT_TRUE(copy->isLabeled());
@@ -313,7 +317,7 @@ TEST_F(GKGeoObjectTest, ConnectionsToDroppedObjectsLeaveTheList)
     GKDataStream stream;
     stream.invalidateRestoredObject(dropped);
     EXPECT_TRUE(owner->checkForValidity(stream));
-    EXPECT_EQ(*owner->getConnections(), QVector<GKObjectConnection*>{toKept});
+    EXPECT_EQ(*owner->getConnections(), QVector<GKObjectConnection*> { toKept });
     delete toDropped;
 }
 
@@ -336,7 +340,7 @@ TEST_F(GKGeoObjectTest, OlderRecordsLackOffsetGroupAndAltitude)
     GKDPoint* copy = newPoint(9, 9, 9);
     copy->setSpotAngle(3.0f);
     GKDataStream in(data);
-    read(in, copy, {{"GKGeoObject", 1001}});
+    read(in, copy, { { "GKGeoObject", 1001 } });
     EXPECT_EQ(in.status(), QDataStream::Ok);
     EXPECT_TRUE(in.atEnd());
     EXPECT_EQ(copy->getLayer(), layer);
@@ -399,8 +403,9 @@ TEST_F(GKGeoObjectTest, AfterAReadObjectsFindALayerAndTheirInterests)
     object->postRestore(stream);
     EXPECT_EQ(model->getInterests(connected).count(object), 1);
     ASSERT_NE(object->getLayer(), nullptr);
-    EXPECT_EQ(object->getLayer(), model->getGeoModel().getActiveLayer(false) ? model->getGeoModel().getActiveLayer(false)
-                                                                            : model->getGeoModel().getLayers().value(0));
+    EXPECT_EQ(object->getLayer(),
+        model->getGeoModel().getActiveLayer(false) ? model->getGeoModel().getActiveLayer(false)
+                                                   : model->getGeoModel().getLayers().value(0));
     EXPECT_TRUE(object->getLayer()->contains(object));
 }
 
@@ -423,8 +428,10 @@ TEST_F(GKGeoObjectTest, XMLFormCarriesReferencesAndLabel)
     const QString text = GKTextStreamTestAccess::buffer(stream);
     EXPECT_TRUE(text.contains(QString("<layer id='%1'/>").arg(layer->getId())));
     EXPECT_TRUE(text.contains("<bottomObject id='0'/>"));
-    EXPECT_TRUE(text.contains(QString("<topObjects>\n<topObject id='%1'/>\n</topObjects>").arg(top->getId())));
-    EXPECT_TRUE(text.contains(QString("<connections>\n<connection id='%1'/>\n</connections>").arg(connection->getId())));
+    EXPECT_TRUE(
+        text.contains(QString("<topObjects>\n<topObject id='%1'/>\n</topObjects>").arg(top->getId())));
+    EXPECT_TRUE(text.contains(
+        QString("<connections>\n<connection id='%1'/>\n</connections>").arg(connection->getId())));
 
     top->setBottomObject(nullptr);
     GKDPoint* copy = newPoint();

@@ -1,9 +1,9 @@
+#include "kernel/geometry/GKPolygon.h"
 #include "kernel/commands/GKObjectDelCmd.h"
 #include "kernel/commands/GKPolygonCutCmd.h"
 #include "kernel/commands/GKPolylineDeleteVertexCmd.h"
 #include "kernel/core/GKObjectConnection.h"
 #include "kernel/geometry/GKDPoint.h"
-#include "kernel/geometry/GKPolygon.h"
 #include "kernel/network/GKNode.h"
 #include "kernel/network/GKSection.h"
 #include "kernel/network/GKTurning.h"
@@ -25,7 +25,7 @@ GKPoints pts(std::initializer_list<GKPoint> list)
 
 GKPoints square(double x0, double y0, double x1, double y1)
 {
-    return pts({GKPoint(x0, y0, 0), GKPoint(x0, y1, 0), GKPoint(x1, y1, 0), GKPoint(x1, y0, 0)});
+    return pts({ GKPoint(x0, y0, 0), GKPoint(x0, y1, 0), GKPoint(x1, y1, 0), GKPoint(x1, y0, 0) });
 }
 } // namespace
 
@@ -33,8 +33,7 @@ class GKPolygonTest : public GeoObjectTest
 {
 protected:
     /// Network objects have no factory yet: made here and entered into the catalog by hand.
-    template <typename T>
-    T* adopt(const QString& typeName)
+    template <typename T> T* adopt(const QString& typeName)
     {
         auto* object = new T();
         object->setModel(model);
@@ -54,7 +53,7 @@ protected:
     GKSection* newSection(const GKPoint& from, const GKPoint& to, double width = 4.0)
     {
         auto* section = adopt<GKSection>("GKSection");
-        section->setFromPoints(pts({from, to}), GKBezierCurve::eSegment);
+        section->setFromPoints(pts({ from, to }), GKBezierCurve::eSegment);
         section->setWidth(width);
         return section;
     }
@@ -120,7 +119,7 @@ TEST_F(GKPolygonTest, RecordKeepsABrushOnlyWhenItDiffersFromTheDefault)
     GKPolygon* plain = newPolygon(square(0, 0, 1, 1));
     GKPolygon* textured = newPolygon(square(0, 0, 2, 2));
     textured->setBottomTexture("road.png", 4, 1);
-    for (GKPolygon* original : {plain, textured}) {
+    for (GKPolygon* original : { plain, textured }) {
         const QByteArray data = write(original);
         GKPolygon* copy = newPolygon(GKPoints());
         copy->setBrushColor(Qt::blue);
@@ -144,14 +143,14 @@ TEST_F(GKPolygonTest, RecordKeepsABrushOnlyWhenItDiffersFromTheDefault)
     }
     GKPolygon* copy = newPolygon(GKPoints());
     GKDataStream oldIn(old);
-    read(oldIn, copy, {{"GKPolygon", 1000}});
+    read(oldIn, copy, { { "GKPolygon", 1000 } });
     EXPECT_TRUE(oldIn.atEnd());
     EXPECT_EQ(copy->getBrushColor(), QColor(Qt::green));
     EXPECT_TRUE(copy->isFilled());
     EXPECT_TRUE(copy->getTopTexture().isEmpty());
 
     // Fewer than three points make the polygon invalid for the reader.
-    GKPolygon* line = newPolygon(pts({GKPoint(0, 0, 0), GKPoint(1, 0, 0)}));
+    GKPolygon* line = newPolygon(pts({ GKPoint(0, 0, 0), GKPoint(1, 0, 0) }));
     const QByteArray short_ = write(line);
     GKPolygon* shortCopy = newPolygon(GKPoints());
     GKDataStream shortIn(short_);
@@ -193,12 +192,12 @@ TEST_F(GKPolygonTest, DeletionKeepsAtLeastThreeVertices)
         QVector<unsigned int> selected;
         bool vertexCommand;
     };
-    const GKPoints triangle = pts({GKPoint(0, 0, 0), GKPoint(1, 0, 0), GKPoint(0, 1, 0)});
+    const GKPoints triangle = pts({ GKPoint(0, 0, 0), GKPoint(1, 0, 0), GKPoint(0, 1, 0) });
     const Case cases[] = {
-        {square(0, 0, 1, 1), {1}, true},
-        {square(0, 0, 1, 1), {1, 2}, false},
-        {square(0, 0, 1, 1), {}, false},
-        {triangle, {0}, false},
+        { square(0, 0, 1, 1), { 1 }, true },
+        { square(0, 0, 1, 1), { 1, 2 }, false },
+        { square(0, 0, 1, 1), {}, false },
+        { triangle, { 0 }, false },
     };
     for (const Case& c : cases) {
         GKPolygon* polygon = newPolygon(c.points);
@@ -225,8 +224,10 @@ TEST_F(GKPolygonTest, CutAlongALineMakesTwoPolygons)
     cut->setDone(true);
     GKPolygon* other = polygonCut->getNewPolygon();
     ASSERT_TRUE(other);
-    EXPECT_EQ(polygon->getPoints(), pts({GKPoint(0, 0, 0), GKPoint(0, 10, 0), GKPoint(5, 10, 0), GKPoint(5, 0, 0)}));
-    EXPECT_EQ(other->getPoints(), pts({GKPoint(5, 10, 0), GKPoint(10, 10, 0), GKPoint(10, 0, 0), GKPoint(5, 0, 0)}));
+    EXPECT_EQ(polygon->getPoints(),
+        pts({ GKPoint(0, 0, 0), GKPoint(0, 10, 0), GKPoint(5, 10, 0), GKPoint(5, 0, 0) }));
+    EXPECT_EQ(other->getPoints(),
+        pts({ GKPoint(5, 10, 0), GKPoint(10, 10, 0), GKPoint(10, 0, 0), GKPoint(5, 0, 0) }));
     EXPECT_TRUE(other->isFilled());
     EXPECT_TRUE(layer->contains(other));
 
@@ -251,7 +252,7 @@ TEST_F(GKPolygonTest, TheClosingEdgeCountsForContainment)
 {
     // Only the edge from the last point back to the first crosses the region.
     GKPolygon polygon;
-    polygon.setPoints(pts({GKPoint(5, -5, 0), GKPoint(20, -5, 0), GKPoint(20, 15, 0), GKPoint(5, 15, 0)}));
+    polygon.setPoints(pts({ GKPoint(5, -5, 0), GKPoint(20, -5, 0), GKPoint(20, 15, 0), GKPoint(5, 15, 0) }));
     const GKPoints region = square(0, 0, 10, 10);
     GKPolyline open;
     open.setPoints(polygon.getPoints());
@@ -275,10 +276,10 @@ TEST_F(GKPolygonTest, ClassificationFindsNetworkAndOtherObjects)
     // A node whose turning lies inside brings both its sections, which lie outside.
     GKSection* farIn = newSection(GKPoint(-90, 80, 0), GKPoint(-60, 80, 0));
     GKSection* farOut = newSection(GKPoint(160, 80, 0), GKPoint(190, 80, 0));
-    GKNode* node = newNode(farIn, farOut, pts({GKPoint(45, 80, 0), GKPoint(55, 80, 0)}));
+    GKNode* node = newNode(farIn, farOut, pts({ GKPoint(45, 80, 0), GKPoint(55, 80, 0) }));
     GKSection* edgeIn = newSection(GKPoint(-90, 95, 0), GKPoint(-60, 95, 0));
     GKSection* edgeOut = newSection(GKPoint(160, 95, 0), GKPoint(190, 95, 0));
-    GKNode* edgeNode = newNode(edgeIn, edgeOut, pts({GKPoint(95, 95, 0), GKPoint(105, 95, 0)}));
+    GKNode* edgeNode = newNode(edgeIn, edgeOut, pts({ GKPoint(95, 95, 0), GKPoint(105, 95, 0) }));
 
     GKDPoint* pointInside = newPoint(30, 30);
     GKDPoint* pointOutside = newPoint(200, 200);
@@ -293,13 +294,14 @@ TEST_F(GKPolygonTest, ClassificationFindsNetworkAndOtherObjects)
     connectedElsewhere->addConnection(toCrossing);
 
     const QSet<GKGeoObject*> network = area->classifyObjects(GKPolygon::eNetworkObjects, nullptr);
-    EXPECT_EQ(network, (QSet<GKGeoObject*>{lastInside, inside, onInside, node, farIn, farOut}));
+    EXPECT_EQ(network, (QSet<GKGeoObject*> { lastInside, inside, onInside, node, farIn, farOut }));
 
     // Every other geo object is judged by its box (turnings too); the area's own outline is left aside.
     QSet<GKGeoObject*> all = area->classifyObjects(GKPolygon::eAllObjects, nullptr);
     all.remove(area);
-    EXPECT_EQ(all - network, (QSet<GKGeoObject*>{pointInside, around, connectedToFound, node->getTurnings().at(0),
-                                                 edgeNode->getTurnings().at(0)}));
+    EXPECT_EQ(all - network,
+        (QSet<GKGeoObject*> { pointInside, around, connectedToFound, node->getTurnings().at(0),
+            edgeNode->getTurnings().at(0) }));
     EXPECT_FALSE(all.contains(crossing));
     EXPECT_FALSE(all.contains(onCrossing));
     EXPECT_FALSE(all.contains(edgeNode));
@@ -311,7 +313,7 @@ TEST_F(GKPolygonTest, ClassificationFindsNetworkAndOtherObjects)
     model->getGeoModel().add(layer, pointInside);
     QSet<GKGeoObject*> inLayer = area->classifyObjects(GKPolygon::eAllObjects, layer);
     inLayer.remove(area);
-    EXPECT_EQ(inLayer, QSet<GKGeoObject*>{pointInside});
+    EXPECT_EQ(inLayer, QSet<GKGeoObject*> { pointInside });
 }
 
 TEST_F(GKPolygonTest, SectionsEnterAndLeaveTheArea)
@@ -333,7 +335,7 @@ TEST_F(GKPolygonTest, SectionsEnterAndLeaveTheArea)
 
     // An outside section whose end node straddles the outline enters the area there.
     GKSection* beyond = newSection(GKPoint(50, 50, 0), GKPoint(60, 50, 0));
-    newNode(away, beyond, pts({GKPoint(-10, -50, 0), GKPoint(50, 50, 0)}));
+    newNode(away, beyond, pts({ GKPoint(-10, -50, 0), GKPoint(50, 50, 0) }));
     EXPECT_EQ(gates(away), Gates(true, false));
     // A section inside with an origin node is no entrance.
     EXPECT_EQ(gates(beyond), Gates(false, true));
@@ -341,18 +343,18 @@ TEST_F(GKPolygonTest, SectionsEnterAndLeaveTheArea)
     // A crossing section from an origin node that lies outside still enters; from one that straddles, not.
     GKSection* feeder = newSection(GKPoint(-90, 30, 0), GKPoint(-80, 30, 0));
     GKSection* entry = newSection(GKPoint(-70, 30, 0), GKPoint(30, 30, 0));
-    newNode(feeder, entry, pts({GKPoint(-80, 30, 0), GKPoint(-70, 30, 0)}));
+    newNode(feeder, entry, pts({ GKPoint(-80, 30, 0), GKPoint(-70, 30, 0) }));
     EXPECT_TRUE(area->isSectionEntranceGate(entry));
     GKSection* straddlingFeeder = newSection(GKPoint(-90, 70, 0), GKPoint(40, 70, 0));
     GKSection* secondEntry = newSection(GKPoint(-70, 75, 0), GKPoint(30, 75, 0));
-    newNode(straddlingFeeder, secondEntry, pts({GKPoint(40, 70, 0), GKPoint(-70, 75, 0)}));
+    newNode(straddlingFeeder, secondEntry, pts({ GKPoint(40, 70, 0), GKPoint(-70, 75, 0) }));
     EXPECT_FALSE(area->isSectionEntranceGate(secondEntry));
 
     // A node wholly inside contradicts a section lying wholly outside: no gate.
     GKSection* outsideToInside = newSection(GKPoint(-50, -20, 0), GKPoint(-10, -20, 0));
     GKSection* insideA = newSection(GKPoint(10, 20, 0), GKPoint(20, 20, 0));
     GKSection* insideB = newSection(GKPoint(30, 20, 0), GKPoint(40, 20, 0));
-    GKNode* insideNode = newNode(insideA, insideB, pts({GKPoint(20, 20, 0), GKPoint(30, 20, 0)}));
+    GKNode* insideNode = newNode(insideA, insideB, pts({ GKPoint(20, 20, 0), GKPoint(30, 20, 0) }));
     outsideToInside->setDestination(insideNode);
     EXPECT_FALSE(area->isSectionEntranceGate(outsideToInside));
     EXPECT_FALSE(area->isSectionEntranceGate(nullptr));
@@ -363,7 +365,7 @@ TEST_F(GKPolygonTest, NodeInsideNeedsATurningWhollyInside)
     GKPolygon* area = newPolygon(square(0, 0, 100, 100));
     GKSection* a = newSection(GKPoint(80, 50, 0), GKPoint(95, 50, 0));
     GKSection* b = newSection(GKPoint(105, 50, 0), GKPoint(120, 50, 0));
-    GKNode* crossingNode = newNode(a, b, pts({GKPoint(95, 50, 0), GKPoint(105, 50, 0)}));
+    GKNode* crossingNode = newNode(a, b, pts({ GKPoint(95, 50, 0), GKPoint(105, 50, 0) }));
     EXPECT_FALSE(area->isNodeInside(crossingNode));
     auto* bare = adopt<GKNode>("GKNode");
     EXPECT_FALSE(area->isNodeInside(bare));

@@ -1,7 +1,7 @@
+#include "kernel/geometry/GKPolyline.h"
 #include "kernel/commands/GKPolylineCutCmd.h"
 #include "kernel/commands/GKPolylineDeleteVertexCmd.h"
 #include "kernel/core/GKColumn.h"
-#include "kernel/geometry/GKPolyline.h"
 #include "kernel/tests/geometry/GeoObjectTestSupport.h"
 
 #include <memory>
@@ -43,38 +43,38 @@ protected:
 TEST_F(GKPolylineTest, PointEditsKeepTheSelectionInStep)
 {
     GKPolyline line;
-    line.setPoints(pts({C, D}));
+    line.setPoints(pts({ C, D }));
     line.selectedPoint(0, true);
-    line.append(pts({A, B}));
-    EXPECT_EQ(line.getPoints(), pts({A, B, C, D}));
-    EXPECT_EQ(flags(line), (QVector<bool>{false, false, true, false}));
+    line.append(pts({ A, B }));
+    EXPECT_EQ(line.getPoints(), pts({ A, B, C, D }));
+    EXPECT_EQ(flags(line), (QVector<bool> { false, false, true, false }));
 
-    line.add(pts({A}));
+    line.add(pts({ A }));
     line.addPointAt(1, D);
     line.addPointAt(99, B);
     line.addPointAt(-1, C);
-    EXPECT_EQ(line.getPoints(), pts({A, D, B, C, D, A, B}));
-    EXPECT_EQ(flags(line), (QVector<bool>{false, false, false, true, false, false, false}));
+    EXPECT_EQ(line.getPoints(), pts({ A, D, B, C, D, A, B }));
+    EXPECT_EQ(flags(line), (QVector<bool> { false, false, false, true, false, false, false }));
     EXPECT_EQ(line.getNbSelPoints(), 1u);
 
     line.removePoint(0);
     line.removePoint(99);
     line.removePoints(2, false);
-    EXPECT_EQ(line.getPoints(), pts({D, B, C, D}));
+    EXPECT_EQ(line.getPoints(), pts({ D, B, C, D }));
     line.removePoints(1, true);
-    EXPECT_EQ(line.getPoints(), pts({B, C, D}));
-    EXPECT_EQ(flags(line), (QVector<bool>{false, true, false}));
+    EXPECT_EQ(line.getPoints(), pts({ B, C, D }));
+    EXPECT_EQ(flags(line), (QVector<bool> { false, true, false }));
     // Asking for more than there are empties the list rather than corrupting it.
     GKPolyline small;
-    small.setPoints(pts({A, B}));
+    small.setPoints(pts({ A, B }));
     small.removePoints(5, true);
     EXPECT_EQ(small.nbPoints(), 0u);
 
-    line.setPoints(pts({A, B, C}));
+    line.setPoints(pts({ A, B, C }));
     EXPECT_EQ(line.getNbSelPoints(), 0u);
     line.selectedPoint(1, true);
     line.changeDirection();
-    EXPECT_EQ(line.getPoints(), pts({C, B, A}));
+    EXPECT_EQ(line.getPoints(), pts({ C, B, A }));
     EXPECT_TRUE(line.isPointSelected(1));
     EXPECT_FALSE(line.isPointSelected(7));
 
@@ -100,18 +100,18 @@ TEST_F(GKPolylineTest, JoinPutsTheOtherPointsAtOneEnd)
 {
     GKPolyline line;
     GKPolyline other;
-    line.setPoints(pts({C, D}));
-    other.setPoints(pts({A, B}));
+    line.setPoints(pts({ C, D }));
+    other.setPoints(pts({ A, B }));
     line.join(&other, true);
-    EXPECT_EQ(line.getPoints(), pts({A, B, C, D}));
-    line.setPoints(pts({C, D}));
+    EXPECT_EQ(line.getPoints(), pts({ A, B, C, D }));
+    line.setPoints(pts({ C, D }));
     line.join(&other, false);
-    EXPECT_EQ(line.getPoints(), pts({C, D, A, B}));
+    EXPECT_EQ(line.getPoints(), pts({ C, D, A, B }));
     line.join(&line, false);
     EXPECT_EQ(line.nbPoints(), 8u);
 
-    GKPolyline* first = newPolyline(pts({A}));
-    GKPolyline* second = newPolyline(pts({B}));
+    GKPolyline* first = newPolyline(pts({ A }));
+    GKPolyline* second = newPolyline(pts({ B }));
     EXPECT_TRUE(first->canBeJoined(second));
     EXPECT_FALSE(first->canBeJoined(&line));
     EXPECT_FALSE(first->canBeJoined(nullptr));
@@ -120,12 +120,12 @@ TEST_F(GKPolylineTest, JoinPutsTheOtherPointsAtOneEnd)
 TEST_F(GKPolylineTest, TranslateMovesTheSelectedPointsOrAll)
 {
     GKPolyline line;
-    line.setPoints(pts({A, B}));
+    line.setPoints(pts({ A, B }));
     line.translate(GKPoint(0, 1, 0));
-    EXPECT_EQ(line.getPoints(), pts({GKPoint(1, 1, 0), GKPoint(2, 1, 0)}));
+    EXPECT_EQ(line.getPoints(), pts({ GKPoint(1, 1, 0), GKPoint(2, 1, 0) }));
     line.selectedPoint(1, true);
     line.translate(GKPoint(0, 1, 0));
-    EXPECT_EQ(line.getPoints(), pts({GKPoint(1, 1, 0), GKPoint(2, 2, 0)}));
+    EXPECT_EQ(line.getPoints(), pts({ GKPoint(1, 1, 0), GKPoint(2, 2, 0) }));
 
     line.setAltitude(5.0);
     EXPECT_EQ(line.getAltitude(), 5.0);
@@ -134,7 +134,7 @@ TEST_F(GKPolylineTest, TranslateMovesTheSelectedPointsOrAll)
 
 TEST_F(GKPolylineTest, LengthsAndBoxAreInMetres)
 {
-    GKPolyline* line = newPolyline(pts({GKPoint(0, 0, 0), GKPoint(10, 0, 0), GKPoint(10, 0, 10)}));
+    GKPolyline* line = newPolyline(pts({ GKPoint(0, 0, 0), GKPoint(10, 0, 0), GKPoint(10, 0, 10) }));
     EXPECT_DOUBLE_EQ(line->length2D(), 10.0);
     EXPECT_DOUBLE_EQ(line->length3D(), 20.0);
     EXPECT_DOUBLE_EQ(line->getDataValueDouble(GKPolyline::length2DAttr), 10.0);
@@ -157,18 +157,19 @@ TEST_F(GKPolylineTest, LengthsAndBoxAreInMetres)
 
 TEST_F(GKPolylineTest, ContainmentInARegion)
 {
-    const GKPoints region = pts({GKPoint(0, 0, 0), GKPoint(0, 10, 0), GKPoint(10, 10, 0), GKPoint(10, 0, 0)});
+    const GKPoints region
+        = pts({ GKPoint(0, 0, 0), GKPoint(0, 10, 0), GKPoint(10, 10, 0), GKPoint(10, 0, 0) });
     struct Case
     {
         GKPoints points;
         GKGeoObject::GKGeoContainer expected;
     };
     const Case cases[] = {
-        {pts({GKPoint(1, 1, 0), GKPoint(5, 5, 0)}), GKGeoObject::eInside},
-        {pts({GKPoint(5, 5, 0), GKPoint(15, 5, 0)}), GKGeoObject::ePartiallyInside},
-        {pts({GKPoint(-5, 5, 0), GKPoint(15, 5, 0)}), GKGeoObject::ePartiallyInside},
-        {pts({GKPoint(-5, 15, 0), GKPoint(-1, 20, 0)}), GKGeoObject::eOutside},
-        {pts({GKPoint(50, 50, 0), GKPoint(60, 60, 0)}), GKGeoObject::eOutside},
+        { pts({ GKPoint(1, 1, 0), GKPoint(5, 5, 0) }), GKGeoObject::eInside },
+        { pts({ GKPoint(5, 5, 0), GKPoint(15, 5, 0) }), GKGeoObject::ePartiallyInside },
+        { pts({ GKPoint(-5, 5, 0), GKPoint(15, 5, 0) }), GKGeoObject::ePartiallyInside },
+        { pts({ GKPoint(-5, 15, 0), GKPoint(-1, 20, 0) }), GKGeoObject::eOutside },
+        { pts({ GKPoint(50, 50, 0), GKPoint(60, 60, 0) }), GKGeoObject::eOutside },
     };
     for (const Case& c : cases) {
         GKPolyline line;
@@ -179,7 +180,7 @@ TEST_F(GKPolylineTest, ContainmentInARegion)
 
 TEST_F(GKPolylineTest, PenDefaultsAndColumns)
 {
-    GKPolyline* line = newPolyline(pts({A, B}));
+    GKPolyline* line = newPolyline(pts({ A, B }));
     EXPECT_FALSE(line->hasPen());
     EXPECT_EQ(line->getPenStyle(), 1);
     EXPECT_EQ(line->getPenSize(), 0.0f);
@@ -212,13 +213,13 @@ TEST_F(GKPolylineTest, RecordKeepsAPenOnlyWhenItDiffersFromTheStoredDefault)
         bool expectPen;
     };
     const Case cases[] = {
-        {QColor(), -1, -1.0f, false},        // no pen record at all
-        {Qt::black, 1, 1.0f, false},          // the stored default reads back as no pen
-        {Qt::black, 3, 0.0f, true},
-        {Qt::blue, 1, 1.0f, true},
+        { QColor(), -1, -1.0f, false }, // no pen record at all
+        { Qt::black, 1, 1.0f, false }, // the stored default reads back as no pen
+        { Qt::black, 3, 0.0f, true },
+        { Qt::blue, 1, 1.0f, true },
     };
     for (const Case& c : cases) {
-        GKPolyline* line = newPolyline(pts({A, B, GKPoint(3, 1, 2)}));
+        GKPolyline* line = newPolyline(pts({ A, B, GKPoint(3, 1, 2) }));
         model->getGeoModel().add(layer, line);
         if (c.style >= 0) {
             line->setPenColor(c.color);
@@ -227,7 +228,7 @@ TEST_F(GKPolylineTest, RecordKeepsAPenOnlyWhenItDiffersFromTheStoredDefault)
         }
         line->selectedPoint(0, true);
         const QByteArray data = write(line);
-        GKPolyline* copy = newPolyline(pts({D}));
+        GKPolyline* copy = newPolyline(pts({ D }));
         copy->selectedPoint(0, true);
         GKDataStream in(data);
         read(in, copy);
@@ -249,7 +250,7 @@ TEST_F(GKPolylineTest, RecordKeepsAPenOnlyWhenItDiffersFromTheStoredDefault)
 
 TEST_F(GKPolylineTest, ShortPolylinesAreReportedAsInvalid)
 {
-    GKPolyline* line = newPolyline(pts({A}));
+    GKPolyline* line = newPolyline(pts({ A }));
     const QByteArray data = write(line);
     GKPolyline* copy = newPolyline(GKPoints());
     GKDataStream in(data);
@@ -263,10 +264,10 @@ TEST_F(GKPolylineTest, ShortPolylinesAreReportedAsInvalid)
 TEST_F(GKPolylineTest, OldFilesTakeTheAltitudeFromTheLowestPoint)
 {
     GKLayer* layer = newLayer();
-    GKPolyline* line = newPolyline(pts({GKPoint(0, 0, 7), GKPoint(1, 0, 3)}));
+    GKPolyline* line = newPolyline(pts({ GKPoint(0, 0, 7), GKPoint(1, 0, 3) }));
     model->getGeoModel().add(layer, line);
     GKDataStream old;
-    prepare(old, {{"GKGeoObject", 1003}});
+    prepare(old, { { "GKGeoObject", 1003 } });
     line->postRestore(old);
     EXPECT_EQ(line->getAltitude(), 3.0);
     EXPECT_EQ(line->getPoint(0).z, 7.0);
@@ -281,7 +282,7 @@ TEST_F(GKPolylineTest, OldFilesTakeTheAltitudeFromTheLowestPoint)
 TEST_F(GKPolylineTest, XMLFormKeepsEveryDigitAndThePen)
 {
     const GKPoint precise(4400000.123456789, -0.1, 1.0 / 3.0);
-    GKPolyline* line = newPolyline(pts({precise, B}));
+    GKPolyline* line = newPolyline(pts({ precise, B }));
     line->setPenStyle(3);
 
     GKTextStream stream;
@@ -293,21 +294,22 @@ TEST_F(GKPolylineTest, XMLFormKeepsEveryDigitAndThePen)
                               "<penSizeUnits>0</penSizeUnits>"));
     GKPolyline* copy = newPolyline(GKPoints());
     copy->restoreXML(stream, element);
-    EXPECT_EQ(copy->getPoints(), pts({precise, B}));
+    EXPECT_EQ(copy->getPoints(), pts({ precise, B }));
     EXPECT_EQ(copy->getPenStyle(), 3);
     EXPECT_EQ(copy->getPenSize(), 0.0f);
 
     // Any child of "points" is a point; missing coordinates read as 0; no pen element, no pen.
     QDomDocument handWritten;
-    handWritten.setContent(QStringLiteral("<object><points><p x='1' y='2'/><segment x='3'/></points></object>"));
+    handWritten.setContent(
+        QStringLiteral("<object><points><p x='1' y='2'/><segment x='3'/></points></object>"));
     QDomElement root = handWritten.documentElement();
     GKPolyline* read = newPolyline(GKPoints());
     read->restoreXML(stream, root);
-    EXPECT_EQ(read->getPoints(), pts({GKPoint(1, 2, 0), GKPoint(3, 0, 0)}));
+    EXPECT_EQ(read->getPoints(), pts({ GKPoint(1, 2, 0), GKPoint(3, 0, 0) }));
     EXPECT_FALSE(read->hasPen());
 
     GKTextStream plainStream;
-    GKPolyline* plain = newPolyline(pts({A}));
+    GKPolyline* plain = newPolyline(pts({ A }));
     plain->storeXML(plainStream);
     EXPECT_FALSE(GKTextStreamTestAccess::buffer(plainStream).contains("penColor"));
 }
@@ -319,9 +321,10 @@ TEST_F(GKPolylineTest, DeletionRemovesSelectedVerticesOrTheObject)
         QVector<unsigned int> selected;
         bool vertexCommand;
     };
-    const Case cases[] = {{{}, false}, {{1}, true}, {{0, 1, 2}, false}, {{0, 1, 2, 3}, false}, {{0, 2}, true}};
+    const Case cases[] = { { {}, false }, { { 1 }, true }, { { 0, 1, 2 }, false }, { { 0, 1, 2, 3 }, false },
+        { { 0, 2 }, true } };
     for (const Case& c : cases) {
-        GKPolyline* line = newPolyline(pts({A, B, C, D}));
+        GKPolyline* line = newPolyline(pts({ A, B, C, D }));
         for (unsigned int i : c.selected)
             line->selectedPoint(i, true);
         std::unique_ptr<GKObjectDelCmd> command(line->getDelCmd());
@@ -334,16 +337,16 @@ TEST_F(GKPolylineTest, DeletionRemovesSelectedVerticesOrTheObject)
 
 TEST_F(GKPolylineTest, VertexDeletionUndoesInOrder)
 {
-    const GKPoints six = pts({A, B, C, D, GKPoint(5, 0, 0), GKPoint(6, 0, 0)});
+    const GKPoints six = pts({ A, B, C, D, GKPoint(5, 0, 0), GKPoint(6, 0, 0) });
     GKPolyline* line = newPolyline(six);
     line->selectedPoint(1, true);
     line->selectedPoint(3, true);
     std::unique_ptr<GKObjectDelCmd> command(line->getDelCmd());
     auto* vertices = dynamic_cast<GKPolylineDeleteVertexCmd*>(command.get());
     ASSERT_TRUE(vertices);
-    EXPECT_EQ(vertices->getIndices(), (QVector<int>{1, 3}));
+    EXPECT_EQ(vertices->getIndices(), (QVector<int> { 1, 3 }));
     command->doit();
-    EXPECT_EQ(line->getPoints(), pts({A, C, GKPoint(5, 0, 0), GKPoint(6, 0, 0)}));
+    EXPECT_EQ(line->getPoints(), pts({ A, C, GKPoint(5, 0, 0), GKPoint(6, 0, 0) }));
     command->undoit();
     EXPECT_EQ(line->getPoints(), six);
     // The generic deletion part holds no object, so destroying the command deletes nothing.
@@ -360,7 +363,7 @@ TEST_F(GKPolylineTest, VertexDeletionUndoesInOrder)
 TEST_F(GKPolylineTest, CutSplitsAtTheFirstCrossing)
 {
     GKLayer* layer = newLayer();
-    GKPolyline* line = newPolyline(pts({GKPoint(0, 0, 0), GKPoint(10, 0, 0), GKPoint(20, 0, 0)}));
+    GKPolyline* line = newPolyline(pts({ GKPoint(0, 0, 0), GKPoint(10, 0, 0), GKPoint(20, 0, 0) }));
     model->getGeoModel().add(layer, line);
     EXPECT_EQ(line->getCutCmd(GKPoint(5, 1, 0), GKPoint(5, 2, 0), true), nullptr);
 
@@ -369,11 +372,11 @@ TEST_F(GKPolylineTest, CutSplitsAtTheFirstCrossing)
     ASSERT_TRUE(polylineCut);
     cut->doit();
     cut->setDone(true);
-    EXPECT_EQ(line->getPoints(), pts({GKPoint(0, 0, 0), GKPoint(10, 0, 0), GKPoint(15, 0, 0)}));
+    EXPECT_EQ(line->getPoints(), pts({ GKPoint(0, 0, 0), GKPoint(10, 0, 0), GKPoint(15, 0, 0) }));
     GKPolyline* right = polylineCut->getRightPiece();
     ASSERT_TRUE(right);
     EXPECT_NE(right->getId(), line->getId());
-    EXPECT_EQ(right->getPoints(), pts({GKPoint(15, 0, 0), GKPoint(20, 0, 0)}));
+    EXPECT_EQ(right->getPoints(), pts({ GKPoint(15, 0, 0), GKPoint(20, 0, 0) }));
     EXPECT_EQ(right->getLayer(), layer);
     EXPECT_TRUE(layer->contains(right));
 
@@ -394,7 +397,7 @@ TEST_F(GKPolylineTest, CutSplitsAtTheFirstCrossing)
 
 TEST_F(GKPolylineTest, CloneAndCopyCarryPointsSelectionAndPen)
 {
-    GKPolyline* line = newPolyline(pts({A, B, C}));
+    GKPolyline* line = newPolyline(pts({ A, B, C }));
     line->selectedPoint(2, true);
     line->setPenColor(Qt::green);
     std::unique_ptr<GKPolyline> copy(dynamic_cast<GKPolyline*>(line->clone()));
@@ -407,9 +410,9 @@ TEST_F(GKPolylineTest, CloneAndCopyCarryPointsSelectionAndPen)
     target.setPenStyle(4);
     target.selectedPoint(0, false);
     GKPolyline plain;
-    plain.setPoints(pts({D}));
+    plain.setPoints(pts({ D }));
     target = plain;
-    EXPECT_EQ(target.getPoints(), pts({D}));
+    EXPECT_EQ(target.getPoints(), pts({ D }));
     EXPECT_FALSE(target.hasPen());
     EXPECT_EQ(target.getNbSelPoints(), 0u);
     GKPolyline copied(*line);

@@ -48,8 +48,7 @@ protected:
         model->registerType(name, superType)->setVersion(version);
     }
 
-    template <typename T>
-    T* create(const QString& typeName)
+    template <typename T> T* create(const QString& typeName)
     {
         return dynamic_cast<T*>(model->newObject(typeName));
     }
