@@ -6,6 +6,9 @@
 
 #include <QList>
 #include <QString>
+#include <QVector>
+
+class GKFolderDelCmd;
 
 class VRXKERNEL_EXPORT GKFolder : public GKObject
 {
@@ -13,6 +16,17 @@ class VRXKERNEL_EXPORT GKFolder : public GKObject
 public:
     GKFolder();
     ~GKFolder() override;
+
+    void store(GKDataStream& stream) override;
+    void restore(GKDataStream& stream) override;
+    /// Drops contents that the stream did not restore as valid objects.
+    bool checkForValidity(GKDataStream& stream) override;
+    void postRestore(GKDataStream& stream) override;
+    /// True for the drag format of one of the folder's content types.
+    bool canDecode(const QMimeData* data) const override;
+    GKObjectDelCmd* getDelCmd() override;
+    void storeXML(GKTextStream& stream) override;
+    void restoreXML(GKTextStream& stream, QDomNode& node) override;
 
     /// The object whose root folder this is, or the folder that contains this one.
     GKObject* getRoot() const { return root; }
@@ -25,6 +39,7 @@ public:
     void setShowOnlyContents(bool value) { onlyContents = value; }
     bool deepCopyOnStoreCopy() const { return deepCopy; }
     void setDeepCopyOnStoreCopy(bool value) { deepCopy = value; }
+    void setDeepCopyOnStoreCopyRecursively(bool value);
     const QString& getInternalName() const { return internalName; }
     void setInternalName(const QString& value) { internalName = value; }
 
@@ -42,6 +57,10 @@ public:
     void clear();
     /// Deletes every content, sub-folders first; no announcements.
     void deepClear();
+    /// This folder's deletion followed by those of its contents, sub-folders depth first.
+    void getDeepDelCmd(QVector<GKObjectDelCmd*>& commands);
+    /// The model's types that the system lists as contents of this folder's internal name.
+    QVector<GKType*> getContentsTypes() const;
 
 private:
     /// The container that announcements name: the owner when this is its root folder.

@@ -26,10 +26,7 @@ bool acceptDatabaseFile(GKModel* model, GKDataBaseInfo* info, QString& path, con
         GKCopyFile(GKSystem::getSystem().getResourcesHome() + emptyTemplate, path);
     if (!model)
         return true;
-    // The model's search for moved files is not part of the kernel yet: a model accepts
-    // the file where it is, or nothing.
-    Q_UNUSED(caption);
-    return QFileInfo(path).isFile();
+    return model->checkAndFixPath(path, QCoreApplication::translate("GKKernelUtils", caption));
 }
 }
 

@@ -7,6 +7,7 @@
 #include "kernel/core/GKLog.h"
 #include "kernel/core/GKPlugin.h"
 #include "kernel/core/GKPreferencesValues.h"
+#include "kernel/core/GKSelection.h"
 #include "kernel/core/GKSignalRouter.h"
 #include "kernel/core/GKSystem.h"
 #include "kernel/core/GKType.h"
@@ -41,6 +42,7 @@ GKModel::GKModel()
 {
     setName(QStringLiteral("Project"));
     catalog->setModel(this);
+    geoModel->getSelection().setModel(this);
     commander->setModel(this);
     preferences->setModel(this);
     author = GKSystem::getSystem().getUserName();
@@ -67,7 +69,6 @@ GKObjectDelCmd* GKModel::getDelCmd()
     return nullptr;
 }
 
-void GKModel::nonCommandObjectRemoved(GKObject*) {}
 
 void GKModel::setStatus(GKObjectStatus value)
 {
@@ -90,6 +91,7 @@ void GKModel::initNewModel()
     uid = QUuid::createUuid().toString();
     restoredSoftwareVersion = softwareVersion;
     preferencesChanged();
+    createBasicModes();
     openPlugins();
 }
 

@@ -34,6 +34,7 @@ class GKSignalRouter;
 class GKTask;
 class GKTextStream;
 class GKType;
+class QDir;
 class QSqlDatabase;
 
 class VRXKERNEL_EXPORT GKModel : public GKObject
@@ -184,6 +185,23 @@ public:
     void removePluginData(const QString& name);
     const QMap<QString, QString>& getDataForPlugins() const { return pluginData; }
 
+    // Project tree.
+    /// Puts every object of the type and its sub-types into the standard folder of that name.
+    void putObjectsInFolder(const QString& typeName, const QString& folderInternalName);
+
+    // Moved files.
+    /// True when the path, possibly replaced by a file found in the search paths or picked by
+    /// the user, names an existing file.
+    bool checkAndFixPath(QString& path, const QString& caption);
+
+    // Interests.
+    void registerInterest(GKObject* object, GKObject* interested);
+    void unregisterInterest(GKObject* object, GKObject* interested);
+    /// Drops every interested object whose type inherits the type.
+    void unregisterInterests(GKObject* object, GKType* type);
+    void registerInterestInType(GKType* type, GKObject* interested);
+    void unregisterInterestInType(GKType* type, GKObject* interested);
+
     // Other services.
     /// The objects interested in this object, then those interested in its own type.
     QVector<GKObject*> getInterests(GKObject* object) const;
@@ -199,9 +217,25 @@ protected:
     QMap<GKType*, QVector<GKObject*>>& getTypeInterests() { return typeInterests; }
 
 private:
+    friend class GKModelTestAccess;
+
+    // Standard folders after a read, and the rearrangement of older projects.
+    void createFolderForAllObjectsThatNeedIt();
+    void relocateObjectsInFolders(const QString& typeName, const QString& folderInternalName);
+    void relocateScenariosInFoldersOrProblemNets(const QString& modelFolder, const QString& subNetworkFolder);
+    void relocateCentroidConfsInFoldersOrProblemNets(const QString& modelFolder, const QString& subNetworkFolder);
+    void relocateTrafficStatesInFoldersOrProblemNets(const QString& modelFolder, const QString& subNetworkFolder);
+    void relocateTrafficDemandsInFoldersOrProblemNets(const QString& modelFolder, const QString& subNetworkFolder);
+    void relocateObjectsInViewStylesFolder();
+    void relocateObjectsInViewModesFolder();
+    void relocateFolders();
+    void addSubDirsToSearchPath(QDir dir);
+
     void createTable(QSqlDatabase& database, const QString& statement);
     void removeObsoleteColums();
     void releaseBaseColumns();
+    /// Creates or refreshes the hidden view mode and style that colour objects by their mark.
+    void createBasicModes();
 
     unsigned int nextTypeVectorPos;
     unsigned int nextColumnVectorPos;

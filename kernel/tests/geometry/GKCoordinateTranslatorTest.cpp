@@ -1,5 +1,6 @@
 #include "kernel/geometry/GKCoordinateTranslator.h"
 #include "kernel/tests/geometry/GeometryTestUtils.h"
+#include "kernel/tests/support/VemoraModelTest.h"
 
 #include <gtest/gtest.h>
 
@@ -14,16 +15,14 @@ constexpr double degreeTolerance = 1e-7;
 } // namespace
 
 // The translator keeps a reference to its model and asks the model's geo model for the UTM
-// defaults; until the object model joins this test program those defaults are stood in for per
-// model address, so each test names a model of its own (a static anchor) and starts from a new
-// geo model's defaults.
-#define TEST_MODEL()                                                                                         \
-    []() -> GKModel& {                                                                                       \
-        static int anchor = 0;                                                                               \
-        return *reinterpret_cast<GKModel*>(&anchor);                                                         \
-    }()
+// defaults, so each test gets a fresh model whose geo model starts from the defaults of a new one.
+class GKCoordinateTranslatorTest : public VemoraModelTest
+{
+};
 
-TEST(GKCoordinateTranslatorTest, FeetAreScaledAndMetresKept)
+#define TEST_MODEL() (*model)
+
+TEST_F(GKCoordinateTranslatorTest, FeetAreScaledAndMetresKept)
 {
     GKCoordinateTranslator translator(TEST_MODEL());
     EXPECT_POINT_NEAR(translator.toMeters(eGKSizeFeet, GKPoint(10, 20, 5)), GKPoint(3.048, 6.096, 5), 1e-12);
@@ -31,7 +30,7 @@ TEST(GKCoordinateTranslatorTest, FeetAreScaledAndMetresKept)
         EXPECT_EQ(translator.toMeters(units, GKPoint(10, 20, 5)), GKPoint(10, 20, 5)) << units;
 }
 
-TEST(GKCoordinateTranslatorTest, FirstZoneMadeBecomesTheDefaultForLaterPoints)
+TEST_F(GKCoordinateTranslatorTest, FirstZoneMadeBecomesTheDefaultForLaterPoints)
 {
     GKCoordinateTranslator translator(TEST_MODEL());
     // Longitude −3 lies on the central meridian of zone 30; z is never changed.
@@ -45,7 +44,7 @@ TEST(GKCoordinateTranslatorTest, FirstZoneMadeBecomesTheDefaultForLaterPoints)
         GKPoint(-3, 40, 3), degreeTolerance);
 }
 
-TEST(GKCoordinateTranslatorTest, LatitudeDecidesTheHemisphere)
+TEST_F(GKCoordinateTranslatorTest, LatitudeDecidesTheHemisphere)
 {
     GKCoordinateTranslator translator(TEST_MODEL());
     // The south has a false northing of 10,000 km.
@@ -57,7 +56,7 @@ TEST(GKCoordinateTranslatorTest, LatitudeDecidesTheHemisphere)
         GKPoint(-3, -0.5, 0), degreeTolerance);
 }
 
-TEST(GKCoordinateTranslatorTest, PointsWithoutAZoneComeBackUnchanged)
+TEST_F(GKCoordinateTranslatorTest, PointsWithoutAZoneComeBackUnchanged)
 {
     GKCoordinateTranslator translator(TEST_MODEL());
     // Longitude 180 gives zone 61; a NaN longitude gives none.
@@ -75,7 +74,7 @@ TEST(GKCoordinateTranslatorTest, PointsWithoutAZoneComeBackUnchanged)
         GKPoint(421184.697, 4983436.768, 0), metreTolerance);
 }
 
-TEST(GKCoordinateTranslatorTest, ZoneZeroUsesTheGeoModelDefault)
+TEST_F(GKCoordinateTranslatorTest, ZoneZeroUsesTheGeoModelDefault)
 {
     GKCoordinateTranslator translator(TEST_MODEL());
     // A new geo model's default is zone 1 north, whose central meridian is −177.
@@ -83,7 +82,7 @@ TEST(GKCoordinateTranslatorTest, ZoneZeroUsesTheGeoModelDefault)
         degreeTolerance);
 }
 
-TEST(GKCoordinateTranslatorTest, CoordinateSystemFalseOriginReplacesTheUTMOne)
+TEST_F(GKCoordinateTranslatorTest, CoordinateSystemFalseOriginReplacesTheUTMOne)
 {
     GKCoordinateTranslator translator(TEST_MODEL());
     const QString grid = QStringLiteral(
@@ -106,7 +105,7 @@ TEST(GKCoordinateTranslatorTest, CoordinateSystemFalseOriginReplacesTheUTMOne)
         GKPoint(9, 0, 0), degreeTolerance);
 }
 
-TEST(GKCoordinateTranslatorTest, CopiesShareTheirTransformations)
+TEST_F(GKCoordinateTranslatorTest, CopiesShareTheirTransformations)
 {
     auto original = std::make_unique<GKCoordinateTranslator>(TEST_MODEL());
     original->toMeters(eGKSizeDegrees, GKPoint(-3, 40, 0));

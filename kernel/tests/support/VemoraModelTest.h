@@ -1,5 +1,5 @@
 #pragma once
-// Test fixture giving each test a fresh model, with the kernel's base types registered.
+// Test fixture giving each test a fresh model, with the kernel plug-in's types registered.
 
 #include "kernel/core/GKModel.h"
 #include "kernel/core/GKSystem.h"
@@ -18,19 +18,13 @@ protected:
         model = nullptr;
     }
 
-    /// A model as the system makes one, with "GKObject", "GKModel" and "GKFolder" registered
-    /// whether or not a plug-in registered them. Not prepared as a new document.
+    /// A model as the system makes one: the kernel plug-in has registered its types in it.
+    /// Not prepared as a new document.
     static GKModel* createModel()
     {
         auto* created = dynamic_cast<GKModel*>(GKSystem::newObject(QStringLiteral("GKModel"), nullptr, -1, false));
         if (!created)
             return nullptr;
-        if (!created->getType(QStringLiteral("GKObject")))
-            created->registerType(QStringLiteral("GKObject"), QString());
-        if (!created->getType(QStringLiteral("GKModel")))
-            created->registerType(QStringLiteral("GKModel"), QStringLiteral("GKObject"));
-        if (!created->getType(QStringLiteral("GKFolder")))
-            created->registerType(QStringLiteral("GKFolder"), QStringLiteral("GKObject"));
         if (!created->getType())
             created->setType(created->getType(QStringLiteral("GKModel")));
         return created;

@@ -1,0 +1,4 @@
+#include "kernel/commands/GKExtrudedPolygonDelCmd.h"
+
+GKExtrudedPolygonDelCmd::GKExtrudedPolygonDelCmd() = default;
+GKExtrudedPolygonDelCmd::~GKExtrudedPolygonDelCmd() = default;

@@ -1,0 +1,4 @@
+#include "kernel/commands/GKExtrudedPolylineDelCmd.h"
+
+GKExtrudedPolylineDelCmd::GKExtrudedPolylineDelCmd() = default;
+GKExtrudedPolylineDelCmd::~GKExtrudedPolylineDelCmd() = default;

@@ -1,0 +1,266 @@
+// GKModel: standard folders of the project tree, and the rearrangement of older projects' folders.
+#include "kernel/core/GKModel.h"
+
+#include "kernel/core/GKCatalog.h"
+#include "kernel/core/GKCommander.h"
+#include "kernel/core/GKFolder.h"
+#include "kernel/core/GKPlugin.h"
+#include "kernel/core/GKSystem.h"
+#include "kernel/core/GKType.h"
+#include "kernel/demand/GKCentroidConfiguration.h"
+#include "kernel/demand/GKTrafficDemand.h"
+#include "kernel/demand/GKTrafficDemandItem.h"
+#include "kernel/network/GKProblemNet.h"
+#include "kernel/scenario/GKGenericScenario.h"
+#include "kernel/scene/GKViewMode.h"
+#include "kernel/scene/GKViewModeStyle.h"
+
+namespace {
+// Objects of the type and of its sub-types, type by type, each in ascending id order.
+QVector<GKObject*> objectsOfType(const GKModel& model, const QString& typeName)
+{
+    QVector<GKObject*> result;
+    const GKType* type = model.getType(typeName);
+    if (!type)
+        return result;
+    for (const GKCatalog::ObjectMap* objects : model.getCatalog().getUsedSubTypesFromType(type)) {
+        for (GKObject* object : *objects)
+            result.append(object);
+    }
+    return result;
+}
+
+bool isHiddenViewObject(GKObject* object)
+{
+    if (auto* style = dynamic_cast<GKViewModeStyle*>(object))
+        return style->isHidden();
+    if (auto* mode = dynamic_cast<GKViewMode*>(object))
+        return mode->isHidden();
+    return false;
+}
+
+// Places every object of the type into the folder, found or created below the model's root folder.
+void placeObjects(GKModel& model, const QString& typeName, const QString& folderName, bool recordContentType)
+{
+    GKFolder* root = model.getRootFolder();
+    if (!root)
+        return;
+    GKSystem& system = GKSystem::getSystem();
+    GKFolder* folder = nullptr;
+    for (GKObject* object : objectsOfType(model, typeName)) {
+        if (!folder) {
+            folder = system.createFolder(root, folderName, false, nullptr);
+            if (!folder)
+                return;
+            if (recordContentType)
+                system.addTypeContentToFolder(folderName, typeName);
+        }
+        if (!folder->isInside(object) && !isHiddenViewObject(object))
+            folder->append(object);
+        if (folder != root && root->isInside(object))
+            root->remove(object);
+    }
+}
+
+typedef GKProblemNet* (*ProblemNetOf)(GKObject* object);
+
+GKProblemNet* scenarioProblemNet(GKObject* object)
+{
+    auto* scenario = dynamic_cast<GKGenericScenario*>(object);
+    return scenario ? scenario->getProblemNet() : nullptr;
+}
+
+GKProblemNet* centroidConfigurationProblemNet(GKObject* object)
+{
+    auto* configuration = dynamic_cast<GKCentroidConfiguration*>(object);
+    return configuration ? configuration->getProblemNet() : nullptr;
+}
+
+GKProblemNet* trafficStateProblemNet(GKObject* object)
+{
+    auto* item = dynamic_cast<GKTrafficDemandItem*>(object);
+    return item ? item->getProblemNet() : nullptr;
+}
+
+GKProblemNet* trafficDemandProblemNet(GKObject* object)
+{
+    auto* demand = dynamic_cast<GKTrafficDemand*>(object);
+    return demand ? demand->getProblemNet() : nullptr;
+}
+
+// Objects of a sub-network go to its own folder, the others to the model's.
+void relocateBySubNetwork(GKModel& model, const QString& typeName, const QString& modelFolderName,
+                          const QString& subNetworkFolderName, ProblemNetOf problemNetOf)
+{
+    GKSystem& system = GKSystem::getSystem();
+    GKFolder* modelFolder = nullptr;
+    for (GKObject* object : objectsOfType(model, typeName)) {
+        for (GKFolder* parent : object->getParentFolders())
+            parent->remove(object);
+        if (GKProblemNet* net = problemNetOf(object)) {
+            GKFolder* netRoot = net->getCreateRootFolder();
+            GKFolder* folder = netRoot ? system.createFolder(netRoot, subNetworkFolderName, false, nullptr) : nullptr;
+            if (!folder)
+                continue;
+            system.addTypeContentToFolder(subNetworkFolderName, typeName);
+            if (!folder->isInside(object))
+                folder->append(object);
+            continue;
+        }
+        if (!modelFolder) {
+            GKFolder* root = model.getRootFolder();
+            modelFolder = root ? system.createFolder(root, modelFolderName, false, nullptr) : nullptr;
+            if (!modelFolder)
+                continue;
+            system.addTypeContentToFolder(modelFolderName, typeName);
+        }
+        if (!modelFolder->isInside(object))
+            modelFolder->append(object);
+    }
+}
+
+// Takes the hidden view modes or styles out of their standard folder.
+void removeHiddenViewObjects(GKModel& model, const QString& folderName)
+{
+    GKFolder* root = model.getRootFolder();
+    if (!root)
+        return;
+    GKFolder* folder = root->findFolder(folderName);
+    if (!folder)
+        folder = GKSystem::getSystem().createFolder(root, folderName, false, nullptr);
+    if (!folder)
+        return;
+    // A copy: removing while walking the folder's own list would skip the entry after each removal.
+    const QList<GKObject*> contents = folder->getContents();
+    for (GKObject* object : contents) {
+        if (isHiddenViewObject(object))
+            folder->remove(object);
+    }
+}
+}
+
+void GKModel::putObjectsInFolder(const QString& typeName, const QString& folderInternalName)
+{
+    placeObjects(*this, typeName, folderInternalName, true);
+}
+
+void GKModel::relocateObjectsInFolders(const QString& typeName, const QString& folderInternalName)
+{
+    placeObjects(*this, typeName, folderInternalName, false);
+}
+
+void GKModel::createFolderForAllObjectsThatNeedIt()
+{
+    static const char* const placements[][2] = {
+        {"GKFunctionCost", "GKModel::functions"},
+        {"GKRoadType", "GKModel::roadTypes"},
+        {"GKLaneType", "GKModel::laneTypes"},
+        {"GKViewModeStyle", "GKModel::viewStyles"},
+        {"GKViewMode", "GKModel::viewModes"},
+        {"GKVehicle", "GKModel::vehicles"},
+        {"GKVehicleClass", "GKModel::vehicles"},
+        {"GKPublicLine", "GKModel::publicLines"},
+        {"GKTrafficState", "GKModel::trafficStates"},
+        {"GKControlPlan", "GKModel::controlPlans"},
+        {"GKMasterControlPlan", "GKModel::masterControlPlans"},
+        {"GKStatStream", "GKModel::statStreams"},
+        {"GKProblemNet", "GKModel::top::subnetworks"},
+        {"GKProblem", "GKModel::problems"},
+        {"GKRealDataSet", "GKModel::realDataSets"},
+        {"GKScript", "GKModel::top::scripts"},
+        {"GKAuthority", "GKModel::authorities"},
+        {"GKStrategy", "GKModel::strategies"},
+        {"GKTrafficCondition", "GKModel::trafficConditions"},
+        {"GKTrigger", "GKModel::triggers"},
+    };
+    for (const auto& placement : placements)
+        putObjectsInFolder(QLatin1String(placement[0]), QLatin1String(placement[1]));
+}
+
+void GKModel::relocateScenariosInFoldersOrProblemNets(const QString& modelFolder, const QString& subNetworkFolder)
+{
+    relocateBySubNetwork(*this, QStringLiteral("GKScenario"), modelFolder, subNetworkFolder, scenarioProblemNet);
+}
+
+void GKModel::relocateCentroidConfsInFoldersOrProblemNets(const QString& modelFolder, const QString& subNetworkFolder)
+{
+    relocateBySubNetwork(*this, QStringLiteral("GKCentroidConfiguration"), modelFolder, subNetworkFolder,
+                         centroidConfigurationProblemNet);
+}
+
+void GKModel::relocateTrafficStatesInFoldersOrProblemNets(const QString& modelFolder, const QString& subNetworkFolder)
+{
+    relocateBySubNetwork(*this, QStringLiteral("GKTrafficState"), modelFolder, subNetworkFolder,
+                         trafficStateProblemNet);
+}
+
+void GKModel::relocateTrafficDemandsInFoldersOrProblemNets(const QString& modelFolder, const QString& subNetworkFolder)
+{
+    relocateBySubNetwork(*this, QStringLiteral("GKTrafficDemand"), modelFolder, subNetworkFolder,
+                         trafficDemandProblemNet);
+}
+
+void GKModel::relocateObjectsInViewStylesFolder()
+{
+    removeHiddenViewObjects(*this, QStringLiteral("GKModel::viewStyles"));
+}
+
+void GKModel::relocateObjectsInViewModesFolder()
+{
+    removeHiddenViewObjects(*this, QStringLiteral("GKModel::viewModes"));
+}
+
+void GKModel::relocateFolders()
+{
+    const QVector<GKObject*> oldFolders = objectsOfType(*this, QStringLiteral("GKFolder"));
+
+    relocateObjectsInFolders(QStringLiteral("GKProblemNet"), QStringLiteral("GKModel::top::subnetworks"));
+    relocateScenariosInFoldersOrProblemNets(QStringLiteral("GKModel::top::scenarios"),
+                                            QStringLiteral("GKProblemNet::top::scenarios"));
+    relocateObjectsInFolders(QStringLiteral("GKVehicle"), QStringLiteral("GKModel::vehicles"));
+    relocateObjectsInFolders(QStringLiteral("GKVehicleClass"), QStringLiteral("GKModel::vehicles"));
+    relocateObjectsInFolders(QStringLiteral("GKFunctionCost"), QStringLiteral("GKModel::functions"));
+    relocateCentroidConfsInFoldersOrProblemNets(QStringLiteral("GKModel::centroidsConf"),
+                                                QStringLiteral("GKProblemNet::centroidsConf"));
+    relocateTrafficStatesInFoldersOrProblemNets(QStringLiteral("GKModel::trafficStates"),
+                                                QStringLiteral("GKProblemNet::trafficStates"));
+    relocateTrafficDemandsInFoldersOrProblemNets(QStringLiteral("GKModel::trafficDemand"),
+                                                 QStringLiteral("GKProblemNet::trafficDemand"));
+    static const char* const placements[][2] = {
+        {"GKControlPlan", "GKModel::controlPlans"},
+        {"GKMasterControlPlan", "GKModel::masterControlPlans"},
+        {"GKPublicLine", "GKModel::publicLines"},
+        {"GKPublicLinePlan", "GKModel::publicPlans"},
+        {"GKStrategy", "GKModel::strategies"},
+        {"GKTrafficCondition", "GKModel::trafficConditions"},
+        {"GKProblem", "GKModel::problems"},
+        {"GKTrigger", "GKModel::triggers"},
+        {"GKAuthority", "GKModel::authorities"},
+        {"GKRoadType", "GKModel::roadTypes"},
+        {"GKLaneType", "GKModel::laneTypes"},
+        {"GKRealDataSet", "GKModel::realDataSets"},
+        {"GKStatStream", "GKModel::statStreams"},
+        {"GKViewModeStyle", "GKModel::viewStyles"},
+        {"GKViewMode", "GKModel::viewModes"},
+        {"GKScript", "GKModel::top::scripts"},
+    };
+    for (const auto& placement : placements)
+        relocateObjectsInFolders(QLatin1String(placement[0]), QLatin1String(placement[1]));
+
+    GKSystem& system = GKSystem::getSystem();
+    for (const char* name : {"GKDetectionPatternPlugin", "TRANSYT7FPlugin", "TRANSYTPlugin"}) {
+        if (GKPlugin* plugin = system.getPlugin(QLatin1String(name)))
+            plugin->relocateObjectsInFolders(this);
+    }
+
+    GKFolder* root = getRootFolder();
+    for (GKObject* object : oldFolders) {
+        auto* folder = dynamic_cast<GKFolder*>(object);
+        if (!folder || folder->getAbsoluteRoot() != this || folder->getRoot() == this)
+            continue;
+        catalog->remove(folder);
+        if (root && root->isInside(folder))
+            root->remove(folder);
+    }
+    commander->addCommand(nullptr);
+}

@@ -1,0 +1,5 @@
+#include "kernel/demand/GKTrafficDemand.h"
+
+GKTrafficDemand::GKTrafficDemand() : problemNet(nullptr) {}
+
+GKTrafficDemand::~GKTrafficDemand() = default;

@@ -1,0 +1,21 @@
+#pragma once
+// A schedule of demand items, and the sub-network it belongs to.
+
+#include "kernel/core/GKObject.h"
+#include "kernel/vrxkernel_export.h"
+
+class GKProblemNet;
+
+class VRXKERNEL_EXPORT GKTrafficDemand : public GKObject
+{
+public:
+    GKTrafficDemand();
+    ~GKTrafficDemand() override;
+
+    /// The sub-network this belongs to, or null.
+    GKProblemNet* getProblemNet() const { return problemNet; }
+    void setProblemNet(GKProblemNet* value) { problemNet = value; }
+
+private:
+    GKProblemNet* problemNet;
+};

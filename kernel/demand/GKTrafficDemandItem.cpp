@@ -1,0 +1,5 @@
+#include "kernel/demand/GKTrafficDemandItem.h"
+
+GKTrafficDemandItem::GKTrafficDemandItem() : problemNet(nullptr) {}
+
+GKTrafficDemandItem::~GKTrafficDemandItem() = default;

@@ -1,0 +1,227 @@
+#include "kernel/geometry/GKExtrudedPolyline.h"
+
+#include "kernel/commands/GKExtrudedPolylineDelCmd.h"
+#include "kernel/commands/GKPolylineDeleteVertexCmd.h"
+#include "kernel/core/GKColumn.h"
+#include "kernel/core/GKType.h"
+#include "kernel/core/GKTypeDeclaration.h"
+#include "kernel/geometry/GKLateralTextures.h"
+#include "kernel/storage/GKDataStream.h"
+
+#include <QMimeData>
+
+VRX_DECLARE_TYPE(GKExtrudedPolyline)
+
+GKColumn* GKExtrudedPolyline::heightAtt = nullptr;
+
+namespace {
+const char* const heightName = "GKExtrudedPolyline::heightAtt";
+
+// The object's own height column: the static one belongs to the model initialised last.
+const GKColumn* heightColumn(const GKObject* object)
+{
+    if (GKType* type = object->getType()) {
+        if (GKColumn* own = type->getColumn(QLatin1String(heightName), GKType::eSearchInSuperTypes))
+            return own;
+    }
+    return GKExtrudedPolyline::heightAtt;
+}
+
+bool isHeight(const GKObject* object, const GKColumn* column)
+{
+    return column && column->getStoreType() == GKColumn::eExternal
+        && (column == GKExtrudedPolyline::heightAtt || column == heightColumn(object));
+}
+} // namespace
+
+GKExtrudedPolyline::GKExtrudedPolyline()
+    : distinguishLateralFaces(false)
+    , distinguishFrontAndBack(false)
+    , brushColor(Qt::black)
+{
+}
+
+GKExtrudedPolyline::GKExtrudedPolyline(const GKExtrudedPolyline& other) = default;
+
+GKExtrudedPolyline& GKExtrudedPolyline::operator=(const GKExtrudedPolyline& other)
+{
+    if (this != &other) {
+        GKPolyline::operator=(other);
+        distinguishLateralFaces = other.distinguishLateralFaces;
+        distinguishFrontAndBack = other.distinguishFrontAndBack;
+        lateralTextures = other.lateralTextures;
+        lateralTexturesBack = other.lateralTexturesBack;
+        brushColor = other.brushColor;
+    }
+    return *this;
+}
+
+GKExtrudedPolyline::~GKExtrudedPolyline() = default;
+
+// ---- records ----
+
+void GKExtrudedPolyline::store(GKDataStream& stream)
+{
+    GKPolyline::store(stream);
+    stream << qint8(distinguishLateralFaces ? 1 : 0) << qint8(distinguishFrontAndBack ? 1 : 0);
+    GKStoreLateralTextures(stream, lateralTextures);
+    GKStoreLateralTextures(stream, lateralTexturesBack);
+    stream << brushColor;
+}
+
+void GKExtrudedPolyline::restore(GKDataStream& stream)
+{
+    GKPolyline::restore(stream);
+    if (stream.getTypeVersion(QStringLiteral("GKExtrudedPolyline")) < 1002) {
+        // Older records kept the height here rather than in the attribute row. Their outline is
+        // left as it was read: the writer never moved it.
+        float oldHeight = 0.0f;
+        stream >> oldHeight;
+        if (stream.status() == QDataStream::Ok)
+            setDataValueDouble(heightColumn(this), double(oldHeight));
+    }
+    qint8 distinguishFaces = 0;
+    qint8 distinguishSides = 0;
+    stream >> distinguishFaces >> distinguishSides;
+    distinguishLateralFaces = distinguishFaces != 0;
+    distinguishFrontAndBack = distinguishSides != 0;
+    if (!GKRestoreLateralTextures(stream, lateralTextures) || !GKRestoreLateralTextures(stream, lateralTexturesBack))
+        return;
+    QColor color;
+    stream >> color;
+    if (stream.status() == QDataStream::Ok)
+        brushColor = color;
+}
+
+void GKExtrudedPolyline::postRestore(GKDataStream& stream)
+{
+    // The polyline's own step would take the lowest point as the altitude: the conversion below replaces it.
+    GKGeoObject::postRestore(stream);
+    if (stream.getTypeVersion(QStringLiteral("GKGeoObject")) > 1003)
+        return;
+    const double height = getHeight();
+    const double altitude = points.getAltitude() - height;
+    GKGeoObject::setAltitude(altitude);
+    points.setAltitude(-altitude);
+}
+
+bool GKExtrudedPolyline::canDecode(const QMimeData* data) const
+{
+    return data && data->hasFormat(QStringLiteral("application/vemora-rx texture"));
+}
+
+// ---- attributes ----
+
+void GKExtrudedPolyline::setDataValue(const GKColumn* column, const QVariant& value)
+{
+    if (isHeight(this, column)) {
+        points.setAltitude(value.toDouble() - getDataValueDouble(column));
+        increaseTick();
+    }
+    GKPolyline::setDataValue(column, value);
+}
+
+double GKExtrudedPolyline::getHeight() const
+{
+    return getDataValueDouble(heightColumn(this));
+}
+
+void GKExtrudedPolyline::setHeight(double value)
+{
+    setDataValue(heightColumn(this), QVariant(value));
+}
+
+GKObjectDelCmd* GKExtrudedPolyline::getDelCmd()
+{
+    const int selectedCount = int(getNbSelPoints());
+    GKObjectDelCmd* command = nullptr;
+    if (selectedCount > 0 && selectedCount < int(nbPoints()) - 2)
+        command = new GKPolylineDeleteVertexCmd();
+    else
+        command = new GKExtrudedPolylineDelCmd();
+    command->init(this);
+    return command;
+}
+
+void GKExtrudedPolyline::init()
+{
+    GKPolyline::init();
+    setHeight(0.0);
+}
+
+// ---- faces ----
+
+void GKExtrudedPolyline::setDistinguishLateralFaces(bool value)
+{
+    distinguishLateralFaces = value;
+    increaseTick();
+}
+
+void GKExtrudedPolyline::setDistinguishFrontAndBack(bool value)
+{
+    distinguishFrontAndBack = value;
+    increaseTick();
+}
+
+void GKExtrudedPolyline::setLateralTexture(const QString& name, int horizontalRepetitions, int verticalRepetitions,
+                                           int face)
+{
+    lateralTextures.insert(face, GKTextureApplied(name, horizontalRepetitions, verticalRepetitions));
+    increaseTick();
+}
+
+GKTextureApplied GKExtrudedPolyline::getLateralTexture(int face)
+{
+    return lateralTextures[face];
+}
+
+GKTextureApplied GKExtrudedPolyline::getLateralTextureToApply(int face)
+{
+    return lateralTextures[distinguishLateralFaces ? face : allFaces];
+}
+
+void GKExtrudedPolyline::setLateralTextureBack(const QString& name, int horizontalRepetitions,
+                                               int verticalRepetitions, int face)
+{
+    lateralTexturesBack.insert(face, GKTextureApplied(name, horizontalRepetitions, verticalRepetitions));
+    increaseTick();
+}
+
+GKTextureApplied GKExtrudedPolyline::getLateralTextureBack(int face)
+{
+    return lateralTexturesBack[face];
+}
+
+GKTextureApplied GKExtrudedPolyline::getLateralTextureToApplyBack(int face)
+{
+    if (distinguishLateralFaces)
+        return lateralTexturesBack[face];
+    return lateralTextures[allFacesBack];
+}
+
+void GKExtrudedPolyline::extendAllTextureToNotTexturedFaces()
+{
+    const auto shared = lateralTextures.constFind(allFaces);
+    if (shared == lateralTextures.constEnd())
+        return;
+    const GKTextureApplied texture = shared.value();
+    for (int face = 0; face < int(nbPoints()); ++face) {
+        if (!lateralTextures.contains(face))
+            lateralTextures.insert(face, texture);
+    }
+}
+
+GKObject* GKExtrudedPolylineFactory(GKModel*, GKType*)
+{
+    return new GKExtrudedPolyline();
+}
+
+void GKExtrudedPolylineInitType(GKModel*, GKType* type)
+{
+    if (!type)
+        return;
+    GKExtrudedPolyline::heightAtt = type->addColumn(QLatin1String(heightName), GKExtrudedPolyline::tr("Height"),
+                                                    GKColumn::Double, GKColumn::eExternal, false);
+    if (GKExtrudedPolyline::heightAtt)
+        GKExtrudedPolyline::heightAtt->setConversion(GKColumn::eLengthConversion);
+}

@@ -1,0 +1,4 @@
+#include "kernel/network/GKProblemNet.h"
+
+GKProblemNet::GKProblemNet() = default;
+GKProblemNet::~GKProblemNet() = default;

@@ -1,0 +1,5 @@
+#include "kernel/scenario/GKGenericScenario.h"
+
+GKGenericScenario::GKGenericScenario() : problemNet(nullptr) {}
+
+GKGenericScenario::~GKGenericScenario() = default;

@@ -1,0 +1,4 @@
+#include "kernel/scene/GKViewBookmark.h"
+
+GKViewBookmark::GKViewBookmark() = default;
+GKViewBookmark::~GKViewBookmark() = default;
