@@ -73,7 +73,7 @@ GKGeoObject::GKGeoObject(const GKGeoObject& other)
     , labeled(other.labeled)
     , marks(nullptr)
     , layer(other.layer)
-    , bottomObject(other.bottomObject)
+    , bottomObject(nullptr)
     , topObjects(nullptr)
     , connections(nullptr)
     , group(other.group)
@@ -81,6 +81,9 @@ GKGeoObject::GKGeoObject(const GKGeoObject& other)
     , spotOffset(other.spotOffset)
     , spotAngle(other.spotAngle)
 {
+    // A copy stands on the same object; being in its list lets that object clear the link when it goes.
+    if (other.bottomObject)
+        other.bottomObject->addTopObject(this);
 }
 
 GKGeoObject& GKGeoObject::operator=(const GKGeoObject& other)
@@ -339,7 +342,10 @@ GKObject* GKGeoObject::clone() const
     geo->spotOffset = spotOffset;
     geo->spotAngle = spotAngle;
     geo->layer = layer;
-    geo->bottomObject = bottomObject;
+    // Stands on the same object, listed there so that the link is cleared if that object goes first.
+    geo->leaveBottomObject();
+    if (bottomObject)
+        bottomObject->addTopObject(geo);
     // A fresh object of the type: it carries nothing and owns no connection.
     geo->dropTopObjects();
     if (geo->connections) {

@@ -246,9 +246,11 @@ TEST_F(GKGeoObjectTest, CloneKeepsPlaceButOwnsNothing)
     EXPECT_EQ(copy->getSpotOffset(), GKPoint(0.5, 0.25, 1));
     EXPECT_EQ(copy->getSpotAngle(), 30.0f);
     EXPECT_EQ(copy->getPosition(), GKPoint(1, 2, 3));
-    // The clone is not in its bottom's list.
-    EXPECT_EQ(bottom->getTopObjects()->count(copy.get()), 0);
-    copy->setBottomObject(nullptr);
+    // The clone is listed on its bottom, so deleting the bottom first leaves it no dangling link.
+    EXPECT_EQ(bottom->getTopObjects()->count(copy.get()), 1);
+    delete bottom;
+    EXPECT_EQ(copy->getBottomObject(), nullptr);
+    EXPECT_EQ(original->getBottomObject(), nullptr);
     original->selected(false);
 }
 
