@@ -364,7 +364,7 @@ TEST_F(GKPythonBindingTest, PythonCommandsAreUndoneAndTheirErrorsLogged)
                                  "    def doit(self):\n"
                                  "        raise ValueError('cannot do')\n"
                                  "    def undoit(self):\n"
-                                 "        pass\n"
+                                 "        raise ValueError('cannot undo')\n"
                                  "commander = model.getCommander()\n"
                                  "assert commander.addCommand(Rename(target, 'renamed')) is None\n"
                                  "commander.addCommand(Broken())\n"
@@ -378,11 +378,17 @@ TEST_F(GKPythonBindingTest, PythonCommandsAreUndoneAndTheirErrorsLogged)
     ASSERT_EQ(errors().size(), 1);
     EXPECT_TRUE(errors().first().contains("cannot do")) << qPrintable(errors().first());
 
-    // The commander keeps the Python commands after the script's namespace is gone.
+    // The commander keeps the Python commands after the script's namespace is gone; their errors go
+    // to their own model's log, whichever model is active.
+    GKSystem::getSystem().setActiveModel(nullptr);
+    const int systemEntries = GKSystem::getSystem().getLog().getEntries().size();
     GKCommander& commander = model->getCommander();
     commander.undoCommand();
     EXPECT_EQ(model->getCatalog().find(sideId), side);
     commander.undoCommand();
+    ASSERT_EQ(errors().size(), 2);
+    EXPECT_TRUE(errors().last().contains("cannot undo")) << qPrintable(errors().last());
+    EXPECT_EQ(GKSystem::getSystem().getLog().getEntries().size(), systemEntries);
     commander.undoCommand();
     EXPECT_EQ(main->getName(), "main");
     EXPECT_EQ(commander.redoName(), "Rename");
