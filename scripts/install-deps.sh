@@ -16,6 +16,8 @@ PACKAGES=(
   libboost-dev
   # embedded Python (Debian's own interpreter)
   python3 python3-dev
+  # Python binding of the kernel: SIP 6 and PyQt5's bindings and their .sip files
+  sip-tools python3-sipbuild python3-pyqt5 python3-pyqt5.sip pyqt5-dev
   # headless GUI tests
   xvfb xauth
 )

@@ -9,36 +9,16 @@
 #include "kernel/core/GKColumn.h"
 #include "kernel/core/GKLog.h"
 #include "kernel/core/GKObject.h"
+#include "kernel/core/GKScript.h"
 #include "kernel/core/GKSystem.h"
 
 #include <QDebug>
 
 namespace {
-// Writes the interpreter's pending error into the system log and clears it.
+// The column's code is compiled without a model: its errors go to the system log.
 void logPythonError()
 {
-    if (!PyErr_Occurred())
-        return;
-    PyObject* type = nullptr;
-    PyObject* value = nullptr;
-    PyObject* traceback = nullptr;
-    PyErr_Fetch(&type, &value, &traceback);
-    PyErr_NormalizeException(&type, &value, &traceback);
-    QString text;
-    if (value) {
-        PyObject* str = PyObject_Str(value);
-        if (str) {
-            const char* utf8 = PyUnicode_AsUTF8(str);
-            if (utf8)
-                text = QString::fromUtf8(utf8);
-            Py_DECREF(str);
-        }
-    }
-    PyErr_Clear();
-    Py_XDECREF(type);
-    Py_XDECREF(value);
-    Py_XDECREF(traceback);
-    GKSystem::getSystem().getLog().addError(text.isEmpty() ? QStringLiteral("Python error") : text);
+    GKLogPythonError(nullptr);
 }
 
 // A new reference to the function's result, or null; the caller holds the GIL.
@@ -206,8 +186,8 @@ void* GKPythonAttribute::compile(const QString& code, const QString& fileName, c
     if (!Py_IsInitialized())
         return nullptr;
     Gil gil;
-    const QByteArray codeText = code.toLocal8Bit();
-    PyObject* compiled = Py_CompileStringFlags(codeText.constData(), fileName.toLocal8Bit().constData(),
+    const QByteArray codeText = code.toUtf8();
+    PyObject* compiled = Py_CompileStringFlags(codeText.constData(), fileName.toUtf8().constData(),
                                                Py_file_input, nullptr);
     if (!compiled) {
         qDebug("FC FAILED");
@@ -215,7 +195,7 @@ void* GKPythonAttribute::compile(const QString& code, const QString& fileName, c
         logPythonError();
         return nullptr;
     }
-    QByteArray name = moduleName.toLocal8Bit();
+    QByteArray name = moduleName.toUtf8();
     PyObject* made = PyImport_ExecCodeModule(name.data(), compiled);
     Py_DECREF(compiled);
     if (!made) {

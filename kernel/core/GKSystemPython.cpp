@@ -12,24 +12,100 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <dlfcn.h>
+
 #include <vector>
+
+namespace {
+// The module through which Python code reaches the kernel.
+const char* const bindingModuleName = "VRXKernel";
+
+// The kernel's Python binding lies in the folder "python" beside the kernel library.
+QString pythonBindingFolder()
+{
+    Dl_info info;
+    if (!dladdr(reinterpret_cast<void*>(&pythonBindingFolder), &info) || !info.dli_fname)
+        return QString();
+    return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath() + "/python";
+}
+
+// Puts the folder first on the interpreter's module search path unless it is there already;
+// the name goes in as a string object, never as program text.
+void addToPythonPath(const QString& folder)
+{
+    PyObject* path = PySys_GetObject("path");
+    if (!path || !PyList_Check(path))
+        return;
+    PyObject* entry = PyUnicode_FromString(folder.toUtf8().constData());
+    if (!entry) {
+        PyErr_Clear();
+        return;
+    }
+    const int found = PySequence_Contains(path, entry);
+    if (found == 0)
+        PyList_Insert(path, 0, entry);
+    if (PyErr_Occurred())
+        PyErr_Clear();
+    Py_DECREF(entry);
+}
+
+// Imports the binding, which registers its classes and conversions with the system when the
+// interpreter first loads it; a system made anew in the same process is registered again.
+void importBinding()
+{
+    PyObject* modules = PyImport_GetModuleDict();
+    const bool loaded = modules && PyDict_GetItemString(modules, bindingModuleName);
+    PyObject* module = PyImport_ImportModule(bindingModuleName);
+    if (!module) {
+        qDebug("%s fails.", bindingModuleName);
+        PyErr_Clear();
+        return;
+    }
+    if (loaded) {
+        PyObject* result = PyObject_CallMethod(module, "registerWithKernel", nullptr);
+        if (!result) {
+            qDebug("%s.registerWithKernel fails.", bindingModuleName);
+            PyErr_Clear();
+        }
+        Py_XDECREF(result);
+    }
+    Py_DECREF(module);
+}
+}
 
 void GKSystem::initPython(int argc, char** argv)
 {
-    if (Py_IsInitialized())
-        return;
-    Py_Initialize();
-    if (argc <= 0 || !argv)
-        return;
-    // The interpreter keeps pointers to the argument vector: hold it for the process.
-    static std::vector<wchar_t*> arguments;
-    arguments.clear();
-    for (int i = 0; i < argc; ++i) {
-        if (wchar_t* argument = Py_DecodeLocale(argv[i] ? argv[i] : "", nullptr))
-            arguments.push_back(argument);
+    if (!Py_IsInitialized()) {
+        // Python text and file names are UTF-8 whatever the locale, as the kernel's texts are.
+        PyPreConfig preconfig;
+        PyPreConfig_InitPythonConfig(&preconfig);
+        preconfig.utf8_mode = 1;
+        // The locale is the program's: the interpreter does not change it.
+        preconfig.coerce_c_locale = 0;
+        preconfig.parse_argv = 0;
+        const PyStatus status = Py_PreInitialize(&preconfig);
+        if (PyStatus_Exception(status))
+            qDebug("Python's UTF-8 mode fails.");
+        Py_Initialize();
+        if (argc > 0 && argv) {
+            // The interpreter keeps pointers to the argument vector: hold it for the process.
+            static std::vector<wchar_t*> arguments;
+            arguments.clear();
+            for (int i = 0; i < argc; ++i) {
+                if (wchar_t* argument = Py_DecodeLocale(argv[i] ? argv[i] : "", nullptr))
+                    arguments.push_back(argument);
+            }
+            if (!arguments.empty())
+                PySys_SetArgvEx(static_cast<int>(arguments.size()), arguments.data(), 0);
+        }
     }
-    if (!arguments.empty())
-        PySys_SetArgvEx(static_cast<int>(arguments.size()), arguments.data(), 0);
+    // Python attribute columns need the binding's registrations before their first value.
+    const PyGILState_STATE gil = PyGILState_Ensure();
+    const QString folder = pythonBindingFolder();
+    if (!folder.isEmpty())
+        addToPythonPath(folder);
+    importBinding();
+    PyGILState_Release(gil);
 }
 
 void GKSystem::readScripts(const QString& folder)

@@ -5,6 +5,9 @@
 
 #include "kernel/core/GKSystemScript.h"
 
+#include "kernel/core/GKLog.h"
+#include "kernel/core/GKModel.h"
+#include "kernel/core/GKScript.h"
 #include "kernel/core/GKSystem.h"
 
 #include <QFile>
@@ -41,7 +44,7 @@ void GKSystemScript::reread()
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return;
-    code = QString::fromLocal8Bit(file.readAll());
+    code = QString::fromUtf8(file.readAll());
 }
 
 void GKSystemScript::showPythonError()
@@ -72,28 +75,38 @@ void GKSystemScript::execute(GKModel* model)
     GKSystem& system = GKSystem::getSystem();
     system.setActiveModel(model);
 
-    PyObject* globals = PyDict_New();
-    if (!globals)
+    if (!Py_IsInitialized()) {
+        GKLog& log = model ? model->getLog() : system.getLog();
+        log.addError(GKScript::tr("Python is not available: the script %1 cannot run.").arg(getName()));
         return;
+    }
+    const PyGILState_STATE gil = PyGILState_Ensure();
+
+    PyObject* globals = PyDict_New();
+    if (!globals) {
+        PyGILState_Release(gil);
+        return;
+    }
     PyDict_SetItemString(globals, "__builtins__", PyEval_GetBuiltins());
 
     QList<PyObject*> modules;
     for (const QString& name : system.getPythonModuleNames()) {
-        PyObject* module = PyImport_ImportModule(name.toLocal8Bit().constData());
+        PyObject* module = PyImport_ImportModule(name.toUtf8().constData());
         if (!module) {
-            qDebug("%s fails.", qPrintable(name));
+            qDebug("%s fails.", name.toUtf8().constData());
             PyErr_Clear();
             continue;
         }
         modules.append(module);
     }
 
-    PyObject* result = PyRun_String(source.toLocal8Bit().constData(), Py_file_input, globals, globals);
+    PyObject* result = PyRun_String(source.toUtf8().constData(), Py_file_input, globals, globals);
     if (!result)
-        showPythonError();
+        GKLogPythonError(model);
 
     Py_XDECREF(result);
     for (PyObject* module : modules)
         Py_DECREF(module);
     Py_DECREF(globals);
+    PyGILState_Release(gil);
 }
