@@ -39,40 +39,59 @@ public:
     using GKSQLStatisticalCalculator::valueStores;
 };
 
-/// A temporary ODBC data source on an SQLite file, through the SQLite ODBC driver; the driver
-/// manager is pointed at the test's own configuration files, nothing system-wide changes.
+/// A temporary ODBC data source "VemoraStats" on an empty SQLite file, through the SQLite ODBC
+/// driver. The driver manager reads its configuration folder once per process, so one folder
+/// serves the whole test program; nothing system-wide changes. Each new source starts empty.
 class TemporaryOdbcSource
 {
 public:
-    TemporaryOdbcSource(const QString& folder, const QString& sourceName, const QString& databaseFile)
+    TemporaryOdbcSource()
     {
-        driver = findDriver();
-        if (driver.isEmpty())
-            return;
-        QFile drivers(folder + "/odbcinst.ini");
-        if (!drivers.open(QIODevice::WriteOnly | QIODevice::Text))
-            return;
-        QTextStream(&drivers) << "[VemoraSQLite3]\nDescription=SQLite3 ODBC Driver\nDriver=" << driver
-                              << "\n";
-        drivers.close();
-        QFile sources(folder + "/odbc.ini");
-        if (!sources.open(QIODevice::WriteOnly | QIODevice::Text))
-            return;
-        QTextStream(&sources) << "[" << sourceName << "]\nDriver=VemoraSQLite3\nDatabase=" << databaseFile
-                              << "\nTimeout=10000\n";
-        sources.close();
-        qputenv("ODBCSYSINI", folder.toLocal8Bit());
-        qputenv("ODBCINI", (folder + "/odbc.ini").toLocal8Bit());
-        ready = true;
+        static QTemporaryDir configuration;
+        static bool written = false;
+        folder = configuration.path();
+        databaseFile = folder + "/odbc.sqlite";
+        QFile::remove(databaseFile);
+        if (!written) {
+            driver = findDriver();
+            if (driver.isEmpty() || !configuration.isValid())
+                return;
+            QFile drivers(folder + "/odbcinst.ini");
+            if (!drivers.open(QIODevice::WriteOnly | QIODevice::Text))
+                return;
+            QTextStream(&drivers) << "[VemoraSQLite3]\nDescription=SQLite3 ODBC Driver\nDriver=" << driver
+                                  << "\n";
+            drivers.close();
+            QFile sources(folder + "/odbc.ini");
+            if (!sources.open(QIODevice::WriteOnly | QIODevice::Text))
+                return;
+            QTextStream(&sources) << "[VemoraStats]\nDriver=VemoraSQLite3\nDatabase=" << databaseFile
+                                  << "\nTimeout=10000\n";
+            sources.close();
+            qputenv("ODBCSYSINI", folder.toLocal8Bit());
+            qputenv("ODBCINI", (folder + "/odbc.ini").toLocal8Bit());
+            written = true;
+        }
+        ready = written;
+    }
+
+    /// A description of the source for the QtSql ODBC driver.
+    static GKDataBaseInfo description(const QString& sourceName = "VemoraStats")
+    {
+        GKDataBaseInfo info;
+        info.setDriverName("QODBC3");
+        info.setAutomatic(false);
+        info.setDatabaseName(sourceName);
+        return info;
     }
 
     static QString findDriver()
     {
         const QStringList folders = { "/usr/lib/x86_64-linux-gnu/odbc", "/usr/lib/aarch64-linux-gnu/odbc",
             "/usr/lib/odbc", "/usr/lib64/odbc", "/usr/local/lib/odbc" };
-        for (const QString& folder : folders) {
-            if (QFile::exists(folder + "/libsqlite3odbc.so"))
-                return folder + "/libsqlite3odbc.so";
+        for (const QString& candidate : folders) {
+            if (QFile::exists(candidate + "/libsqlite3odbc.so"))
+                return candidate + "/libsqlite3odbc.so";
         }
         const QFileInfoList found = QDir("/usr/lib").entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot);
         for (const QFileInfo& entry : found) {
@@ -84,6 +103,8 @@ public:
     }
 
     bool ready = false;
+    QString folder;
+    QString databaseFile;
     QString driver;
 };
 
@@ -155,7 +176,9 @@ protected:
     {
         GKDataBaseInfo info;
         info.setDriverName("QSQLITE");
-        info.setAutomatic(false);
+        // Automatic, so that a missing file starts from the template; without a project file the
+        // name is used as it is.
+        info.setAutomatic(true);
         info.setDatabaseName(folder->path() + "/" + fileName);
         return info;
     }
@@ -170,7 +193,8 @@ protected:
         calculator.setDuration(GKTimeDuration(1, 0, 0, 0));
     }
 
-    /// Rows of a query on an SQLite file, read through a connection of the test's own.
+    /// Rows of a query on an SQLite file (absolute, or in the test's folder), read through a connection
+    /// of the test's own.
     QVector<QVariantList> rows(const QString& fileName, const QString& statement)
     {
         const QString name = QString("StatisticsTestReader_%1").arg(openedConnections.size());
@@ -178,7 +202,7 @@ protected:
         QVector<QVariantList> result;
         {
             QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
-            db.setDatabaseName(folder->path() + "/" + fileName);
+            db.setDatabaseName(QFileInfo(fileName).isAbsolute() ? fileName : folder->path() + "/" + fileName);
             if (!db.open()) {
                 ADD_FAILURE() << "cannot open " << fileName.toStdString();
                 return result;
