@@ -1,6 +1,5 @@
 #pragma once
-// Averages one statistics table over several replications inside its database and writes the rows of the
-// average result.
+// Averages one statistics table over several replications into the rows of an average result.
 
 #include "kernel/storage/GKDataBaseInfo.h"
 #include "kernel/vrxkernel_export.h"

@@ -1,6 +1,5 @@
 #pragma once
-// Gathers per-interval statistics of a simulation or assignment run, puts the results into the
-// objects' time series, writes them into statistics tables and reads them back.
+// Gathers a run's interval statistics into time series and statistics tables, and reads them back.
 
 #include "kernel/core/GKColumn.h"
 #include "kernel/core/GKNetworkUnits.h"

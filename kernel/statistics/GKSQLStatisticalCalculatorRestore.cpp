@@ -19,6 +19,14 @@
 
 #include <limits>
 
+namespace {
+// Bounds of what stored metadata and rows may ask for; beyond them a row is taken as damaged.
+constexpr unsigned int maxStoredKeys = 64;
+constexpr unsigned int maxStoredSlots = 65536;
+constexpr unsigned int maxStoredObjects = 16777215;
+constexpr unsigned int maxStoredIntervals = 1000000;
+}
+
 // ---------------------------------------------------------------------------
 // Metadata
 
@@ -37,6 +45,14 @@ void GKSQLStatisticalCalculator::restoreMetaData()
             { dataOriginId })) {
         while (query.next()) {
             const QString tableName = query.value(0).toString();
+            const unsigned int objectCount = query.value(2).toUInt();
+            const unsigned int slotCount = query.value(4).toUInt();
+            const unsigned int keyCount = query.value(7).toUInt();
+            if (objectCount > maxStoredObjects || slotCount > maxStoredSlots || keyCount > maxStoredKeys) {
+                qDebug("GKSQLStatisticalCalculator::restoreMetaData : table %s out of range",
+                       tableName.toLocal8Bit().constData());
+                continue;
+            }
             GKType* objectType = model ? model->getType(query.value(1).toString()) : nullptr;
             const GKTimeDuration typeInterval = GKTimeDuration().addMSecs(query.value(6).toLongLong());
             interval = typeInterval;
@@ -55,12 +71,12 @@ void GKSQLStatisticalCalculator::restoreMetaData()
                 target = &types.last();
             }
             target->objectType = objectType;
-            target->objectCount = query.value(2).toUInt();
+            target->objectCount = objectCount;
             target->usesSubObjects = query.value(3).toInt() != 0;
-            target->slotCount = query.value(4).toUInt();
+            target->slotCount = slotCount;
             target->usesExternalIds = query.value(5).toInt() != 0;
             target->interval = typeInterval;
-            target->keyCount = qMax(1u, query.value(7).toUInt());
+            target->keyCount = qMax(1u, keyCount);
             target->restored = true;
         }
     }
@@ -113,7 +129,7 @@ void GKSQLStatisticalCalculator::restoreMetaData()
                 bool positionRead = false;
                 const int position = query.value(0).toInt(&positionRead);
                 // A slot is an index: a stored position out of all reason is not followed.
-                if (positionRead && position >= 0 && position < 65536)
+                if (positionRead && position >= 0 && unsigned(position) < maxStoredSlots)
                     declareDisgregatedObject(unsigned(r), unsigned(position), query.value(1).toUInt());
             }
         }
@@ -213,6 +229,10 @@ bool GKSQLStatisticalCalculator::restoreTable(GKSQLStatisticalType& type)
         }
         const unsigned int sid = query.value(2 * keys).toUInt();
         const unsigned int entry = query.value(2 * keys + 1).toUInt();
+        if (entry > maxStoredIntervals) {
+            qDebug("GKSQLStatisticalCalculator::restoreTable : interval %u out of range", entry);
+            continue;
+        }
 
         int column = 2 * keys + 2;
         for (GKSQLStatisticalAttr* attribute : selected) {

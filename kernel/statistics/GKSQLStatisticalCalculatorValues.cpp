@@ -2,6 +2,10 @@
 
 #include "kernel/statistics/GKSQLStatisticalCalculator.h"
 
+#include <QDebug>
+
+#include <climits>
+
 GKSQLStatisticalCalculatorValues::GKSQLStatisticalCalculatorValues(GKSQLStatisticalCalculator* owner)
     : group(0)
     , calculator(owner)
@@ -27,6 +31,11 @@ void GKSQLStatisticalCalculatorValues::initForType(unsigned int typeIndex)
     objectCount = type.objectCount;
     attributeCount = unsigned(type.attributes.size());
     slotCount = type.slotCount;
+    // Sizes whose cells an int cannot count leave the store empty: every write is out of bounds.
+    if (qint64(objectCount) * qMax(1u, attributeCount) * qMax(1u, slotCount) > qint64(INT_MAX)) {
+        qDebug("GKSQLStatisticalCalculatorValues::initForType : type %u too large", typeIndex);
+        objectCount = attributeCount = slotCount = 0;
+    }
     if (slotCount == 2 && calculator->getCompactSingleDisgregatedValues()) {
         storedSlotCount = 1;
         compact = true;

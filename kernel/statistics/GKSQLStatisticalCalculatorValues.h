@@ -1,6 +1,5 @@
 #pragma once
-// Per-type store of the statistics being gathered: value, deviation and count per position, attribute and
-// slot.
+// Store of one type's gathered statistics: value, deviation and count per position, attribute and slot.
 
 #include "kernel/vrxkernel_export.h"
 

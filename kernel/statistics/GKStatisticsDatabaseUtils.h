@@ -1,6 +1,5 @@
 #pragma once
-// Helpers shared by the statistics database classes: identifier checks, password-free log texts and
-// the platform's choice of database for a connection description.
+// Statistics database helpers: identifier checks, password-free log texts, the platform's database.
 
 #include "kernel/vrxkernel_export.h"
 

@@ -376,3 +376,33 @@ TEST_F(GKSQLStatisticalCalculatorRestoreTest, ReadingAndAveragingThroughAnODBCSo
     EXPECT_NEAR(deviation, std::sqrt(8.0), 1e-12);
     EXPECT_EQ(logErrors(), 0);
 }
+
+TEST_F(GKSQLStatisticalCalculatorRestoreTest, DamagedMetadataAndRowsAreSkipped)
+{
+    run(1, 50.0, sqlite());
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "damage");
+        db.setDatabaseName(folder->path() + "/stats.sqlite");
+        ASSERT_TRUE(db.open());
+        QSqlQuery query(db);
+        ASSERT_TRUE(
+            query.exec("INSERT INTO META_INFO VALUES (1, 'Huge', 'GKStatSection', 4000000000, 1, 3, 0, "
+                       "300000, 1)"));
+        ASSERT_TRUE(
+            query.exec("INSERT INTO META_INFO VALUES (1, 'Wide', 'GKStatSection', 1, 1, 3, 0, 300000, "
+                       "100000)"));
+        ASSERT_TRUE(query.exec("INSERT INTO META_SUB_INFO VALUES (1, 'SectSta', 2000000000, 7, 'far')"));
+        ASSERT_TRUE(query.exec("INSERT INTO SectSta VALUES (1, 10, 'S10', 0, 2000000000, 1.0, 2.0, 0.0)"));
+        query.finish();
+        db.close();
+    }
+    openedConnections.append("damage");
+    GKSQLStatisticalCalculatorTestAccess reader;
+    openReader(reader, 1, sqlite());
+    declare(reader, true);
+    reader.restoreMetaData();
+    ASSERT_EQ(reader.types.size(), 1);
+    EXPECT_EQ(reader.types.at(0).slotCount, 3u);
+    ASSERT_TRUE(reader.restoreData());
+    EXPECT_EQ(object(10)->getDataValueTS(speed)->size(), 2);
+}
