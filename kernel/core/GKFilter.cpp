@@ -1,4 +1,5 @@
 #include "kernel/core/GKFilter.h"
+#include "kernel/core/GKGuiWidget.h"
 
 #include "kernel/core/GKFilterDescription.h"
 #include "kernel/core/GKSystem.h"
@@ -8,7 +9,7 @@
 
 // The main window's first base is its QWidget, so the pointer is the window's widget.
 GKFilter::GKFilter(GGui* mainWindow, GKModel* model)
-    : gui(reinterpret_cast<QWidget*>(mainWindow)), model(model)
+    : gui(GKGuiWidget(mainWindow)), model(model)
 {
 }
 

@@ -1,4 +1,5 @@
 #include "kernel/core/GKKernelPlugin.h"
+#include "kernel/core/GKGuiWidget.h"
 
 #include "kernel/core/GKModel.h"
 #include "kernel/core/GKPreferences.h"
@@ -316,7 +317,7 @@ void GKKernelPlugin::about(GGui* gui) const
     if (!gui)
         return;
     // The main window is a widget; it is only known by its forward declaration here.
-    auto* parent = reinterpret_cast<QWidget*>(gui);
+    auto* parent = GKGuiWidget(gui);
     QMessageBox::information(parent, getName(), text, QMessageBox::Ok);
 }
 

@@ -1,5 +1,6 @@
 // GKModel: finding files that moved together with the project, else asking the user once per file.
 #include "kernel/core/GKModel.h"
+#include "kernel/core/GKGuiWidget.h"
 
 #include "kernel/core/GKMissingFileDialog.h"
 #include "kernel/core/GKSystem.h"
@@ -43,7 +44,7 @@ bool GKModel::checkAndFixPath(QString& path, const QString& caption)
     if (!getGui() || system.getInHideMode() || GKMissingFileDialog::findCancelled())
         return false;
     // The main window is a widget; it is only known by its forward declaration here.
-    auto* parent = reinterpret_cast<QWidget*>(getGui());
+    auto* parent = GKGuiWidget(getGui());
     const QString chosen = GKMissingFileDialog::getOpenFileName(system.getLastUsedFolder() + QLatin1Char('/') + fileName,
                                                                 tr("All files (*.*)"), parent, caption);
     if (chosen.isEmpty())

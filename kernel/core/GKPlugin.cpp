@@ -1,4 +1,5 @@
 #include "kernel/core/GKPlugin.h"
+#include "kernel/core/GKGuiWidget.h"
 
 #include "kernel/core/GKKernelUtils.h"
 
@@ -71,7 +72,7 @@ QObject* GKPlugin::findGui() const
     else if (qstrcmp(className, "QAction") == 0)
         gui = actions.value(static_cast<QAction*>(source));
     if (gui)
-        return reinterpret_cast<QObject*>(gui);
+        return GKGuiObject(gui);
     return const_cast<QObject*>(GKFindWidget(source, "GGui"));
 }
 

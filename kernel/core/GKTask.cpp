@@ -1,4 +1,5 @@
 #include "kernel/core/GKTask.h"
+#include "kernel/core/GKGuiWidget.h"
 
 #include "kernel/core/GKModel.h"
 #include "kernel/core/GKSystem.h"
@@ -176,6 +177,5 @@ QWidget* GKTask::modelWindow() const
 {
     if (!model || !model->getGui())
         return nullptr;
-    // GGui lives in the GUI library; it derives from QMainWindow alone, so its address is its widget's.
-    return reinterpret_cast<QWidget*>(model->getGui());
+    return GKGuiWidget(model->getGui());
 }

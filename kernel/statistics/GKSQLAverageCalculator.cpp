@@ -1,4 +1,5 @@
 #include "kernel/statistics/GKSQLAverageCalculator.h"
+#include "kernel/core/GKGuiWidget.h"
 
 #include "kernel/core/GKKernelUtils.h"
 #include "kernel/core/GKModel.h"
@@ -93,7 +94,7 @@ bool GKSQLAverageCalculator::open()
     }
     connection->setUserName(database.getUserName());
     connection->setHostName(database.getHostName());
-    QWidget* gui = model ? reinterpret_cast<QWidget*>(model->getGui()) : nullptr;
+    QWidget* gui = model ? GKGuiWidget(model->getGui()) : nullptr;
     connection->setPassword(model ? database.getAskPassword(gui) : database.getPassword());
     if (!connection->open()) {
         lastError = GKStatisticsHidePassword(connection->lastError().text(), database.getPassword());

@@ -1,5 +1,6 @@
 // The statistics calculator's ODBC mode: its own connection through the ODBC call interface for writing rows.
 #include "kernel/statistics/GKSQLStatisticalCalculator.h"
+#include "kernel/core/GKGuiWidget.h"
 
 #include "kernel/core/GKLog.h"
 #include "kernel/core/GKModel.h"
@@ -102,7 +103,7 @@ bool GKSQLStatisticalCalculator::openODBC()
         result = SQLDriverConnect(
             handle, nullptr, sqlText(connectionText), SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
     } else {
-        QWidget* gui = model ? reinterpret_cast<QWidget*>(model->getGui()) : nullptr;
+        QWidget* gui = model ? GKGuiWidget(model->getGui()) : nullptr;
         QByteArray source = database.getDatabaseName(model).toLocal8Bit();
         QByteArray user = database.getUserName().toLocal8Bit();
         QByteArray password = (model ? database.getAskPassword(gui) : database.getPassword()).toLocal8Bit();

@@ -1,5 +1,6 @@
 // The statistics calculator's connection and tables: opening, preparing the tables of a run and writing rows.
 #include "kernel/statistics/GKSQLStatisticalCalculator.h"
+#include "kernel/core/GKGuiWidget.h"
 
 #include "kernel/core/GKCatalog.h"
 #include "kernel/core/GKKernelUtils.h"
@@ -65,7 +66,7 @@ bool GKSQLStatisticalCalculator::openDB()
     connection->setHostName(database.getHostName());
     if (database.getPort() > 0)
         connection->setPort(database.getPort());
-    QWidget* gui = model ? reinterpret_cast<QWidget*>(model->getGui()) : nullptr;
+    QWidget* gui = model ? GKGuiWidget(model->getGui()) : nullptr;
     connection->setPassword(model ? database.getAskPassword(gui) : database.getPassword());
     if (!connection->open()) {
         reportSQLError(connection->lastError(), QString());
