@@ -57,7 +57,7 @@ void GKPlugin::unregisterMenu(QMenu* menu)
 
 QObject* GKPlugin::findGui(QAction* action) const
 {
-    return reinterpret_cast<QObject*>(actions.value(action));
+    return GKGuiObject(actions.value(action));
 }
 
 QObject* GKPlugin::findGui() const
