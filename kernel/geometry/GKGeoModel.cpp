@@ -12,6 +12,7 @@
 #include "kernel/geometry/GKGeoObject.h"
 #include "kernel/geometry/GKGeometryXml.h"
 #include "kernel/geometry/GKLayer.h"
+#include "kernel/geometry/GKReferenceList.h"
 #include "kernel/scene/GKViewBookmarkDynamic.h"
 #include "kernel/scene/GKViewBookmarkStatic.h"
 #include "kernel/scene/GKViewMode.h"
@@ -564,22 +565,6 @@ void GKGeoModel::store(GKDataStream& stream)
     data << defaultNorthing;
 }
 
-namespace {
-// Reads references up to the end marker, handing each real one (null included) to take; false when the
-// data ran out or was damaged first.
-template <typename Take> bool readReferenceList(GKDataStream& stream, Take take)
-{
-    for (;;) {
-        GKObject* object = stream.restoreReference();
-        if (stream.status() != QDataStream::Ok)
-            return false;
-        if (object == GKDataStream::lastItemMark)
-            return true;
-        take(object);
-    }
-}
-} // namespace
-
 void GKGeoModel::restore(GKDataStream& stream)
 {
     QDataStream& data = stream;
@@ -592,7 +577,7 @@ void GKGeoModel::restore(GKDataStream& stream)
     if (stream.getVersion() > 1011) {
         stream.restoreId(true);
     } else {
-        const bool complete = readReferenceList(stream, [&](GKObject* object) {
+        const bool complete = GKReadReferenceList(stream, [&](GKObject* object) {
             auto* layer = dynamic_cast<GKLayer*>(object);
             if (!layer)
                 return;
@@ -659,8 +644,8 @@ void GKGeoModel::restore(GKDataStream& stream)
 
         if (version == 1000) {
             auto drop = [](GKObject*) {};
-            if (readReferenceList(stream, drop))
-                readReferenceList(stream, drop);
+            if (GKReadReferenceList(stream, drop))
+                GKReadReferenceList(stream, drop);
             return;
         }
     }

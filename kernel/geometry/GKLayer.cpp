@@ -7,9 +7,11 @@
 #include "kernel/core/GKSignalRouter.h"
 #include "kernel/core/GKType.h"
 #include "kernel/core/GKTypeDeclaration.h"
+#include "kernel/geometry/GKColumnChecks.h"
 #include "kernel/geometry/GKCoordinateTranslator.h"
 #include "kernel/geometry/GKGeoModel.h"
 #include "kernel/geometry/GKPoints.h"
+#include "kernel/geometry/GKReferenceList.h"
 #include "kernel/scene/GKImage.h"
 #include "kernel/storage/GKDataStream.h"
 #include "kernel/storage/GKTextStream.h"
@@ -43,25 +45,6 @@ public:
 private:
     bool& flag;
 };
-
-bool isInternal(const GKColumn* column)
-{
-    return column && column->getStoreType() == GKColumn::eInternal;
-}
-
-// Reads references up to the end marker, handing each other one (null included) to take; false when the
-// data ran out or was damaged first.
-template <typename Take> bool readReferenceList(GKDataStream& stream, Take take)
-{
-    for (;;) {
-        GKObject* object = stream.restoreReference();
-        if (stream.status() != QDataStream::Ok)
-            return false;
-        if (object == GKDataStream::lastItemMark)
-            return true;
-        take(object);
-    }
-}
 
 QString escaped(const QString& text)
 {
@@ -537,7 +520,7 @@ void GKLayer::increaseTick()
 
 void GKLayer::setDataValue(const GKColumn* column, const QVariant& value)
 {
-    if (isInternal(column)) {
+    if (GKIsInternalColumn(column)) {
         if (column == utmZoneAtt) {
             utmZone = value.toInt();
             return;
@@ -556,7 +539,7 @@ void GKLayer::setDataValue(const GKColumn* column, const QVariant& value)
 
 int GKLayer::getDataValueInt(const GKColumn* column, const GKContext& context) const
 {
-    if (isInternal(column)) {
+    if (GKIsInternalColumn(column)) {
         if (column == utmZoneAtt)
             return utmZone;
         if (column == levelAtt)
@@ -621,14 +604,14 @@ void GKLayer::restore(GKDataStream& stream)
     const unsigned int version = stream.getTypeVersion(QStringLiteral("GKLayer"));
     data >> internalName;
     if (stream.getVersion() <= 1011) {
-        const bool layersRead = readReferenceList(stream, [this](GKObject* object) {
+        const bool layersRead = GKReadReferenceList(stream, [this](GKObject* object) {
             if (auto* geo = dynamic_cast<GKGeoObject*>(object))
                 add(geo);
         });
         if (!layersRead)
             return;
         QSet<unsigned int> seen;
-        const bool objectsRead = readReferenceList(stream, [this, &seen](GKObject* object) {
+        const bool objectsRead = GKReadReferenceList(stream, [this, &seen](GKObject* object) {
             if (!object) {
                 qDebug("GKLayer::restore: NULL object in layer");
                 return;
