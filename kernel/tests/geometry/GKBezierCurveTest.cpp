@@ -8,6 +8,7 @@
 #include "kernel/geometry/GKBezierCurve.h"
 #include "kernel/storage/GKDataStream.h"
 #include "kernel/storage/GKTextStream.h"
+#include "kernel/tests/geometry/GeometryTestUtils.h"
 #include "kernel/tests/support/GKTextStreamTestAccess.h"
 #include "kernel/tests/support/VemoraModelTest.h"
 
@@ -23,14 +24,6 @@ using Kind = GKBezierCurve::GKBezierCurveType;
 const Kind L = GKBezierCurve::eSegment;
 const Kind Q = GKBezierCurve::eQuadratic;
 const Kind C = GKBezierCurve::eCubic;
-
-GKPoints pts(std::initializer_list<GKPoint> list)
-{
-    GKPoints result;
-    for (const GKPoint& p : list)
-        result.append(p);
-    return result;
-}
 
 int width(Kind kind)
 {
