@@ -3,6 +3,7 @@
 #include "kernel/core/GKObject.h"
 #include "kernel/core/GKType.h"
 #include "kernel/storage/GKDataStream.h"
+#include "kernel/tests/support/StreamTestSupport.h"
 #include "kernel/tests/support/VemoraModelTest.h"
 
 #include <QVariant>
@@ -49,37 +50,14 @@ protected:
     // The id tables a project header would carry.
     void prepare(GKDataStream& stream, unsigned int objectVersion, unsigned int version = 1011)
     {
-        stream.setModel(model);
-        stream.setVersion(version);
+        setHeaderTables(stream, model, version);
         stream.setTypeVersion("GKObject", objectVersion);
-        QMap<GKType*, int> typeIds;
-        QMap<int, GKType*> idTypes;
-        int next = 1;
-        for (GKType* t : model->getTypes()) {
-            typeIds.insert(t, next);
-            idTypes.insert(next++, t);
-        }
-        QMap<GKColumn*, int> columnIds;
-        QMap<int, GKColumn*> idColumns;
-        next = 1;
-        for (GKColumn* c : model->getColumns()) {
-            columnIds.insert(c, next);
-            idColumns.insert(next++, c);
-        }
-        stream.setTypeIdMap(typeIds);
-        stream.setIdTypeMap(idTypes);
-        stream.setColumnIdMap(columnIds);
-        stream.setIdColumnMap(idColumns);
         stream.setSearchRestoredObjectsInCatalog(true);
     }
 
     QByteArray write(GKObject* object, unsigned int objectVersion, unsigned int version = 1011)
     {
-        QByteArray data;
-        GKDataStream out(&data, QIODevice::WriteOnly);
-        prepare(out, objectVersion, version);
-        object->store(out);
-        return data;
+        return writeRecord(object, [&](GKDataStream& out) { prepare(out, objectVersion, version); });
     }
 
     Mutating* newThing() { return dynamic_cast<Mutating*>(model->newObject(thing)); }

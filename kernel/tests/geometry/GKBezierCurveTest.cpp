@@ -10,6 +10,7 @@
 #include "kernel/storage/GKTextStream.h"
 #include "kernel/tests/geometry/GeometryTestUtils.h"
 #include "kernel/tests/support/GKTextStreamTestAccess.h"
+#include "kernel/tests/support/StreamTestSupport.h"
 #include "kernel/tests/support/VemoraModelTest.h"
 
 #include <QDomDocument>
@@ -622,30 +623,16 @@ protected:
 
     void prepare(GKDataStream& stream)
     {
-        stream.setModel(model);
-        stream.setVersion(1011);
-        QMap<GKType*, int> typeIds;
-        QMap<int, GKType*> idTypes;
-        int next = 1;
-        for (GKType* t : model->getTypes()) {
-            typeIds.insert(t, next);
-            idTypes.insert(next++, t);
-        }
-        QMap<GKColumn*, int> columnIds;
-        QMap<int, GKColumn*> idColumns;
-        next = 1;
-        for (GKColumn* c : model->getColumns()) {
-            columnIds.insert(c, next);
-            idColumns.insert(next++, c);
-        }
-        stream.setTypeIdMap(typeIds);
-        stream.setIdTypeMap(idTypes);
-        stream.setColumnIdMap(columnIds);
-        stream.setIdColumnMap(idColumns);
+        setHeaderTables(stream, model);
         stream.setTypeVersion("GKObject", 1003);
         stream.setTypeVersion("GKGeoObject", 1004);
         stream.setTypeVersion("GKPolyline", 1000);
         stream.setTypeVersion("GKBezierCurve", 1000);
+    }
+
+    QByteArray write(GKObject* object)
+    {
+        return writeRecord(object, [this](GKDataStream& out) { prepare(out); });
     }
 
     GKType* curveType = nullptr;
@@ -668,12 +655,7 @@ TEST_F(GKBezierCurveModelTest, RecordKeepsTheKindsAndCloneCopiesThem)
     curve->addSegment(GKBezierCurve::eSegment);
     curve->addPoint(GKPoint(20, 10, 4));
 
-    QByteArray data;
-    {
-        GKDataStream out(&data, QIODevice::WriteOnly);
-        prepare(out);
-        curve->store(out);
-    }
+    QByteArray data = write(curve);
     GKBezierCurve* copy = newCurve();
     const unsigned int tick = copy->getTick();
     GKDataStream in(data);
@@ -698,12 +680,7 @@ TEST_F(GKBezierCurveModelTest, DamagedSegmentCountIsRefused)
     GKBezierCurve* curve = newCurve();
     ASSERT_NE(curve, nullptr);
     curve->setFromSegment(GKPoint(0, 0, 0), GKPoint(1, 0, 0), Q);
-    QByteArray data;
-    {
-        GKDataStream out(&data, QIODevice::WriteOnly);
-        prepare(out);
-        curve->store(out);
-    }
+    QByteArray data = write(curve);
     // The count is the last but one integer: claim two billion kinds.
     data.chop(8);
     QDataStream patch(&data, QIODevice::Append);
