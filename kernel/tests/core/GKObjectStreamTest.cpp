@@ -3,8 +3,8 @@
 #include "kernel/core/GKObject.h"
 #include "kernel/core/GKType.h"
 #include "kernel/storage/GKDataStream.h"
+#include "kernel/tests/core/ThingModelTest.h"
 #include "kernel/tests/support/StreamTestSupport.h"
-#include "kernel/tests/support/VemoraModelTest.h"
 
 #include <QVariant>
 
@@ -30,19 +30,13 @@ GKObject* mutatingFactory(GKModel*, GKType*)
 }
 }
 
-class GKObjectStreamTest : public VemoraModelTest
+class GKObjectStreamTest : public ThingModelTest
 {
 protected:
     void SetUp() override
     {
-        VemoraModelTest::SetUp();
-        thing = type("Thing");
-        thing->setFactory(mutatingFactory);
-        flag = thing->addColumn("Thing::flagAtt", "Flag", GKColumn::Bool, GKColumn::eExternal);
-        text = thing->addColumn("Thing::textAtt", "Text", GKColumn::String, GKColumn::eExternal);
-        real = thing->addColumn("Thing::realAtt", "Real", GKColumn::Double, GKColumn::eExternal);
-        other = thing->addColumn("Thing::otherAtt", "Other", GKColumn::Object, GKColumn::eExternal);
-        series = thing->addColumn("Thing::seriesAtt", "Series", GKColumn::TimeSerie, GKColumn::eExternal);
+        ThingModelTest::SetUp();
+        addThing(mutatingFactory);
         scratch = thing->addColumn("Thing::scratchAtt", "Scratch", GKColumn::Int, GKColumn::eTemporal);
         GKObject::clearColumnsCache();
     }
@@ -62,12 +56,6 @@ protected:
 
     Mutating* newThing() { return dynamic_cast<Mutating*>(model->newObject(thing)); }
 
-    GKType* thing = nullptr;
-    GKColumn* flag = nullptr;
-    GKColumn* text = nullptr;
-    GKColumn* real = nullptr;
-    GKColumn* other = nullptr;
-    GKColumn* series = nullptr;
     GKColumn* scratch = nullptr;
 };
 

@@ -35,9 +35,15 @@ protected:
         ensure("GKSection", "GKBezierCurve", 1000);
         ensure("GKTurning", "GKBezierCurve", 1000);
         ensure("GKNode", "GKDPoint", 1000);
+        keepObjectsOnModel();
+    }
+
+    /// Objects of every type are kept on the model but connections, which live in their owner's list,
+    /// not in the catalog.
+    void keepObjectsOnModel()
+    {
         for (GKType* t : model->getTypes())
             t->setStoreObjectsOnModel(true);
-        // Connections live in their owner's list, not in the catalog.
         model->getType("GKObjectConnection")->setStoreObjectsOnModel(false);
         GKObject::clearColumnsCache();
     }
