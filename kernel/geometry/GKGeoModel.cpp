@@ -13,6 +13,7 @@
 #include "kernel/geometry/GKGeometryXml.h"
 #include "kernel/geometry/GKLayer.h"
 #include "kernel/geometry/GKReferenceList.h"
+#include "kernel/geometry/GKWalkGuard.h"
 #include "kernel/scene/GKViewBookmarkDynamic.h"
 #include "kernel/scene/GKViewBookmarkStatic.h"
 #include "kernel/scene/GKViewMode.h"
@@ -28,23 +29,6 @@ const char* const viewStylesFolder = "GKModel::viewStyles";
 const char* const viewModesFolder = "GKModel::viewModes";
 const double minimumWorldSide = 100.0;
 const unsigned int highestLevel = 999999;
-
-// Marks a layer as being walked for as long as the guard lives; a layer met again on the same walk
-// (a damaged, cyclic tree) is not entered twice.
-class LayerWalk
-{
-public:
-    explicit LayerWalk(bool& flag) : entered(!flag), flag(flag) { flag = true; }
-    ~LayerWalk()
-    {
-        if (entered)
-            flag = false;
-    }
-    bool entered;
-
-private:
-    bool& flag;
-};
 
 // The objects of every used sub-type of the named type, copied so that callers may change the catalog.
 QVector<GKObject*> objectsOfType(GKModel* model, const QString& typeName)
@@ -252,7 +236,7 @@ void GKGeoModel::selectAll(GKLayer* layer)
 {
     if (!layer)
         return;
-    LayerWalk walk(layer->walking);
+    GKWalkGuard walk(layer->walking);
     if (!walk.entered)
         return;
     for (GKGeoObject* object : layer->getObjects()) {
@@ -267,7 +251,7 @@ void GKGeoModel::inverseSelection(GKLayer* layer)
 {
     if (!layer)
         return;
-    LayerWalk walk(layer->walking);
+    GKWalkGuard walk(layer->walking);
     if (!walk.entered)
         return;
     for (GKGeoObject* object : layer->getObjects()) {
@@ -314,7 +298,7 @@ unsigned int GKGeoModel::countObjects(unsigned int limit) const
     for (const GKLayer* layer : layers) {
         if (count > limit)
             break;
-        LayerWalk walk(layer->walking);
+        GKWalkGuard walk(layer->walking);
         if (walk.entered)
             count = countTree(layer, count, limit);
     }

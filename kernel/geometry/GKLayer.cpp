@@ -12,6 +12,7 @@
 #include "kernel/geometry/GKGeoModel.h"
 #include "kernel/geometry/GKPoints.h"
 #include "kernel/geometry/GKReferenceList.h"
+#include "kernel/geometry/GKWalkGuard.h"
 #include "kernel/scene/GKImage.h"
 #include "kernel/storage/GKDataStream.h"
 #include "kernel/storage/GKTextStream.h"
@@ -28,23 +29,6 @@ GKColumn* GKLayer::allowEditingAtt = nullptr;
 
 namespace {
 const double feetToMeters = 0.3048;
-
-// Marks a layer as being walked for as long as the guard lives, so that a damaged, cyclic layer
-// tree is never entered twice on one walk.
-class LayerWalk
-{
-public:
-    explicit LayerWalk(bool& flag) : entered(!flag), flag(flag) { flag = true; }
-    ~LayerWalk()
-    {
-        if (entered)
-            flag = false;
-    }
-    const bool entered;
-
-private:
-    bool& flag;
-};
 
 QString escaped(const QString& text)
 {
@@ -247,7 +231,7 @@ bool GKLayer::contains(GKGeoObject* object) const
 
 unsigned int GKLayer::nbObjects(bool onlyThisLayer) const
 {
-    LayerWalk walk(walking);
+    GKWalkGuard walk(walking);
     if (!walk.entered)
         return 0;
     unsigned int count = static_cast<unsigned int>(objects.size());
@@ -260,7 +244,7 @@ unsigned int GKLayer::nbObjects(bool onlyThisLayer) const
 
 GKLayer* GKLayer::findLayer(const QString& name) const
 {
-    LayerWalk walk(walking);
+    GKWalkGuard walk(walking);
     if (!walk.entered)
         return nullptr;
     for (GKLayer* sub : layers) {
@@ -274,7 +258,7 @@ GKLayer* GKLayer::findLayer(const QString& name) const
 
 void GKLayer::removeAllObjects(GKType* type, bool includeSubtypes)
 {
-    LayerWalk walk(walking);
+    GKWalkGuard walk(walking);
     if (!walk.entered || !type)
         return;
     GKGeoModel* geoModel = getGeoModel();
@@ -297,7 +281,7 @@ void GKLayer::removeAllObjects(GKType* type, bool includeSubtypes)
 
 void GKLayer::selectAll()
 {
-    LayerWalk walk(walking);
+    GKWalkGuard walk(walking);
     if (!walk.entered)
         return;
     for (GKLayer* sub : layers)
@@ -314,7 +298,7 @@ void GKLayer::selectAll()
 GKBBox GKLayer::getBBox() const
 {
     GKBBox box;
-    LayerWalk walk(walking);
+    GKWalkGuard walk(walking);
     if (!walk.entered)
         return box;
     for (const GKGeoObject* object : objects)
@@ -340,7 +324,7 @@ void GKLayer::setDrawScale(unsigned int a, unsigned int b)
 bool GKLayer::layerVisible(double scale) const
 {
     {
-        LayerWalk walk(walking);
+        GKWalkGuard walk(walking);
         if (walk.entered) {
             const GKLayer* parent = parentLayer();
             if (parent && !parent->layerVisible(scale))
@@ -480,7 +464,7 @@ void GKLayer::setScale(const GKPoint& value)
 
 void GKLayer::restoreExternalData()
 {
-    LayerWalk walk(walking);
+    GKWalkGuard walk(walking);
     if (!walk.entered)
         return;
     for (GKLayer* sub : layers)
@@ -494,7 +478,7 @@ void GKLayer::restoreExternalData()
 void GKLayer::unloadExternalData()
 {
     {
-        LayerWalk walk(walking);
+        GKWalkGuard walk(walking);
         if (!walk.entered)
             return;
         for (GKLayer* sub : layers)
