@@ -8,6 +8,7 @@
 #include "kernel/geometry/GKBezierCurve.h"
 #include "kernel/storage/GKDataStream.h"
 #include "kernel/storage/GKTextStream.h"
+#include "kernel/tests/geometry/BezierCurveTestSupport.h"
 #include "kernel/tests/geometry/GeometryTestUtils.h"
 #include "kernel/tests/support/GKTextStreamTestAccess.h"
 #include "kernel/tests/support/StreamTestSupport.h"
@@ -603,24 +604,9 @@ TEST(GKBezierCurveTest, DeletingVerticesKeepsTheCurveWholeAndUndoes)
     EXPECT_FALSE(refused.init(&plain));
 }
 
-class GKBezierCurveModelTest : public VemoraModelTest
+class GKBezierCurveModelTest : public BezierCurveModelTest
 {
 protected:
-    void SetUp() override
-    {
-        VemoraModelTest::SetUp();
-        ASSERT_NE(model, nullptr);
-        type("GKGeoObject");
-        type("GKPolyline", "GKGeoObject");
-        curveType = type("GKBezierCurve", "GKPolyline");
-        GKObject::clearColumnsCache();
-    }
-
-    GKBezierCurve* newCurve()
-    {
-        return dynamic_cast<GKBezierCurve*>(GKSystem::newObject(curveType, model, -1, true));
-    }
-
     void prepare(GKDataStream& stream)
     {
         setHeaderTables(stream, model);
@@ -634,8 +620,6 @@ protected:
     {
         return writeRecord(object, [this](GKDataStream& out) { prepare(out); });
     }
-
-    GKType* curveType = nullptr;
 };
 
 TEST_F(GKBezierCurveModelTest, FactoryMakesAnEmptyCurveOfTheType)
