@@ -69,113 +69,100 @@ private:
     bool held;
     PyGILState_STATE state{};
 };
+
+// The result as a T, converted through the script type of that name; an empty T when it cannot be.
+template <typename T> T converted(const GKObject* object, PyObject* result, const char* typeName)
+{
+    const void* value = convert(object, result, typeName);
+    return value ? *static_cast<const T*>(value) : T();
+}
+
+// Calls the column's function under the GIL and reads its result, which is then released; an empty
+// value when the call fails.
+template <typename T, typename Read>
+T callAndRead(const GKObject* object, const GKColumn* column, const char* getter, Read read)
+{
+    Gil gil;
+    PyObject* result = call(object, column, getter);
+    if (!result)
+        return T();
+    const T value = read(result);
+    Py_DECREF(result);
+    return value;
+}
 }
 
 int GKPythonAttribute::callInt(const GKObject* object, const GKColumn* column, const char* getter)
 {
-    Gil gil;
-    PyObject* result = call(object, column, getter);
-    if (!result)
-        return 0;
-    int value = 0;
-    if (PyNumber_Check(result)) {
-        PyObject* number = PyNumber_Long(result);
-        if (number) {
-            value = int(PyLong_AsLong(number));
-            Py_DECREF(number);
+    return callAndRead<int>(object, column, getter, [](PyObject* result) {
+        int value = 0;
+        if (PyNumber_Check(result)) {
+            PyObject* number = PyNumber_Long(result);
+            if (number) {
+                value = int(PyLong_AsLong(number));
+                Py_DECREF(number);
+            }
+            PyErr_Clear();
         }
-        PyErr_Clear();
-    }
-    Py_DECREF(result);
-    return value;
+        return value;
+    });
 }
 
 double GKPythonAttribute::callDouble(const GKObject* object, const GKColumn* column, const char* getter)
 {
-    Gil gil;
-    PyObject* result = call(object, column, getter);
-    if (!result)
-        return 0.0;
-    double value = 0.0;
-    if (PyNumber_Check(result)) {
-        value = PyFloat_AsDouble(result);
-        if (PyErr_Occurred()) {
-            PyErr_Clear();
-            value = 0.0;
+    return callAndRead<double>(object, column, getter, [](PyObject* result) {
+        double value = 0.0;
+        if (PyNumber_Check(result)) {
+            value = PyFloat_AsDouble(result);
+            if (PyErr_Occurred()) {
+                PyErr_Clear();
+                value = 0.0;
+            }
         }
-    }
-    Py_DECREF(result);
-    return value;
+        return value;
+    });
 }
 
 bool GKPythonAttribute::callBool(const GKObject* object, const GKColumn* column, const char* getter)
 {
-    Gil gil;
-    PyObject* result = call(object, column, getter);
-    if (!result)
-        return false;
-    const bool value = PyBool_Check(result) && result == Py_True;
-    Py_DECREF(result);
-    return value;
+    return callAndRead<bool>(
+        object, column, getter, [](PyObject* result) { return PyBool_Check(result) && result == Py_True; });
 }
 
 QString GKPythonAttribute::callString(const GKObject* object, const GKColumn* column, const char* getter)
 {
-    Gil gil;
-    PyObject* result = call(object, column, getter);
-    if (!result)
-        return QString();
-    QString value;
-    if (PyUnicode_Check(result)) {
-        const char* utf8 = PyUnicode_AsUTF8(result);
-        if (utf8)
-            value = QString::fromUtf8(utf8);
-        PyErr_Clear();
-    } else if (const void* converted = convert(object, result, "QString")) {
-        value = *static_cast<const QString*>(converted);
-    }
-    Py_DECREF(result);
-    return value;
+    return callAndRead<QString>(object, column, getter, [object](PyObject* result) {
+        QString value;
+        if (PyUnicode_Check(result)) {
+            const char* utf8 = PyUnicode_AsUTF8(result);
+            if (utf8)
+                value = QString::fromUtf8(utf8);
+            PyErr_Clear();
+        } else {
+            value = converted<QString>(object, result, "QString");
+        }
+        return value;
+    });
 }
 
 QDate GKPythonAttribute::callDate(const GKObject* object, const GKColumn* column, const char* getter)
 {
-    Gil gil;
-    PyObject* result = call(object, column, getter);
-    if (!result)
-        return QDate();
-    QDate value;
-    if (const void* converted = convert(object, result, "QDate"))
-        value = *static_cast<const QDate*>(converted);
-    Py_DECREF(result);
-    return value;
+    return callAndRead<QDate>(
+        object, column, getter, [object](PyObject* result) { return converted<QDate>(object, result, "QDate"); });
 }
 
 QTime GKPythonAttribute::callTime(const GKObject* object, const GKColumn* column, const char* getter)
 {
-    Gil gil;
-    PyObject* result = call(object, column, getter);
-    if (!result)
-        return QTime();
-    QTime value;
-    if (const void* converted = convert(object, result, "QTime"))
-        value = *static_cast<const QTime*>(converted);
-    Py_DECREF(result);
-    return value;
+    return callAndRead<QTime>(
+        object, column, getter, [object](PyObject* result) { return converted<QTime>(object, result, "QTime"); });
 }
 
 GKTimeDuration GKPythonAttribute::callTimeDuration(const GKObject* object, const GKColumn* column,
                                                    const char* getter)
 {
-    Gil gil;
-    PyObject* result = call(object, column, getter);
-    if (!result)
-        return GKTimeDuration();
-    GKTimeDuration value;
-    if (const void* converted = convert(object, result, "GKTimeDuration"))
-        value = *static_cast<const GKTimeDuration*>(converted);
-    Py_DECREF(result);
-    return value;
+    return callAndRead<GKTimeDuration>(object, column, getter, [object](PyObject* result) {
+        return converted<GKTimeDuration>(object, result, "GKTimeDuration");
+    });
 }
 
 void* GKPythonAttribute::compile(const QString& code, const QString& fileName, const QString& moduleName,

@@ -120,6 +120,87 @@ GKPoint combination(const GKPoint& a, double fa, const GKPoint& b, double fb)
 {
     return a * fa + b * fb;
 }
+
+// Appends the control points that a segment of that kind from a to b has on its chord.
+void appendChordControlPoints(GKPoints& out, const GKPoint& a, const GKPoint& b, Kind kind)
+{
+    if (kind == GKBezierCurve::eQuadratic) {
+        out.append(combination(a, 0.5, b, 0.5));
+    } else if (kind == GKBezierCurve::eCubic) {
+        // The factors are stored rounded: curves made so keep exactly these control points.
+        out.append(combination(a, 0.66666, b, 0.33333));
+        out.append(combination(a, 0.33333, b, 0.66666));
+    }
+}
+
+// The kind left of a segment that loses lost of its points, fewer than its width, at one end.
+Kind shortened(Kind kind, int lost)
+{
+    if (kind == GKBezierCurve::eCubic)
+        return lost == 2 ? GKBezierCurve::eSegment : GKBezierCurve::eQuadratic;
+    return GKBezierCurve::eSegment;
+}
+
+// Sum over the segments: curved ones measured by curveLength on their control points, lines by
+// distance between their ends.
+template <typename CurveLength, typename Distance>
+double segmentsLength(const GKPoints& points, const QVector<Kind>& segments, CurveLength curveLength,
+                      Distance distance)
+{
+    double length = 0.0;
+    int start = 0;
+    for (Kind kind : segments) {
+        const GKPoints control = fourPointPolygon(points, start, kind);
+        start += width(kind);
+        if (control.size() < 2)
+            continue;
+        length += isCurved(kind) ? curveLength(control) : distance(control.first(), control.last());
+    }
+    return length;
+}
+
+// The curve sampled into out, segment after segment: lines give their points, curved segments what
+// appendCurve(control, out) adds for their four control points. segmentStarts, when given, receives the
+// index in out at which each segment starts.
+template <typename AppendCurve>
+void sampleSegments(const GKPoints& points, const QVector<Kind>& segments, GKPoints& out,
+                    QVector<int>* segmentStarts, AppendCurve appendCurve)
+{
+    out.clear();
+    if (segmentStarts)
+        segmentStarts->fill(0, segments.size());
+    const int n = points.size();
+    int next = 0;
+    for (int k = 0; k < segments.size(); ++k) {
+        if (segmentStarts)
+            (*segmentStarts)[k] = std::max(0, out.size() - 1);
+        const Kind kind = segments[k];
+        if (!isCurved(kind)) {
+            if (k == 0) {
+                if (next + 1 >= n)
+                    break;
+                out.append(points[next]);
+                out.append(points[next + 1]);
+                next += 2;
+            } else {
+                if (next >= n)
+                    break;
+                out.append(points[next]);
+                next += 1;
+            }
+            continue;
+        }
+        // The start was read as the previous segment's end, except for the first segment.
+        const int start = k == 0 ? next : next - 1;
+        const GKPoints control = fourPointPolygon(points, start, kind);
+        if (control.isEmpty())
+            break;
+        appendCurve(control, out);
+        next = start + width(kind) + 1;
+    }
+    if (out.size() == 1 && n > 0)
+        out.append(points[n - 1]);
+}
 } // namespace
 
 GKBezierCurve::GKBezierCurve() = default;
@@ -459,10 +540,7 @@ void GKBezierCurve::removePoints(unsigned int count, bool fromStart, int* remove
                 left -= w;
             } else {
                 // A curved segment that loses its start and left − 1 control points.
-                if (kind == eCubic)
-                    kind = left == 2 ? eSegment : eQuadratic;
-                else
-                    kind = eSegment;
+                kind = shortened(kind, left);
                 left = 0;
             }
         }
@@ -476,10 +554,7 @@ void GKBezierCurve::removePoints(unsigned int count, bool fromStart, int* remove
                 left -= w;
                 --k;
             } else {
-                if (kind == eCubic)
-                    kind = left == 2 ? eSegment : eQuadratic;
-                else
-                    kind = eSegment;
+                kind = shortened(kind, left);
                 left = 0;
             }
         }
@@ -623,13 +698,7 @@ void GKBezierCurve::setFromSegment(const GKPoint& a, const GKPoint& b, GKBezierC
 {
     GKPoints value;
     value.append(a);
-    if (kind == eQuadratic) {
-        value.append(combination(a, 0.5, b, 0.5));
-    } else if (kind == eCubic) {
-        // The factors are stored rounded: curves made so keep exactly these control points.
-        value.append(combination(a, 0.66666, b, 0.33333));
-        value.append(combination(a, 0.33333, b, 0.66666));
-    }
+    appendChordControlPoints(value, a, b, kind);
     value.append(b);
     segments.clear();
     segments.append(kind);
@@ -646,12 +715,7 @@ void GKBezierCurve::setFromPoints(const GKPoints& value, GKBezierCurveType kind)
             const GKPoint& a = value[i];
             const GKPoint& b = value[i + 1];
             built.append(a);
-            if (kind == eQuadratic) {
-                built.append(combination(a, 0.5, b, 0.5));
-            } else {
-                built.append(combination(a, 0.66666, b, 0.33333));
-                built.append(combination(a, 0.33333, b, 0.66666));
-            }
+            appendChordControlPoints(built, a, b, kind);
             kinds.append(kind);
         }
         if (n > 0)
@@ -696,32 +760,24 @@ double GKBezierCurve::getSegmentLength(unsigned int index, unsigned int samples)
 
 double GKBezierCurve::length2D(unsigned int samples) const
 {
+    const auto distance = [](const GKPoint& a, const GKPoint& b) { return a.distance2D(b); };
     if (isASegment())
-        return points.size() >= 2 ? points[0].distance2D(points[1]) : 0.0;
-    double length = 0.0;
-    for (int k = 0; k < segments.size(); ++k) {
-        const GKPoints control = controlPolygon(k);
-        if (control.size() < 2)
-            continue;
-        length += isCurved(segments[k]) ? control.calculateBezierLength2D(samples)
-                                        : control.first().distance2D(control.last());
-    }
-    return length;
+        return points.size() >= 2 ? distance(points[0], points[1]) : 0.0;
+    const auto curveLength = [samples](const GKPoints& control) {
+        return control.calculateBezierLength2D(samples);
+    };
+    return segmentsLength(points, segments, curveLength, distance);
 }
 
 double GKBezierCurve::length3D(unsigned int samples) const
 {
+    const auto distance = [](const GKPoint& a, const GKPoint& b) { return a.distance3D(b); };
     if (isASegment())
-        return points.size() >= 2 ? points[0].distance3D(points[1]) : 0.0;
-    double length = 0.0;
-    for (int k = 0; k < segments.size(); ++k) {
-        const GKPoints control = controlPolygon(k);
-        if (control.size() < 2)
-            continue;
-        length += isCurved(segments[k]) ? control.calculateBezierLength3D(samples)
-                                        : control.first().distance3D(control.last());
-    }
-    return length;
+        return points.size() >= 2 ? distance(points[0], points[1]) : 0.0;
+    const auto curveLength = [samples](const GKPoints& control) {
+        return control.calculateBezierLength3D(samples);
+    };
+    return segmentsLength(points, segments, curveLength, distance);
 }
 
 int GKBezierCurve::segmentAtPos(double pos, double& start) const
@@ -800,83 +856,26 @@ double GKBezierCurve::angleToCurve(const GKBezierCurve* other) const
 void GKBezierCurve::calculatePolyline(GKPoints& out, unsigned int samples, bool merge,
                                       QVector<int>* segmentStarts) const
 {
-    out.clear();
-    if (segmentStarts)
-        segmentStarts->fill(0, segments.size());
-    const int n = points.size();
-    int next = 0;
-    for (int k = 0; k < segments.size(); ++k) {
-        if (segmentStarts)
-            (*segmentStarts)[k] = std::max(0, out.size() - 1);
-        const Kind kind = segments[k];
-        if (!isCurved(kind)) {
-            if (k == 0) {
-                if (next + 1 >= n)
-                    break;
-                out.append(points[next]);
-                out.append(points[next + 1]);
-                next += 2;
-            } else {
-                if (next >= n)
-                    break;
-                out.append(points[next]);
-                next += 1;
-            }
-            continue;
-        }
-        // The start was read as the previous segment's end, except for the first segment.
-        const int start = k == 0 ? next : next - 1;
-        const GKPoints control = fourPointPolygon(points, start, kind);
-        if (control.isEmpty())
-            break;
-        control.calculateBezier(out, samples, merge, -1.0);
-        next = start + width(kind) + 1;
-    }
-    if (out.size() == 1 && n > 0)
-        out.append(points[n - 1]);
+    const auto appendCurve = [samples, merge](const GKPoints& control, GKPoints& to) {
+        control.calculateBezier(to, samples, merge, -1.0);
+    };
+    sampleSegments(points, segments, out, segmentStarts, appendCurve);
 }
 
 void GKBezierCurve::calculatePolylineKeepingSegments(GKPoints& out, unsigned int samples,
                                                      QVector<int>* segmentStarts) const
 {
-    out.clear();
-    if (segmentStarts)
-        segmentStarts->fill(0, segments.size());
-    const int n = points.size();
-    int next = 0;
-    for (int k = 0; k < segments.size(); ++k) {
-        if (segmentStarts)
-            (*segmentStarts)[k] = std::max(0, out.size() - 1);
-        const Kind kind = segments[k];
-        if (!isCurved(kind)) {
-            if (k == 0) {
-                if (next + 1 >= n)
-                    break;
-                out.append(points[next]);
-                out.append(points[next + 1]);
-                next += 2;
-            } else {
-                if (next >= n)
-                    break;
-                out.append(points[next]);
-                next += 1;
-            }
-            continue;
-        }
-        const int start = k == 0 ? next : next - 1;
-        const GKPoints control = fourPointPolygon(points, start, kind);
-        if (control.isEmpty())
-            break;
+    // Each curved segment is sampled alone; its first sample repeats the joint and is dropped unless
+    // it starts the curve.
+    const auto appendCurve = [samples](const GKPoints& control, GKPoints& to) {
         GKPoints piece;
         control.calculateBezier(piece, samples, true, -1.0);
-        if (out.isEmpty())
-            out = piece;
+        if (to.isEmpty())
+            to = piece;
         else
-            out += piece.mid(1);
-        next = start + width(kind) + 1;
-    }
-    if (out.size() == 1 && n > 0)
-        out.append(points[n - 1]);
+            to += piece.mid(1);
+    };
+    sampleSegments(points, segments, out, segmentStarts, appendCurve);
 }
 
 // ---- radius of curvature ----

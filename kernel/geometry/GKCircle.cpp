@@ -4,6 +4,7 @@
 #include "kernel/core/GKColumn.h"
 #include "kernel/core/GKType.h"
 #include "kernel/core/GKTypeDeclaration.h"
+#include "kernel/geometry/GKColumnChecks.h"
 #include "kernel/storage/GKDataStream.h"
 #include "kernel/storage/GKTextStream.h"
 
@@ -18,22 +19,6 @@ GKColumn* GKCircle::penColorAttr = nullptr;
 GKColumn* GKCircle::penSizeAttr = nullptr;
 GKColumn* GKCircle::brushStyleAttr = nullptr;
 GKColumn* GKCircle::brushColorAttr = nullptr;
-
-namespace {
-const GKColumn::Type colorColumnType = GKColumn::Type(10);
-
-// The static columns belong to the model whose type was set up last; with several models open, a column
-// of another model is recognised by its internal name.
-bool isColumn(const GKColumn* column, const GKColumn* staticColumn, const char* internalName)
-{
-    return column == staticColumn || column->getName() == QLatin1String(internalName);
-}
-
-bool isInternal(const GKColumn* column)
-{
-    return column && column->getStoreType() == GKColumn::eInternal;
-}
-} // namespace
 
 GKCircle::GKCircle()
     : radius(1.0f)
@@ -108,10 +93,10 @@ int GKCircle::getDataValueInt(const GKColumn* column, const GKContext& context) 
 {
     if (!column)
         return 0;
-    if (isInternal(column)) {
-        if (isColumn(column, penStyleAttr, "GKCircle::penStyleAttr"))
+    if (GKIsInternalColumn(column)) {
+        if (GKIsColumn(column, penStyleAttr, "GKCircle::penStyleAttr"))
             return int(penStyle);
-        if (isColumn(column, brushStyleAttr, "GKPolygon::brushStyleAttr"))
+        if (GKIsColumn(column, brushStyleAttr, "GKPolygon::brushStyleAttr"))
             return int(brushStyle);
     }
     return GKDPoint::getDataValueInt(column, context);
@@ -121,10 +106,10 @@ double GKCircle::getDataValueDouble(const GKColumn* column, const GKContext& con
 {
     if (!column)
         return 0.0;
-    if (isInternal(column)) {
-        if (isColumn(column, radiusAtt, "GKCircle::radiusAtt"))
+    if (GKIsInternalColumn(column)) {
+        if (GKIsColumn(column, radiusAtt, "GKCircle::radiusAtt"))
             return double(radius);
-        if (isColumn(column, penSizeAttr, "GKCircle::penSizeAttr"))
+        if (GKIsColumn(column, penSizeAttr, "GKCircle::penSizeAttr"))
             return double(penSize);
     }
     return GKDPoint::getDataValueDouble(column, context);
@@ -133,8 +118,8 @@ double GKCircle::getDataValueDouble(const GKColumn* column, const GKContext& con
 QVariant* GKCircle::getDataValue(const GKColumn* column, bool* owned) const
 {
     if (column) {
-        const bool pen = isColumn(column, penColorAttr, "GKCircle::penColorAttr");
-        if (pen || isColumn(column, brushColorAttr, "GKPolygon::brushColorAttr")) {
+        const bool pen = GKIsColumn(column, penColorAttr, "GKCircle::penColorAttr");
+        if (pen || GKIsColumn(column, brushColorAttr, "GKPolygon::brushColorAttr")) {
             if (owned)
                 *owned = true;
             return new QVariant(pen ? penColor : brushColor);
@@ -147,19 +132,19 @@ void GKCircle::setDataValue(const GKColumn* column, const QVariant& value)
 {
     if (!column)
         return;
-    if (isInternal(column)) {
+    if (GKIsInternalColumn(column)) {
         bool handled = true;
-        if (isColumn(column, radiusAtt, "GKCircle::radiusAtt"))
+        if (GKIsColumn(column, radiusAtt, "GKCircle::radiusAtt"))
             setRadius(float(value.toDouble()));
-        else if (isColumn(column, penColorAttr, "GKCircle::penColorAttr"))
+        else if (GKIsColumn(column, penColorAttr, "GKCircle::penColorAttr"))
             penColor = value.value<QColor>();
-        else if (isColumn(column, brushColorAttr, "GKPolygon::brushColorAttr"))
+        else if (GKIsColumn(column, brushColorAttr, "GKPolygon::brushColorAttr"))
             brushColor = value.value<QColor>();
-        else if (isColumn(column, penStyleAttr, "GKCircle::penStyleAttr"))
+        else if (GKIsColumn(column, penStyleAttr, "GKCircle::penStyleAttr"))
             penStyle = Qt::PenStyle(value.toInt());
-        else if (isColumn(column, brushStyleAttr, "GKPolygon::brushStyleAttr"))
+        else if (GKIsColumn(column, brushStyleAttr, "GKPolygon::brushStyleAttr"))
             brushStyle = Qt::BrushStyle(value.toInt());
-        else if (isColumn(column, penSizeAttr, "GKCircle::penSizeAttr"))
+        else if (GKIsColumn(column, penSizeAttr, "GKCircle::penSizeAttr"))
             penSize = float(value.toDouble());
         else
             handled = false;
@@ -241,7 +226,7 @@ void GKCircleInitType(GKModel*, GKType* type)
     for (int i = 0; i < int(sizeof(penStyles) / sizeof(penStyles[0])); ++i)
         GKCircle::penStyleAttr->setEnumString(i, GKCircle::tr(penStyles[i]));
     GKCircle::penColorAttr = type->addColumn(QStringLiteral("GKCircle::penColorAttr"),
-        GKCircle::tr("Pen Color"), colorColumnType, GKColumn::eInternal, false);
+        GKCircle::tr("Pen Color"), GKColorColumnType, GKColumn::eInternal, false);
     GKCircle::penSizeAttr = type->addColumn(QStringLiteral("GKCircle::penSizeAttr"), GKCircle::tr("Pen Size"),
         GKColumn::Double, GKColumn::eInternal, false);
     // Named like the polygon's brush columns, as stored projects know them.
@@ -256,5 +241,5 @@ void GKCircleInitType(GKModel*, GKType* type)
     for (int i = 0; i < int(sizeof(brushStyles) / sizeof(brushStyles[0])); ++i)
         GKCircle::brushStyleAttr->setEnumString(i, GKCircle::tr(brushStyles[i]));
     GKCircle::brushColorAttr = type->addColumn(QStringLiteral("GKPolygon::brushColorAttr"),
-        GKCircle::tr("Brush Color"), colorColumnType, GKColumn::eInternal, false);
+        GKCircle::tr("Brush Color"), GKColorColumnType, GKColumn::eInternal, false);
 }

@@ -3,6 +3,7 @@
 #include "kernel/core/GKColumn.h"
 #include "kernel/core/GKType.h"
 #include "kernel/core/GKTypeDeclaration.h"
+#include "kernel/geometry/GKColumnChecks.h"
 #include "kernel/storage/GKDataStream.h"
 #include "kernel/storage/GKTextStream.h"
 
@@ -13,13 +14,6 @@ VRX_DECLARE_TYPE(GKExternalLayer)
 GKColumn* GKExternalLayer::pathAtt = nullptr;
 GKColumn* GKExternalLayer::autoRestoreAtt = nullptr;
 GKColumn* GKExternalLayer::restoredAtt = nullptr;
-
-namespace {
-bool isInternal(const GKColumn* column)
-{
-    return column && column->getStoreType() == GKColumn::eInternal;
-}
-} // namespace
 
 GKExternalLayer::GKExternalLayer() : autoRestore(false), restored(false)
 {
@@ -83,7 +77,7 @@ void GKExternalLayer::postRestore(GKDataStream& stream)
 
 void GKExternalLayer::setDataValue(const GKColumn* column, const QVariant& value)
 {
-    if (isInternal(column) && column == autoRestoreAtt) {
+    if (GKIsInternalColumn(column) && column == autoRestoreAtt) {
         autoRestore = value.toBool();
         return;
     }
@@ -92,14 +86,14 @@ void GKExternalLayer::setDataValue(const GKColumn* column, const QVariant& value
 
 const QString& GKExternalLayer::getDataValueString(const GKColumn* column, const GKContext& context) const
 {
-    if (isInternal(column) && column == pathAtt)
+    if (GKIsInternalColumn(column) && column == pathAtt)
         return location;
     return GKLayer::getDataValueString(column, context);
 }
 
 bool GKExternalLayer::getDataValueBool(const GKColumn* column, const GKContext& context) const
 {
-    if (isInternal(column)) {
+    if (GKIsInternalColumn(column)) {
         if (column == autoRestoreAtt)
             return autoRestore;
         if (column == restoredAtt)

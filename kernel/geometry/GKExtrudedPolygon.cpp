@@ -5,6 +5,7 @@
 #include "kernel/core/GKColumn.h"
 #include "kernel/core/GKType.h"
 #include "kernel/core/GKTypeDeclaration.h"
+#include "kernel/geometry/GKExtrudedHeight.h"
 #include "kernel/geometry/GKLateralTextures.h"
 #include "kernel/storage/GKDataStream.h"
 
@@ -15,20 +16,9 @@ GKColumn* GKExtrudedPolygon::heightAtt = nullptr;
 namespace {
 const char* const heightName = "GKExtrudedPolygon::heightAtt";
 
-// The object's own height column: the static one belongs to the model initialised last.
 const GKColumn* heightColumn(const GKObject* object)
 {
-    if (GKType* type = object->getType()) {
-        if (GKColumn* own = type->getColumn(QLatin1String(heightName), GKType::eSearchInSuperTypes))
-            return own;
-    }
-    return GKExtrudedPolygon::heightAtt;
-}
-
-bool isHeight(const GKObject* object, const GKColumn* column)
-{
-    return column && column->getStoreType() == GKColumn::eExternal
-        && (column == GKExtrudedPolygon::heightAtt || column == heightColumn(object));
+    return GKExtrudedHeightColumn(object, heightName, GKExtrudedPolygon::heightAtt);
 }
 } // namespace
 
@@ -61,12 +51,9 @@ void GKExtrudedPolygon::restore(GKDataStream& stream)
     GKPolygon::restore(stream);
     const unsigned int version = stream.getTypeVersion(QStringLiteral("GKExtrudedPolygon"));
     float oldHeight = 0.0f;
-    if (version < 1003) {
-        // Older records kept the height here rather than in the attribute row.
-        stream >> oldHeight;
-        if (stream.status() == QDataStream::Ok)
-            setDataValueDouble(heightColumn(this), double(oldHeight));
-    }
+    // Older records kept the height here rather than in the attribute row.
+    if (version < 1003)
+        oldHeight = GKRestoreOldExtrudedHeight(stream, *this, heightColumn(this));
     qint8 distinguish = 0;
     stream >> distinguish;
     distinguishLateralFaces = distinguish != 0;
@@ -81,24 +68,17 @@ void GKExtrudedPolygon::restore(GKDataStream& stream)
 
 void GKExtrudedPolygon::postRestore(GKDataStream& stream)
 {
-    // The polygon's own step would take the lowest point as the altitude: the conversion below replaces it.
+    // The polygon's own step would take the lowest point as the altitude: the conversion replaces it.
     GKGeoObject::postRestore(stream);
-    if (stream.getTypeVersion(QStringLiteral("GKGeoObject")) > 1003)
-        return;
-    const double height = getHeight();
-    const double altitude = points.getAltitude() - height;
-    GKGeoObject::setAltitude(altitude);
-    points.setAltitude(-altitude);
+    GKConvertOldExtrudedAltitude(stream, *this, points, heightColumn(this));
 }
 
 // ---- attributes ----
 
 void GKExtrudedPolygon::setDataValue(const GKColumn* column, const QVariant& value)
 {
-    if (isHeight(this, column)) {
-        points.setAltitude(value.toDouble() - getDataValueDouble(column));
-        increaseTick();
-    }
+    if (GKIsExtrudedHeight(this, column, heightName, heightAtt))
+        GKFollowExtrudedHeight(*this, points, column, value);
     GKPolygon::setDataValue(column, value);
 }
 
@@ -162,14 +142,7 @@ GKTextureApplied GKExtrudedPolygon::getLateralTextureToApply(int face)
 
 void GKExtrudedPolygon::extendAllTextureToNotTexturedFaces()
 {
-    const auto shared = lateralTextures.constFind(allFaces);
-    if (shared == lateralTextures.constEnd())
-        return;
-    const GKTextureApplied texture = shared.value();
-    for (int face = 0; face < int(nbPoints()); ++face) {
-        if (!lateralTextures.contains(face))
-            lateralTextures.insert(face, texture);
-    }
+    GKExtendSharedLateralTexture(lateralTextures, allFaces, int(nbPoints()));
 }
 
 GKObject* GKExtrudedPolygonFactory(GKModel*, GKType*)

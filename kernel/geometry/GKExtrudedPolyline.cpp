@@ -5,6 +5,7 @@
 #include "kernel/core/GKColumn.h"
 #include "kernel/core/GKType.h"
 #include "kernel/core/GKTypeDeclaration.h"
+#include "kernel/geometry/GKExtrudedHeight.h"
 #include "kernel/geometry/GKLateralTextures.h"
 #include "kernel/storage/GKDataStream.h"
 
@@ -17,20 +18,9 @@ GKColumn* GKExtrudedPolyline::heightAtt = nullptr;
 namespace {
 const char* const heightName = "GKExtrudedPolyline::heightAtt";
 
-// The object's own height column: the static one belongs to the model initialised last.
 const GKColumn* heightColumn(const GKObject* object)
 {
-    if (GKType* type = object->getType()) {
-        if (GKColumn* own = type->getColumn(QLatin1String(heightName), GKType::eSearchInSuperTypes))
-            return own;
-    }
-    return GKExtrudedPolyline::heightAtt;
-}
-
-bool isHeight(const GKObject* object, const GKColumn* column)
-{
-    return column && column->getStoreType() == GKColumn::eExternal
-        && (column == GKExtrudedPolyline::heightAtt || column == heightColumn(object));
+    return GKExtrudedHeightColumn(object, heightName, GKExtrudedPolyline::heightAtt);
 }
 } // namespace
 
@@ -72,14 +62,10 @@ void GKExtrudedPolyline::store(GKDataStream& stream)
 void GKExtrudedPolyline::restore(GKDataStream& stream)
 {
     GKPolyline::restore(stream);
-    if (stream.getTypeVersion(QStringLiteral("GKExtrudedPolyline")) < 1002) {
-        // Older records kept the height here rather than in the attribute row. Their outline is
-        // left as it was read: the writer never moved it.
-        float oldHeight = 0.0f;
-        stream >> oldHeight;
-        if (stream.status() == QDataStream::Ok)
-            setDataValueDouble(heightColumn(this), double(oldHeight));
-    }
+    // Older records kept the height here rather than in the attribute row. Their outline is left as
+    // it was read: the writer never moved it.
+    if (stream.getTypeVersion(QStringLiteral("GKExtrudedPolyline")) < 1002)
+        GKRestoreOldExtrudedHeight(stream, *this, heightColumn(this));
     qint8 distinguishFaces = 0;
     qint8 distinguishSides = 0;
     stream >> distinguishFaces >> distinguishSides;
@@ -95,14 +81,9 @@ void GKExtrudedPolyline::restore(GKDataStream& stream)
 
 void GKExtrudedPolyline::postRestore(GKDataStream& stream)
 {
-    // The polyline's own step would take the lowest point as the altitude: the conversion below replaces it.
+    // The polyline's own step would take the lowest point as the altitude: the conversion replaces it.
     GKGeoObject::postRestore(stream);
-    if (stream.getTypeVersion(QStringLiteral("GKGeoObject")) > 1003)
-        return;
-    const double height = getHeight();
-    const double altitude = points.getAltitude() - height;
-    GKGeoObject::setAltitude(altitude);
-    points.setAltitude(-altitude);
+    GKConvertOldExtrudedAltitude(stream, *this, points, heightColumn(this));
 }
 
 bool GKExtrudedPolyline::canDecode(const QMimeData* data) const
@@ -114,10 +95,8 @@ bool GKExtrudedPolyline::canDecode(const QMimeData* data) const
 
 void GKExtrudedPolyline::setDataValue(const GKColumn* column, const QVariant& value)
 {
-    if (isHeight(this, column)) {
-        points.setAltitude(value.toDouble() - getDataValueDouble(column));
-        increaseTick();
-    }
+    if (GKIsExtrudedHeight(this, column, heightName, heightAtt))
+        GKFollowExtrudedHeight(*this, points, column, value);
     GKPolyline::setDataValue(column, value);
 }
 
@@ -201,14 +180,7 @@ GKTextureApplied GKExtrudedPolyline::getLateralTextureToApplyBack(int face)
 
 void GKExtrudedPolyline::extendAllTextureToNotTexturedFaces()
 {
-    const auto shared = lateralTextures.constFind(allFaces);
-    if (shared == lateralTextures.constEnd())
-        return;
-    const GKTextureApplied texture = shared.value();
-    for (int face = 0; face < int(nbPoints()); ++face) {
-        if (!lateralTextures.contains(face))
-            lateralTextures.insert(face, texture);
-    }
+    GKExtendSharedLateralTexture(lateralTextures, allFaces, int(nbPoints()));
 }
 
 GKObject* GKExtrudedPolylineFactory(GKModel*, GKType*)

@@ -12,6 +12,8 @@
 #include "kernel/geometry/GKGeoObject.h"
 #include "kernel/geometry/GKGeometryXml.h"
 #include "kernel/geometry/GKLayer.h"
+#include "kernel/geometry/GKReferenceList.h"
+#include "kernel/geometry/GKWalkGuard.h"
 #include "kernel/scene/GKViewBookmarkDynamic.h"
 #include "kernel/scene/GKViewBookmarkStatic.h"
 #include "kernel/scene/GKViewMode.h"
@@ -27,23 +29,6 @@ const char* const viewStylesFolder = "GKModel::viewStyles";
 const char* const viewModesFolder = "GKModel::viewModes";
 const double minimumWorldSide = 100.0;
 const unsigned int highestLevel = 999999;
-
-// Marks a layer as being walked for as long as the guard lives; a layer met again on the same walk
-// (a damaged, cyclic tree) is not entered twice.
-class LayerWalk
-{
-public:
-    explicit LayerWalk(bool& flag) : entered(!flag), flag(flag) { flag = true; }
-    ~LayerWalk()
-    {
-        if (entered)
-            flag = false;
-    }
-    bool entered;
-
-private:
-    bool& flag;
-};
 
 // The objects of every used sub-type of the named type, copied so that callers may change the catalog.
 QVector<GKObject*> objectsOfType(GKModel* model, const QString& typeName)
@@ -251,7 +236,7 @@ void GKGeoModel::selectAll(GKLayer* layer)
 {
     if (!layer)
         return;
-    LayerWalk walk(layer->walking);
+    GKWalkGuard walk(layer->walking);
     if (!walk.entered)
         return;
     for (GKGeoObject* object : layer->getObjects()) {
@@ -266,7 +251,7 @@ void GKGeoModel::inverseSelection(GKLayer* layer)
 {
     if (!layer)
         return;
-    LayerWalk walk(layer->walking);
+    GKWalkGuard walk(layer->walking);
     if (!walk.entered)
         return;
     for (GKGeoObject* object : layer->getObjects()) {
@@ -313,7 +298,7 @@ unsigned int GKGeoModel::countObjects(unsigned int limit) const
     for (const GKLayer* layer : layers) {
         if (count > limit)
             break;
-        LayerWalk walk(layer->walking);
+        GKWalkGuard walk(layer->walking);
         if (walk.entered)
             count = countTree(layer, count, limit);
     }
@@ -564,22 +549,6 @@ void GKGeoModel::store(GKDataStream& stream)
     data << defaultNorthing;
 }
 
-namespace {
-// Reads references up to the end marker, handing each real one (null included) to take; false when the
-// data ran out or was damaged first.
-template <typename Take> bool readReferenceList(GKDataStream& stream, Take take)
-{
-    for (;;) {
-        GKObject* object = stream.restoreReference();
-        if (stream.status() != QDataStream::Ok)
-            return false;
-        if (object == GKDataStream::lastItemMark)
-            return true;
-        take(object);
-    }
-}
-} // namespace
-
 void GKGeoModel::restore(GKDataStream& stream)
 {
     QDataStream& data = stream;
@@ -592,7 +561,7 @@ void GKGeoModel::restore(GKDataStream& stream)
     if (stream.getVersion() > 1011) {
         stream.restoreId(true);
     } else {
-        const bool complete = readReferenceList(stream, [&](GKObject* object) {
+        const bool complete = GKReadReferenceList(stream, [&](GKObject* object) {
             auto* layer = dynamic_cast<GKLayer*>(object);
             if (!layer)
                 return;
@@ -659,8 +628,8 @@ void GKGeoModel::restore(GKDataStream& stream)
 
         if (version == 1000) {
             auto drop = [](GKObject*) {};
-            if (readReferenceList(stream, drop))
-                readReferenceList(stream, drop);
+            if (GKReadReferenceList(stream, drop))
+                GKReadReferenceList(stream, drop);
             return;
         }
     }

@@ -6,6 +6,7 @@
 #include "kernel/core/GKSelection.h"
 #include "kernel/core/GKType.h"
 #include "kernel/core/GKTypeDeclaration.h"
+#include "kernel/geometry/GKColumnChecks.h"
 #include "kernel/geometry/GKGeoModel.h"
 #include "kernel/geometry/GKGeoObjectGroup.h"
 #include "kernel/geometry/GKGeometryXml.h"
@@ -29,13 +30,6 @@ GKColumn* GKGeoObject::groupAtt = nullptr;
 QMap<GKModel*, bool> GKGeoObject::beingSimulated;
 
 namespace {
-// The static columns belong to the model whose type was set up last; with several models open, a column
-// of another model is recognised by its internal name.
-bool isColumn(const GKColumn* column, const GKColumn* staticColumn, const char* internalName)
-{
-    return column == staticColumn || column->getName() == QLatin1String(internalName);
-}
-
 // Objects whose top objects are being ticked right now: a damaged stack that loops is walked once.
 thread_local QSet<const GKGeoObject*> tickingStacks;
 
@@ -361,11 +355,11 @@ void GKGeoObject::setDataValue(const GKColumn* column, const QVariant& value)
     if (!column)
         return;
     if (column->getStoreType() == GKColumn::eInternal) {
-        if (isColumn(column, altitudeAtt, "GKGeoObject::altitudeAtt")) {
+        if (GKIsColumn(column, altitudeAtt, "GKGeoObject::altitudeAtt")) {
             setAltitude(value.toDouble());
             return;
         }
-        if (isColumn(column, markAtt, "GKGeoObject::markAtt")) {
+        if (GKIsColumn(column, markAtt, "GKGeoObject::markAtt")) {
             setMark(value.toInt());
             setStatus(eModified);
             return;
@@ -379,13 +373,13 @@ int GKGeoObject::getDataValueInt(const GKColumn* column, const GKContext& contex
     if (!column)
         return 0;
     if (column->getStoreType() == GKColumn::eInternal) {
-        if (isColumn(column, markAtt, "GKGeoObject::markAtt"))
+        if (GKIsColumn(column, markAtt, "GKGeoObject::markAtt"))
             return getMark();
-        if (isColumn(column, numberOfConnectionsAtt, "GKGeoObject::numberOfConnectionsAtt"))
+        if (GKIsColumn(column, numberOfConnectionsAtt, "GKGeoObject::numberOfConnectionsAtt"))
             return connections ? connections->size() : 0;
-        if (isColumn(column, layerAtt, "GKGeoObject::layerAtt"))
+        if (GKIsColumn(column, layerAtt, "GKGeoObject::layerAtt"))
             return layer ? int(layer->getId()) : 0;
-        if (isColumn(column, groupAtt, "GKGeoObject::groupAtt"))
+        if (GKIsColumn(column, groupAtt, "GKGeoObject::groupAtt"))
             return group ? int(group->getId()) : 0;
     }
     return GKObject::getDataValueInt(column, context);
@@ -396,7 +390,7 @@ double GKGeoObject::getDataValueDouble(const GKColumn* column, const GKContext& 
     if (!column)
         return 0.0;
     if (column->getStoreType() == GKColumn::eInternal
-        && isColumn(column, altitudeAtt, "GKGeoObject::altitudeAtt"))
+        && GKIsColumn(column, altitudeAtt, "GKGeoObject::altitudeAtt"))
         return getAltitude();
     return GKObject::getDataValueDouble(column, context);
 }

@@ -5,6 +5,7 @@
 #include "kernel/core/GKModel.h"
 #include "kernel/core/GKTypeDeclaration.h"
 #include "kernel/geometry/GKGeoModel.h"
+#include "kernel/geometry/GKWalkGuard.h"
 #include "kernel/storage/GKDataStream.h"
 #include "kernel/storage/GKTextStream.h"
 
@@ -12,25 +13,6 @@
 #include <QSet>
 
 VRX_DECLARE_TYPE(GKGeoObjectGroup)
-
-namespace {
-// Marks the group as being walked for as long as the guard lives, so that groups nested into each
-// other by damaged data are never entered twice on one walk.
-class GroupWalk
-{
-public:
-    explicit GroupWalk(bool& flag) : entered(!flag), flag(flag) { flag = true; }
-    ~GroupWalk()
-    {
-        if (entered)
-            flag = false;
-    }
-    const bool entered;
-
-private:
-    bool& flag;
-};
-} // namespace
 
 GKGeoObjectGroup::GKGeoObjectGroup() : walking(false) {}
 
@@ -106,7 +88,7 @@ bool GKGeoObjectGroup::contains(GKGeoObject* object) const
 GKBBox GKGeoObjectGroup::getBBox() const
 {
     GKBBox box;
-    GroupWalk walk(walking);
+    GKWalkGuard walk(walking);
     if (!walk.entered)
         return box;
     for (const GKGeoObject* member : objects)
@@ -116,7 +98,7 @@ GKBBox GKGeoObjectGroup::getBBox() const
 
 double GKGeoObjectGroup::getAltitude() const
 {
-    GroupWalk walk(walking);
+    GKWalkGuard walk(walking);
     if (!walk.entered || objects.isEmpty())
         return GKGeoObject::getAltitude();
     return objects.first()->getAltitude();
@@ -125,7 +107,7 @@ double GKGeoObjectGroup::getAltitude() const
 void GKGeoObjectGroup::setAltitude(double value)
 {
     {
-        GroupWalk walk(walking);
+        GKWalkGuard walk(walking);
         if (!walk.entered)
             return;
         for (GKGeoObject* member : objects) {
@@ -140,7 +122,7 @@ void GKGeoObjectGroup::setAltitude(double value)
 void GKGeoObjectGroup::translate(const GKPoint& offset)
 {
     {
-        GroupWalk walk(walking);
+        GKWalkGuard walk(walking);
         if (!walk.entered)
             return;
         for (GKGeoObject* member : objects) {
@@ -154,7 +136,7 @@ void GKGeoObjectGroup::translate(const GKPoint& offset)
 void GKGeoObjectGroup::rotate(const GKPoint& centre, double angle)
 {
     {
-        GroupWalk walk(walking);
+        GKWalkGuard walk(walking);
         if (!walk.entered)
             return;
         for (GKGeoObject* member : objects) {
@@ -168,7 +150,7 @@ void GKGeoObjectGroup::rotate(const GKPoint& centre, double angle)
 void GKGeoObjectGroup::scale(const GKPoint& factors)
 {
     {
-        GroupWalk walk(walking);
+        GKWalkGuard walk(walking);
         if (!walk.entered)
             return;
         for (GKGeoObject* member : objects) {

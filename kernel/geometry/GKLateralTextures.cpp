@@ -36,3 +36,15 @@ bool GKRestoreLateralTextures(GKDataStream& stream, QMap<qint32, GKTextureApplie
     }
     return true;
 }
+
+void GKExtendSharedLateralTexture(QMap<qint32, GKTextureApplied>& textures, qint32 sharedKey, int faceCount)
+{
+    const auto shared = textures.constFind(sharedKey);
+    if (shared == textures.constEnd())
+        return;
+    const GKTextureApplied texture = shared.value();
+    for (int face = 0; face < faceCount; ++face) {
+        if (!textures.contains(face))
+            textures.insert(face, texture);
+    }
+}

@@ -1,5 +1,5 @@
 #pragma once
-// Binary record of the per-face texture maps of extruded shapes.
+// Binary record and filling of the per-face texture maps of extruded shapes.
 
 #include "kernel/scene/GKTextureApplied.h"
 
@@ -12,3 +12,6 @@ void GKStoreLateralTextures(GKDataStream& stream, const QMap<qint32, GKTextureAp
 /// Reads what GKStoreLateralTextures writes into textures (emptied first); false, with textures
 /// empty, when the record is damaged or cut short.
 bool GKRestoreLateralTextures(GKDataStream& stream, QMap<qint32, GKTextureApplied>& textures);
+/// Gives every face from 0 to faceCount - 1 without a texture a copy of the one under sharedKey, when
+/// there is one.
+void GKExtendSharedLateralTexture(QMap<qint32, GKTextureApplied>& textures, qint32 sharedKey, int faceCount);

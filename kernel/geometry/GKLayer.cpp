@@ -7,9 +7,12 @@
 #include "kernel/core/GKSignalRouter.h"
 #include "kernel/core/GKType.h"
 #include "kernel/core/GKTypeDeclaration.h"
+#include "kernel/geometry/GKColumnChecks.h"
 #include "kernel/geometry/GKCoordinateTranslator.h"
 #include "kernel/geometry/GKGeoModel.h"
 #include "kernel/geometry/GKPoints.h"
+#include "kernel/geometry/GKReferenceList.h"
+#include "kernel/geometry/GKWalkGuard.h"
 #include "kernel/scene/GKImage.h"
 #include "kernel/storage/GKDataStream.h"
 #include "kernel/storage/GKTextStream.h"
@@ -26,42 +29,6 @@ GKColumn* GKLayer::allowEditingAtt = nullptr;
 
 namespace {
 const double feetToMeters = 0.3048;
-
-// Marks a layer as being walked for as long as the guard lives, so that a damaged, cyclic layer
-// tree is never entered twice on one walk.
-class LayerWalk
-{
-public:
-    explicit LayerWalk(bool& flag) : entered(!flag), flag(flag) { flag = true; }
-    ~LayerWalk()
-    {
-        if (entered)
-            flag = false;
-    }
-    const bool entered;
-
-private:
-    bool& flag;
-};
-
-bool isInternal(const GKColumn* column)
-{
-    return column && column->getStoreType() == GKColumn::eInternal;
-}
-
-// Reads references up to the end marker, handing each other one (null included) to take; false when the
-// data ran out or was damaged first.
-template <typename Take> bool readReferenceList(GKDataStream& stream, Take take)
-{
-    for (;;) {
-        GKObject* object = stream.restoreReference();
-        if (stream.status() != QDataStream::Ok)
-            return false;
-        if (object == GKDataStream::lastItemMark)
-            return true;
-        take(object);
-    }
-}
 
 QString escaped(const QString& text)
 {
@@ -264,7 +231,7 @@ bool GKLayer::contains(GKGeoObject* object) const
 
 unsigned int GKLayer::nbObjects(bool onlyThisLayer) const
 {
-    LayerWalk walk(walking);
+    GKWalkGuard walk(walking);
     if (!walk.entered)
         return 0;
     unsigned int count = static_cast<unsigned int>(objects.size());
@@ -277,7 +244,7 @@ unsigned int GKLayer::nbObjects(bool onlyThisLayer) const
 
 GKLayer* GKLayer::findLayer(const QString& name) const
 {
-    LayerWalk walk(walking);
+    GKWalkGuard walk(walking);
     if (!walk.entered)
         return nullptr;
     for (GKLayer* sub : layers) {
@@ -291,7 +258,7 @@ GKLayer* GKLayer::findLayer(const QString& name) const
 
 void GKLayer::removeAllObjects(GKType* type, bool includeSubtypes)
 {
-    LayerWalk walk(walking);
+    GKWalkGuard walk(walking);
     if (!walk.entered || !type)
         return;
     GKGeoModel* geoModel = getGeoModel();
@@ -314,7 +281,7 @@ void GKLayer::removeAllObjects(GKType* type, bool includeSubtypes)
 
 void GKLayer::selectAll()
 {
-    LayerWalk walk(walking);
+    GKWalkGuard walk(walking);
     if (!walk.entered)
         return;
     for (GKLayer* sub : layers)
@@ -331,7 +298,7 @@ void GKLayer::selectAll()
 GKBBox GKLayer::getBBox() const
 {
     GKBBox box;
-    LayerWalk walk(walking);
+    GKWalkGuard walk(walking);
     if (!walk.entered)
         return box;
     for (const GKGeoObject* object : objects)
@@ -357,7 +324,7 @@ void GKLayer::setDrawScale(unsigned int a, unsigned int b)
 bool GKLayer::layerVisible(double scale) const
 {
     {
-        LayerWalk walk(walking);
+        GKWalkGuard walk(walking);
         if (walk.entered) {
             const GKLayer* parent = parentLayer();
             if (parent && !parent->layerVisible(scale))
@@ -497,7 +464,7 @@ void GKLayer::setScale(const GKPoint& value)
 
 void GKLayer::restoreExternalData()
 {
-    LayerWalk walk(walking);
+    GKWalkGuard walk(walking);
     if (!walk.entered)
         return;
     for (GKLayer* sub : layers)
@@ -511,7 +478,7 @@ void GKLayer::restoreExternalData()
 void GKLayer::unloadExternalData()
 {
     {
-        LayerWalk walk(walking);
+        GKWalkGuard walk(walking);
         if (!walk.entered)
             return;
         for (GKLayer* sub : layers)
@@ -537,7 +504,7 @@ void GKLayer::increaseTick()
 
 void GKLayer::setDataValue(const GKColumn* column, const QVariant& value)
 {
-    if (isInternal(column)) {
+    if (GKIsInternalColumn(column)) {
         if (column == utmZoneAtt) {
             utmZone = value.toInt();
             return;
@@ -556,7 +523,7 @@ void GKLayer::setDataValue(const GKColumn* column, const QVariant& value)
 
 int GKLayer::getDataValueInt(const GKColumn* column, const GKContext& context) const
 {
-    if (isInternal(column)) {
+    if (GKIsInternalColumn(column)) {
         if (column == utmZoneAtt)
             return utmZone;
         if (column == levelAtt)
@@ -621,14 +588,14 @@ void GKLayer::restore(GKDataStream& stream)
     const unsigned int version = stream.getTypeVersion(QStringLiteral("GKLayer"));
     data >> internalName;
     if (stream.getVersion() <= 1011) {
-        const bool layersRead = readReferenceList(stream, [this](GKObject* object) {
+        const bool layersRead = GKReadReferenceList(stream, [this](GKObject* object) {
             if (auto* geo = dynamic_cast<GKGeoObject*>(object))
                 add(geo);
         });
         if (!layersRead)
             return;
         QSet<unsigned int> seen;
-        const bool objectsRead = readReferenceList(stream, [this, &seen](GKObject* object) {
+        const bool objectsRead = GKReadReferenceList(stream, [this, &seen](GKObject* object) {
             if (!object) {
                 qDebug("GKLayer::restore: NULL object in layer");
                 return;

@@ -32,6 +32,27 @@ GKPoint middle(const GKPoint& a, const GKPoint& b)
     return (a + b) * 0.5;
 }
 
+// Length of the piece of those control points sampled at steps + 1 even values of t (0 means the default
+// count), measured by distance; two points are measured as they are.
+template <typename Distance> double sampledLength(const GKPoints& c, unsigned int steps, Distance distance)
+{
+    if (steps == 0)
+        steps = GKPoints::gkDefaultBezierPoints;
+    const int n = c.size();
+    if (n < 2)
+        return 0.0;
+    if (n == 2)
+        return distance(c.at(0), c.at(1));
+    double length = 0.0;
+    GKPoint previous = evaluate(c, 0.0);
+    for (unsigned int j = 1; j <= steps; ++j) {
+        const GKPoint next = evaluate(c, double(j) / steps);
+        length += distance(previous, next);
+        previous = next;
+    }
+    return length;
+}
+
 // Beyond this depth a piece is taken as flat: 2^16 parts resolve any real curve to 0.05, and
 // the bound keeps absurd coordinates from exhausting the stack or memory.
 const int maximumSubdivisionDepth = 16;
@@ -88,40 +109,12 @@ void GKPoints::calculateBezier(GKPoints& out, unsigned int samples, bool simplif
 
 double GKPoints::calculateBezierLength2D(unsigned int steps) const
 {
-    if (steps == 0)
-        steps = gkDefaultBezierPoints;
-    const int n = size();
-    if (n < 2)
-        return 0.0;
-    if (n == 2)
-        return at(0).distance2D(at(1));
-    double length = 0.0;
-    GKPoint previous = evaluate(*this, 0.0);
-    for (unsigned int j = 1; j <= steps; ++j) {
-        const GKPoint next = evaluate(*this, double(j) / steps);
-        length += previous.distance2D(next);
-        previous = next;
-    }
-    return length;
+    return sampledLength(*this, steps, [](const GKPoint& a, const GKPoint& b) { return a.distance2D(b); });
 }
 
 double GKPoints::calculateBezierLength3D(unsigned int steps) const
 {
-    if (steps == 0)
-        steps = gkDefaultBezierPoints;
-    const int n = size();
-    if (n < 2)
-        return 0.0;
-    if (n == 2)
-        return at(0).distance3D(at(1));
-    double length = 0.0;
-    GKPoint previous = evaluate(*this, 0.0);
-    for (unsigned int j = 1; j <= steps; ++j) {
-        const GKPoint next = evaluate(*this, double(j) / steps);
-        length += previous.distance3D(next);
-        previous = next;
-    }
-    return length;
+    return sampledLength(*this, steps, [](const GKPoint& a, const GKPoint& b) { return a.distance3D(b); });
 }
 
 void GKPoints::subdivideBezier(const GKPoints& control, GKPoints& out)

@@ -6,6 +6,7 @@
 #include "kernel/core/GKColumn.h"
 #include "kernel/core/GKType.h"
 #include "kernel/core/GKTypeDeclaration.h"
+#include "kernel/geometry/GKColumnChecks.h"
 #include "kernel/scene/GKTextureApplied.h"
 #include "kernel/storage/GKDataStream.h"
 #include "kernel/storage/GKTextStream.h"
@@ -31,15 +32,6 @@ namespace {
 const QColor defaultBrushColor = QColor(Qt::black);
 const qint32 defaultBrushStyle = 0;
 const GKTextureApplied noTexture;
-
-const GKColumn::Type colorColumnType = GKColumn::Type(10);
-
-// The static columns belong to the model whose type was set up last; with several models open, a column
-// of another model is recognised by its internal name.
-bool isColumn(const GKColumn* column, const GKColumn* staticColumn, const char* internalName)
-{
-    return column == staticColumn || column->getName() == QLatin1String(internalName);
-}
 } // namespace
 
 GKPolygon::GKPolygon() = default;
@@ -139,14 +131,14 @@ bool GKPolygon::canDecode(const QMimeData* data) const
 
 int GKPolygon::getDataValueInt(const GKColumn* column, const GKContext& context) const
 {
-    if (column && isColumn(column, brushStyleAttr, "GKPolygon::brushStyleAttr"))
+    if (column && GKIsColumn(column, brushStyleAttr, "GKPolygon::brushStyleAttr"))
         return getBrushStyle();
     return GKPolyline::getDataValueInt(column, context);
 }
 
 QVariant* GKPolygon::getDataValue(const GKColumn* column, bool* owned) const
 {
-    if (column && isColumn(column, brushColorAttr, "GKPolygon::brushColorAttr")) {
+    if (column && GKIsColumn(column, brushColorAttr, "GKPolygon::brushColorAttr")) {
         if (owned)
             *owned = true;
         return new QVariant(getBrushColor());
@@ -158,12 +150,12 @@ void GKPolygon::setDataValue(const GKColumn* column, const QVariant& value)
 {
     if (!column)
         return;
-    if (isColumn(column, brushStyleAttr, "GKPolygon::brushStyleAttr")) {
+    if (GKIsColumn(column, brushStyleAttr, "GKPolygon::brushStyleAttr")) {
         setBrushStyle(value.toInt());
         setStatus(eModified);
         return;
     }
-    if (isColumn(column, brushColorAttr, "GKPolygon::brushColorAttr")) {
+    if (GKIsColumn(column, brushColorAttr, "GKPolygon::brushColorAttr")) {
         setBrushColor(value.value<QColor>());
         setStatus(eModified);
         return;
@@ -307,5 +299,5 @@ void GKPolygonInitType(GKModel*, GKType* type)
     for (int i = 0; i < int(sizeof(styles) / sizeof(styles[0])); ++i)
         GKPolygon::brushStyleAttr->setEnumString(i, GKPolygon::tr(styles[i]));
     GKPolygon::brushColorAttr = type->addColumn(QStringLiteral("GKPolygon::brushColorAttr"),
-        GKPolygon::tr("Brush Color"), colorColumnType, GKColumn::eInternal, false);
+        GKPolygon::tr("Brush Color"), GKColorColumnType, GKColumn::eInternal, false);
 }

@@ -6,6 +6,7 @@
 #include "kernel/core/GKColumn.h"
 #include "kernel/core/GKType.h"
 #include "kernel/core/GKTypeDeclaration.h"
+#include "kernel/geometry/GKColumnChecks.h"
 #include "kernel/geometry/GKGeometryXml.h"
 #include "kernel/geometry/GKLayer.h"
 #include "kernel/storage/GKDataStream.h"
@@ -36,21 +37,6 @@ const qint32 storedDefaultUnits = 0;
 // Pen values an object without a pen record reports.
 const qint32 defaultStyle = 1;
 const float defaultSize = 0.0f;
-
-// The column value type of colours.
-const GKColumn::Type colorColumnType = GKColumn::Type(10);
-
-// The static columns belong to the model whose type was set up last; with several models open, a column
-// of another model is recognised by its internal name.
-bool isColumn(const GKColumn* column, const GKColumn* staticColumn, const char* internalName)
-{
-    return column == staticColumn || column->getName() == QLatin1String(internalName);
-}
-
-bool isInternal(const GKColumn* column)
-{
-    return column && column->getStoreType() == GKColumn::eInternal;
-}
 } // namespace
 
 GKPolyline::GKPolyline() = default;
@@ -436,12 +422,12 @@ void GKPolyline::setPenSizeUnits(GKSizeUnits value)
 
 double GKPolyline::getDataValueDouble(const GKColumn* column, const GKContext& context) const
 {
-    if (isInternal(column)) {
-        if (isColumn(column, length2DAttr, "GKPolyline::length2DAttr"))
+    if (GKIsInternalColumn(column)) {
+        if (GKIsColumn(column, length2DAttr, "GKPolyline::length2DAttr"))
             return length2D();
-        if (isColumn(column, length3DAttr, "GKPolyline::length3DAttr"))
+        if (GKIsColumn(column, length3DAttr, "GKPolyline::length3DAttr"))
             return length3D();
-        if (isColumn(column, penSizeAttr, "GKPolyline::penSizeAttr"))
+        if (GKIsColumn(column, penSizeAttr, "GKPolyline::penSizeAttr"))
             return double(getPenSize());
     }
     return GKGeoObject::getDataValueDouble(column, context);
@@ -451,14 +437,14 @@ int GKPolyline::getDataValueInt(const GKColumn* column, const GKContext& context
 {
     if (!column)
         return 0;
-    if (isInternal(column) && isColumn(column, penStyleAttr, "GKPolyline::penStyleAttr"))
+    if (GKIsInternalColumn(column) && GKIsColumn(column, penStyleAttr, "GKPolyline::penStyleAttr"))
         return getPenStyle();
     return GKGeoObject::getDataValueInt(column, context);
 }
 
 QVariant* GKPolyline::getDataValue(const GKColumn* column, bool* owned) const
 {
-    if (column && isColumn(column, penColorAttr, "GKPolyline::penColorAttr")) {
+    if (column && GKIsColumn(column, penColorAttr, "GKPolyline::penColorAttr")) {
         if (owned)
             *owned = true;
         return new QVariant(getPenColor());
@@ -470,18 +456,18 @@ void GKPolyline::setDataValue(const GKColumn* column, const QVariant& value)
 {
     if (!column)
         return;
-    if (isInternal(column)) {
-        if (isColumn(column, penSizeAttr, "GKPolyline::penSizeAttr")) {
+    if (GKIsInternalColumn(column)) {
+        if (GKIsColumn(column, penSizeAttr, "GKPolyline::penSizeAttr")) {
             setPenSize(float(value.toDouble()));
             setStatus(eModified);
             return;
         }
-        if (isColumn(column, penStyleAttr, "GKPolyline::penStyleAttr")) {
+        if (GKIsColumn(column, penStyleAttr, "GKPolyline::penStyleAttr")) {
             setPenStyle(value.toInt());
             setStatus(eModified);
             return;
         }
-        if (isColumn(column, penColorAttr, "GKPolyline::penColorAttr")) {
+        if (GKIsColumn(column, penColorAttr, "GKPolyline::penColorAttr")) {
             setPenColor(value.value<QColor>());
             setStatus(eModified);
             return;
@@ -633,5 +619,5 @@ void GKPolylineInitType(GKModel*, GKType* type)
     GKPolyline::penStyleAttr->setEnumString(4, GKPolyline::tr("Dash, Dot"));
     GKPolyline::penStyleAttr->setEnumString(5, GKPolyline::tr("Dash, Dot, Dot"));
     GKPolyline::penColorAttr = type->addColumn(QStringLiteral("GKPolyline::penColorAttr"),
-        GKPolyline::tr("Pen Color"), colorColumnType, GKColumn::eInternal, false);
+        GKPolyline::tr("Pen Color"), GKColorColumnType, GKColumn::eInternal, false);
 }

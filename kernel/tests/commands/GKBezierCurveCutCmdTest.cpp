@@ -2,7 +2,7 @@
 #include "kernel/core/GKCatalog.h"
 #include "kernel/core/GKSystem.h"
 #include "kernel/geometry/GKBezierCurve.h"
-#include "kernel/tests/support/VemoraModelTest.h"
+#include "kernel/tests/geometry/BezierCurveTestSupport.h"
 
 #include <cmath>
 #include <memory>
@@ -21,17 +21,15 @@ double distanceToCurve(const GKBezierCurve& curve, const GKPoint& p)
 }
 } // namespace
 
-class GKBezierCurveCutCmdTest : public VemoraModelTest
+class GKBezierCurveCutCmdTest : public BezierCurveModelTest
 {
 protected:
     void SetUp() override
     {
-        VemoraModelTest::SetUp();
-        ASSERT_NE(model, nullptr);
-        type("GKGeoObject");
-        type("GKPolyline", "GKGeoObject");
-        curveType = type("GKBezierCurve", "GKPolyline");
-        curve = dynamic_cast<GKBezierCurve*>(GKSystem::newObject(curveType, model, -1, true));
+        BezierCurveModelTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        curve = newCurve();
         ASSERT_NE(curve, nullptr);
         // A line from (20, 0) to (10, 0), then a quarter circle of radius 10 to (0, 10), with heights.
         const double k = 0.5522847498 * 10.0;
@@ -45,7 +43,6 @@ protected:
         original->setCurve(*curve);
     }
 
-    GKType* curveType = nullptr;
     GKBezierCurve* curve = nullptr;
     std::unique_ptr<GKBezierCurve> original;
 };

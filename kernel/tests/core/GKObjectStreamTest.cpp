@@ -3,7 +3,8 @@
 #include "kernel/core/GKObject.h"
 #include "kernel/core/GKType.h"
 #include "kernel/storage/GKDataStream.h"
-#include "kernel/tests/support/VemoraModelTest.h"
+#include "kernel/tests/core/ThingModelTest.h"
+#include "kernel/tests/support/StreamTestSupport.h"
 
 #include <QVariant>
 
@@ -29,19 +30,13 @@ GKObject* mutatingFactory(GKModel*, GKType*)
 }
 }
 
-class GKObjectStreamTest : public VemoraModelTest
+class GKObjectStreamTest : public ThingModelTest
 {
 protected:
     void SetUp() override
     {
-        VemoraModelTest::SetUp();
-        thing = type("Thing");
-        thing->setFactory(mutatingFactory);
-        flag = thing->addColumn("Thing::flagAtt", "Flag", GKColumn::Bool, GKColumn::eExternal);
-        text = thing->addColumn("Thing::textAtt", "Text", GKColumn::String, GKColumn::eExternal);
-        real = thing->addColumn("Thing::realAtt", "Real", GKColumn::Double, GKColumn::eExternal);
-        other = thing->addColumn("Thing::otherAtt", "Other", GKColumn::Object, GKColumn::eExternal);
-        series = thing->addColumn("Thing::seriesAtt", "Series", GKColumn::TimeSerie, GKColumn::eExternal);
+        ThingModelTest::SetUp();
+        addThing(mutatingFactory);
         scratch = thing->addColumn("Thing::scratchAtt", "Scratch", GKColumn::Int, GKColumn::eTemporal);
         GKObject::clearColumnsCache();
     }
@@ -49,47 +44,18 @@ protected:
     // The id tables a project header would carry.
     void prepare(GKDataStream& stream, unsigned int objectVersion, unsigned int version = 1011)
     {
-        stream.setModel(model);
-        stream.setVersion(version);
+        setHeaderTables(stream, model, version);
         stream.setTypeVersion("GKObject", objectVersion);
-        QMap<GKType*, int> typeIds;
-        QMap<int, GKType*> idTypes;
-        int next = 1;
-        for (GKType* t : model->getTypes()) {
-            typeIds.insert(t, next);
-            idTypes.insert(next++, t);
-        }
-        QMap<GKColumn*, int> columnIds;
-        QMap<int, GKColumn*> idColumns;
-        next = 1;
-        for (GKColumn* c : model->getColumns()) {
-            columnIds.insert(c, next);
-            idColumns.insert(next++, c);
-        }
-        stream.setTypeIdMap(typeIds);
-        stream.setIdTypeMap(idTypes);
-        stream.setColumnIdMap(columnIds);
-        stream.setIdColumnMap(idColumns);
         stream.setSearchRestoredObjectsInCatalog(true);
     }
 
     QByteArray write(GKObject* object, unsigned int objectVersion, unsigned int version = 1011)
     {
-        QByteArray data;
-        GKDataStream out(&data, QIODevice::WriteOnly);
-        prepare(out, objectVersion, version);
-        object->store(out);
-        return data;
+        return writeRecord(object, [&](GKDataStream& out) { prepare(out, objectVersion, version); });
     }
 
     Mutating* newThing() { return dynamic_cast<Mutating*>(model->newObject(thing)); }
 
-    GKType* thing = nullptr;
-    GKColumn* flag = nullptr;
-    GKColumn* text = nullptr;
-    GKColumn* real = nullptr;
-    GKColumn* other = nullptr;
-    GKColumn* series = nullptr;
     GKColumn* scratch = nullptr;
 };
 

@@ -9,7 +9,7 @@
 #include "kernel/core/GKType.h"
 #include "kernel/scenario/GKTimeDuration.h"
 #include "kernel/scenario/GKTimeSerie.h"
-#include "kernel/tests/support/VemoraModelTest.h"
+#include "kernel/tests/core/ThingModelTest.h"
 
 
 namespace {
@@ -34,29 +34,16 @@ double seriesValue(const GKObject*, unsigned int index)
 }
 }
 
-class GKObjectTest : public VemoraModelTest
+class GKObjectTest : public ThingModelTest
 {
 protected:
     void SetUp() override
     {
-        VemoraModelTest::SetUp();
-        thing = type("Thing");
-        thing->setFactory(plainFactory);
-        flag = thing->addColumn("Thing::flagAtt", "Flag", GKColumn::Bool, GKColumn::eExternal);
-        text = thing->addColumn("Thing::textAtt", "Text", GKColumn::String, GKColumn::eExternal);
-        real = thing->addColumn("Thing::realAtt", "Real", GKColumn::Double, GKColumn::eExternal);
-        other = thing->addColumn("Thing::otherAtt", "Other", GKColumn::Object, GKColumn::eExternal);
-        series = thing->addColumn("Thing::seriesAtt", "Series", GKColumn::TimeSerie, GKColumn::eExternal);
+        ThingModelTest::SetUp();
+        addThing(plainFactory);
     }
 
     GKObject* newThing() { return model->newObject(thing); }
-
-    GKType* thing = nullptr;
-    GKColumn* flag = nullptr;
-    GKColumn* text = nullptr;
-    GKColumn* real = nullptr;
-    GKColumn* other = nullptr;
-    GKColumn* series = nullptr;
 };
 
 TEST_F(GKObjectTest, TheBaseTypeDeclaresItsColumns)

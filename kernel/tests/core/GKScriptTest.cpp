@@ -12,6 +12,7 @@
 #include "kernel/core/GKScript.h"
 #include "kernel/core/GKType.h"
 #include "kernel/storage/GKDataStream.h"
+#include "kernel/tests/support/StreamTestSupport.h"
 #include "kernel/tests/support/VemoraModelTest.h"
 
 #include <QFile>
@@ -75,26 +76,9 @@ protected:
     // The tables a project header would carry.
     void prepare(GKDataStream& stream, unsigned int scriptVersion)
     {
-        stream.setModel(model);
-        stream.setVersion(1011);
+        setHeaderTables(stream, model);
         stream.setTypeVersion("GKObject", 1003);
         stream.setTypeVersion("GKScript", scriptVersion);
-        QMap<GKType*, int> typeIds;
-        QMap<int, GKType*> idTypes;
-        for (GKType* t : model->getTypes()) {
-            typeIds.insert(t, typeIds.size() + 1);
-            idTypes.insert(idTypes.size() + 1, t);
-        }
-        QMap<GKColumn*, int> columnIds;
-        QMap<int, GKColumn*> idColumns;
-        for (GKColumn* c : model->getColumns()) {
-            columnIds.insert(c, columnIds.size() + 1);
-            idColumns.insert(idColumns.size() + 1, c);
-        }
-        stream.setTypeIdMap(typeIds);
-        stream.setIdTypeMap(idTypes);
-        stream.setColumnIdMap(columnIds);
-        stream.setIdColumnMap(idColumns);
     }
 
     GKScript* newScript(const QString& code)

@@ -7,6 +7,7 @@
 #include "kernel/core/GKType.h"
 #include "kernel/geometry/GKPoints.h"
 #include "kernel/storage/GKDataStream.h"
+#include "kernel/tests/support/StreamTestSupport.h"
 #include "kernel/tests/support/VemoraModelTest.h"
 
 #include <QMap>
@@ -35,26 +36,7 @@ protected:
     /// The type and column tables of a project header, and the given type versions over the current ones.
     void prepare(GKDataStream& stream, const QMap<QString, unsigned int>& versions = {})
     {
-        stream.setModel(model);
-        stream.setVersion(1011);
-        QMap<GKType*, int> typeIds;
-        QMap<int, GKType*> idTypes;
-        int next = 1;
-        for (GKType* t : model->getTypes()) {
-            typeIds.insert(t, next);
-            idTypes.insert(next++, t);
-        }
-        QMap<GKColumn*, int> columnIds;
-        QMap<int, GKColumn*> idColumns;
-        next = 1;
-        for (GKColumn* c : model->getColumns()) {
-            columnIds.insert(c, next);
-            idColumns.insert(next++, c);
-        }
-        stream.setTypeIdMap(typeIds);
-        stream.setIdTypeMap(idTypes);
-        stream.setColumnIdMap(columnIds);
-        stream.setIdColumnMap(idColumns);
+        setHeaderTables(stream, model);
         QMap<QString, unsigned int> all{ { "GKObject", 1003 },          { "GKGeoObject", 1004 },
                                          { "GKPolyline", 1000 },        { "GKPolygon", 1001 },
                                          { "GKExtrudedPolygon", 1003 }, { "GKExtrudedPolyline", 1002 } };
@@ -62,6 +44,12 @@ protected:
             all.insert(it.key(), it.value());
         for (auto it = all.constBegin(); it != all.constEnd(); ++it)
             stream.setTypeVersion(it.key(), it.value());
+    }
+
+    /// The object's record, with the type versions prepare gives.
+    QByteArray write(GKObject* object)
+    {
+        return writeRecord(object, [this](GKDataStream& out) { prepare(out); });
     }
 
     /// Up to four corners of a square of side 10, counter-clockwise, with the given heights.

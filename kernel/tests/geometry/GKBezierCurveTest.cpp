@@ -8,7 +8,10 @@
 #include "kernel/geometry/GKBezierCurve.h"
 #include "kernel/storage/GKDataStream.h"
 #include "kernel/storage/GKTextStream.h"
+#include "kernel/tests/geometry/BezierCurveTestSupport.h"
+#include "kernel/tests/geometry/GeometryTestUtils.h"
 #include "kernel/tests/support/GKTextStreamTestAccess.h"
+#include "kernel/tests/support/StreamTestSupport.h"
 #include "kernel/tests/support/VemoraModelTest.h"
 
 #include <QDomDocument>
@@ -23,14 +26,6 @@ using Kind = GKBezierCurve::GKBezierCurveType;
 const Kind L = GKBezierCurve::eSegment;
 const Kind Q = GKBezierCurve::eQuadratic;
 const Kind C = GKBezierCurve::eCubic;
-
-GKPoints pts(std::initializer_list<GKPoint> list)
-{
-    GKPoints result;
-    for (const GKPoint& p : list)
-        result.append(p);
-    return result;
-}
 
 int width(Kind kind)
 {
@@ -609,53 +604,22 @@ TEST(GKBezierCurveTest, DeletingVerticesKeepsTheCurveWholeAndUndoes)
     EXPECT_FALSE(refused.init(&plain));
 }
 
-class GKBezierCurveModelTest : public VemoraModelTest
+class GKBezierCurveModelTest : public BezierCurveModelTest
 {
 protected:
-    void SetUp() override
-    {
-        VemoraModelTest::SetUp();
-        ASSERT_NE(model, nullptr);
-        type("GKGeoObject");
-        type("GKPolyline", "GKGeoObject");
-        curveType = type("GKBezierCurve", "GKPolyline");
-        GKObject::clearColumnsCache();
-    }
-
-    GKBezierCurve* newCurve()
-    {
-        return dynamic_cast<GKBezierCurve*>(GKSystem::newObject(curveType, model, -1, true));
-    }
-
     void prepare(GKDataStream& stream)
     {
-        stream.setModel(model);
-        stream.setVersion(1011);
-        QMap<GKType*, int> typeIds;
-        QMap<int, GKType*> idTypes;
-        int next = 1;
-        for (GKType* t : model->getTypes()) {
-            typeIds.insert(t, next);
-            idTypes.insert(next++, t);
-        }
-        QMap<GKColumn*, int> columnIds;
-        QMap<int, GKColumn*> idColumns;
-        next = 1;
-        for (GKColumn* c : model->getColumns()) {
-            columnIds.insert(c, next);
-            idColumns.insert(next++, c);
-        }
-        stream.setTypeIdMap(typeIds);
-        stream.setIdTypeMap(idTypes);
-        stream.setColumnIdMap(columnIds);
-        stream.setIdColumnMap(idColumns);
+        setHeaderTables(stream, model);
         stream.setTypeVersion("GKObject", 1003);
         stream.setTypeVersion("GKGeoObject", 1004);
         stream.setTypeVersion("GKPolyline", 1000);
         stream.setTypeVersion("GKBezierCurve", 1000);
     }
 
-    GKType* curveType = nullptr;
+    QByteArray write(GKObject* object)
+    {
+        return writeRecord(object, [this](GKDataStream& out) { prepare(out); });
+    }
 };
 
 TEST_F(GKBezierCurveModelTest, FactoryMakesAnEmptyCurveOfTheType)
@@ -675,12 +639,7 @@ TEST_F(GKBezierCurveModelTest, RecordKeepsTheKindsAndCloneCopiesThem)
     curve->addSegment(GKBezierCurve::eSegment);
     curve->addPoint(GKPoint(20, 10, 4));
 
-    QByteArray data;
-    {
-        GKDataStream out(&data, QIODevice::WriteOnly);
-        prepare(out);
-        curve->store(out);
-    }
+    QByteArray data = write(curve);
     GKBezierCurve* copy = newCurve();
     const unsigned int tick = copy->getTick();
     GKDataStream in(data);
@@ -705,12 +664,7 @@ TEST_F(GKBezierCurveModelTest, DamagedSegmentCountIsRefused)
     GKBezierCurve* curve = newCurve();
     ASSERT_NE(curve, nullptr);
     curve->setFromSegment(GKPoint(0, 0, 0), GKPoint(1, 0, 0), Q);
-    QByteArray data;
-    {
-        GKDataStream out(&data, QIODevice::WriteOnly);
-        prepare(out);
-        curve->store(out);
-    }
+    QByteArray data = write(curve);
     // The count is the last but one integer: claim two billion kinds.
     data.chop(8);
     QDataStream patch(&data, QIODevice::Append);

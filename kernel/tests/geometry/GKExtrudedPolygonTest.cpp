@@ -85,12 +85,7 @@ TEST_F(GKExtrudedPolygonTest, RecordReadsBack)
     prism->setDistinguishLateralFaces(true);
     prism->setLateralTexture("all.png", 1, 1, GKExtrudedPolygon::allFaces);
     prism->setLateralTexture("side.png", 2, 5, 2);
-    QByteArray data;
-    {
-        GKDataStream out(&data, QIODevice::WriteOnly);
-        prepare(out);
-        prism->store(out);
-    }
+    const QByteArray data = write(prism);
     auto* copy = create<GKExtrudedPolygon>("GKExtrudedPolygon");
     GKDataStream in(data);
     prepare(in);

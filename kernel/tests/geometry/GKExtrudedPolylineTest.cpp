@@ -48,12 +48,7 @@ TEST_F(GKExtrudedPolylineTest, RecordReadsBack)
     wall->setLateralTexture("back-all.png", 4, 4, GKExtrudedPolyline::allFacesBack);
     wall->setLateralTextureBack("back.png", 3, 1, 2);
     wall->setBrushColor(QColor("#336699"));
-    QByteArray data;
-    {
-        GKDataStream out(&data, QIODevice::WriteOnly);
-        prepare(out);
-        wall->store(out);
-    }
+    const QByteArray data = write(wall);
     auto* copy = create<GKExtrudedPolyline>("GKExtrudedPolyline");
     GKDataStream in(data);
     prepare(in);

@@ -5,18 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <initializer_list>
 #include <limits>
 
 namespace {
-GKPoints pts(std::initializer_list<GKPoint> list)
-{
-    GKPoints points;
-    for (const GKPoint& p : list)
-        points.append(p);
-    return points;
-}
-
 const GKPoints arch = pts({ { 0, 0, 0 }, { 5, 10, 0 }, { 10, 0, 0 } });
 const GKPoints straightCubic = pts({ { 0, 0, 0 }, { 1, 1, 0 }, { 2, 2, 0 }, { 3, 3, 0 } });
 } // namespace

@@ -4,37 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <initializer_list>
 #include <limits>
-
-namespace {
-GKPoints pts(std::initializer_list<GKPoint> list)
-{
-    GKPoints points;
-    for (const GKPoint& p : list)
-        points.append(p);
-    return points;
-}
-
-GKPoints corner()
-{
-    return pts({ { 0, 0, 0 }, { 10, 0, 0 }, { 10, 10, 0 } });
-}
-
-::testing::AssertionResult samePoints(const GKPoints& actual, const GKPoints& expected, double tol = 1e-9)
-{
-    if (actual.size() != expected.size())
-        return ::testing::AssertionFailure() << "size " << actual.size() << ", expected " << expected.size();
-    for (int i = 0; i < actual.size(); ++i) {
-        const ::testing::AssertionResult r = pointNear(actual.at(i), expected.at(i), tol);
-        if (!r)
-            return ::testing::AssertionFailure() << "point " << i << ": " << r.message();
-    }
-    return ::testing::AssertionSuccess();
-}
-
-#define EXPECT_POINTS(actual, ...) EXPECT_TRUE(samePoints((actual), pts(__VA_ARGS__)))
-} // namespace
 
 TEST(GKPointsParallelsTest, ParallelPolyline)
 {

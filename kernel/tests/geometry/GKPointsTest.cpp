@@ -9,14 +9,6 @@
 #include <limits>
 
 namespace {
-// The open sequence (0,0,0), (10,0,0), (10,10,0): two segments of length 10 turning left.
-GKPoints corner()
-{
-    GKPoints points;
-    points << GKPoint(0, 0, 0) << GKPoint(10, 0, 0) << GKPoint(10, 10, 0);
-    return points;
-}
-
 GKPoints square(double side)
 {
     GKPoints points;

@@ -4,17 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
-
 namespace {
-GKPoints pts(std::initializer_list<GKPoint> list)
-{
-    GKPoints points;
-    for (const GKPoint& p : list)
-        points.append(p);
-    return points;
-}
-
 double triangleArea(const GKPoints& t)
 {
     return ((t[1].x - t[0].x) * (t[2].y - t[0].y) - (t[1].y - t[0].y) * (t[2].x - t[0].x)) / 2.0;

@@ -9,20 +9,13 @@
 #include "kernel/network/GKTurning.h"
 #include "kernel/scene/GKTextureApplied.h"
 #include "kernel/tests/geometry/GeoObjectTestSupport.h"
+#include "kernel/tests/geometry/GeometryTestUtils.h"
 
 #include <QMimeData>
 
 #include <memory>
 
 namespace {
-GKPoints pts(std::initializer_list<GKPoint> list)
-{
-    GKPoints result;
-    for (const GKPoint& p : list)
-        result.append(p);
-    return result;
-}
-
 GKPoints square(double x0, double y0, double x1, double y1)
 {
     return pts({ GKPoint(x0, y0, 0), GKPoint(x0, y1, 0), GKPoint(x1, y1, 0), GKPoint(x1, y0, 0) });

@@ -3,18 +3,11 @@
 #include "kernel/commands/GKPolylineDeleteVertexCmd.h"
 #include "kernel/core/GKColumn.h"
 #include "kernel/tests/geometry/GeoObjectTestSupport.h"
+#include "kernel/tests/geometry/GeometryTestUtils.h"
 
 #include <memory>
 
 namespace {
-GKPoints pts(std::initializer_list<GKPoint> list)
-{
-    GKPoints result;
-    for (const GKPoint& p : list)
-        result.append(p);
-    return result;
-}
-
 const GKPoint A(1, 0, 0);
 const GKPoint B(2, 0, 0);
 const GKPoint C(3, 0, 0);

@@ -9,6 +9,7 @@
 #include "kernel/storage/GKDataStream.h"
 #include "kernel/storage/GKTextStream.h"
 #include "kernel/tests/support/GKTextStreamTestAccess.h"
+#include "kernel/tests/support/StreamTestSupport.h"
 #include "kernel/tests/support/VemoraModelTest.h"
 
 #include <QDomDocument>
@@ -34,9 +35,15 @@ protected:
         ensure("GKSection", "GKBezierCurve", 1000);
         ensure("GKTurning", "GKBezierCurve", 1000);
         ensure("GKNode", "GKDPoint", 1000);
+        keepObjectsOnModel();
+    }
+
+    /// Objects of every type are kept on the model but connections, which live in their owner's list,
+    /// not in the catalog.
+    void keepObjectsOnModel()
+    {
         for (GKType* t : model->getTypes())
             t->setStoreObjectsOnModel(true);
-        // Connections live in their owner's list, not in the catalog.
         model->getType("GKObjectConnection")->setStoreObjectsOnModel(false);
         GKObject::clearColumnsCache();
     }
@@ -66,37 +73,15 @@ protected:
     /// The id tables a project header carries, and every type at its current version unless overridden.
     void prepare(GKDataStream& stream, const QMap<QString, unsigned int>& versions = {})
     {
-        stream.setModel(model);
-        stream.setVersion(1011);
-        QMap<GKType*, int> typeIds;
-        QMap<int, GKType*> idTypes;
-        int next = 1;
-        for (GKType* t : model->getTypes()) {
-            typeIds.insert(t, next);
-            idTypes.insert(next++, t);
+        setHeaderTables(stream, model);
+        for (GKType* t : model->getTypes())
             stream.setTypeVersion(t->getName(), versions.value(t->getName(), t->getVersion()));
-        }
-        QMap<GKColumn*, int> columnIds;
-        QMap<int, GKColumn*> idColumns;
-        next = 1;
-        for (GKColumn* c : model->getColumns()) {
-            columnIds.insert(c, next);
-            idColumns.insert(next++, c);
-        }
-        stream.setTypeIdMap(typeIds);
-        stream.setIdTypeMap(idTypes);
-        stream.setColumnIdMap(columnIds);
-        stream.setIdColumnMap(idColumns);
         stream.setSearchRestoredObjectsInCatalog(true);
     }
 
     QByteArray write(GKObject* object, const QMap<QString, unsigned int>& versions = {})
     {
-        QByteArray data;
-        GKDataStream out(&data, QIODevice::WriteOnly);
-        prepare(out, versions);
-        object->store(out);
-        return data;
+        return writeRecord(object, [&](GKDataStream& out) { prepare(out, versions); });
     }
 
     /// Reads the record into target; the stream stays for checks on what it recorded.

@@ -20,10 +20,7 @@ protected:
         ensure("GKViewBookmarkDynamic", "GKViewBookmark", 1004);
         ensure("GKLayer", "GKGeoObject", 1004);
         ensure("GKModel", "GKObject", 1009);
-        for (GKType* t : model->getTypes())
-            t->setStoreObjectsOnModel(true);
-        model->getType("GKObjectConnection")->setStoreObjectsOnModel(false);
-        GKObject::clearColumnsCache();
+        keepObjectsOnModel();
     }
 
     GKDPoint* newPoint(double x = 0, double y = 0, double z = 0)
