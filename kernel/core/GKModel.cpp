@@ -13,6 +13,7 @@
 #include "kernel/core/GKType.h"
 #include "kernel/geometry/GKGeoModel.h"
 #include "kernel/scene/GK3DPreferences.h"
+#include "kernel/storage/GKDataBaseInfo.h"
 #include "kernel/storage/GKModelLockFile.h"
 
 #include <QApplication>
@@ -35,6 +36,7 @@ GKModel::GKModel()
       idLimit(temporaryIdBase), restoredSoftwareVersion(softwareVersion), lockFile(new GKModelLockFile()),
       catalog(new GKCatalog()), geoModel(new GKGeoModel(this)), commander(new GKCommander()),
       signalRouter(new GKSignalRouter()), preferences(new GKPreferencesValues()), log(new GKLog()),
+      extraDatabase(new GKDataBaseInfo()),
       networkUnits(GKMetricUnits), cleaningUp(false), pluginsAttached(false), onRestore(false),
       nextStoreIsViewer(false), preferences3D(new GK3DPreferences()), storerType(eBinaryStorer),
       drawInvisible(true), currentPlugin(nullptr), activeCentroidConfiguration(nullptr),
@@ -382,6 +384,11 @@ void GKModel::setUserName()
     author = GKSystem::getSystem().getUserName();
     creationTime = QDateTime::currentDateTime();
     lastModificationTime = creationTime;
+}
+
+void GKModel::setExtraDatabase(const GKDataBaseInfo& value)
+{
+    *extraDatabase = value;
 }
 
 void GKModel::setConfiguration(const QString& configuration, const QString& baseNetwork)
