@@ -15,8 +15,6 @@ void GKModel::restoreXML(GKTextStream& stream, QDomNode& node)
     geoModel->restoreXML(stream, node);
 }
 
-// The binary project reader and the XML document reader and writer come with the storage layer;
-// GKModelDocument.cpp.pending holds the XML ones.
-void GKModel::restore(GKDataStream&) {}
+// The XML document reader and writer come with the storage layer; GKModelDocument.cpp.pending holds them.
 void GKModel::readXML(GKTextStream&) {}
 void GKModel::writeXML(GKTextStream&) {}

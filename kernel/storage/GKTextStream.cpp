@@ -72,3 +72,23 @@ unsigned int GKTextStream::registerColumn(GKColumn* column)
     columnsById.insert(id, column);
     return id;
 }
+
+void GKTextStream::generateXML() {}
+void GKTextStream::readXML(QDomDocument&) {}
+void GKTextStream::storeXMLBeginObject(GKObject*) {}
+void GKTextStream::storeXMLEndObject(GKObject*) {}
+void GKTextStream::storeXMLAttribute(GKObject*, GKColumn*) {}
+QPair<GKColumn*, QVariant> GKTextStream::restoreXMLAttribute(const QDomNode&) const
+{
+    return qMakePair(static_cast<GKColumn*>(nullptr), QVariant());
+}
+void GKTextStream::generateObjects() {}
+void GKTextStream::generatePlugins() {}
+void GKTextStream::generatePreferences() {}
+void GKTextStream::generateMeta() {}
+void GKTextStream::generateCatalog() {}
+void GKTextStream::decodeMeta(const QDomNode&) {}
+void GKTextStream::decodeCatalog(const QDomNode&) {}
+void GKTextStream::decodeObjects(const QDomNode&) {}
+void GKTextStream::decodePlugins(const QDomNode&) {}
+void GKTextStream::decodePreferences(const QDomNode&) {}

@@ -4,13 +4,16 @@
 #include "kernel/vrxkernel_export.h"
 
 #include <QMap>
+#include <QPair>
 #include <QString>
 #include <QTextStream>
+#include <QVariant>
 
 class GKColumn;
 class GKModel;
 class GKObject;
 class GKType;
+class QDomDocument;
 class QDomNode;
 class QIODevice;
 
@@ -26,8 +29,20 @@ public:
     void setVersion(unsigned int value) { version = value; }
     unsigned int getVersion() const { return version; }
 
+    /// Writes the whole document of the model to the device.
+    void generateXML();
+    /// Fills the stream's model, which should be empty, from a parsed document.
+    void readXML(QDomDocument& document);
+
     /// Adds one line of ready-made XML to the document being written.
     void storeXML(const QString& text);
+    /// Opens the body of an object ("<obj id='N'>") and records it as written.
+    void storeXMLBeginObject(GKObject* object);
+    void storeXMLEndObject(GKObject* object);
+    /// Adds "<attr col='C'>value</attr>" for the object's value of the column; nothing without a value.
+    void storeXMLAttribute(GKObject* object, GKColumn* column);
+    /// The column and the value (as text) of one "attr" element; a null column when none is found.
+    QPair<GKColumn*, QVariant> restoreXMLAttribute(const QDomNode& node) const;
     /// Adds "<elementName id='N'/>" naming the object, or id 0 without one.
     void storeXMLReference(const QString& elementName, GKObject* object);
     /// The object read under the element's "id", or null (null node, id 0, id not read).
@@ -42,6 +57,18 @@ public:
 protected:
     unsigned int registerType(GKType* type);
     unsigned int registerColumn(GKColumn* column);
+
+    void generateObjects();
+    void generatePlugins();
+    void generatePreferences();
+    void generateMeta();
+    void generateCatalog();
+
+    void decodeMeta(const QDomNode& node);
+    void decodeCatalog(const QDomNode& node);
+    void decodeObjects(const QDomNode& node);
+    void decodePlugins(const QDomNode& node);
+    void decodePreferences(const QDomNode& node);
 
 private:
     // Lets the unit tests look at the tables before the document writer and reader exist.
