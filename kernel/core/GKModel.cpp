@@ -13,6 +13,7 @@
 #include "kernel/core/GKType.h"
 #include "kernel/geometry/GKGeoModel.h"
 #include "kernel/scene/GK3DPreferences.h"
+#include "kernel/storage/GKDBModelStorer.h"
 #include "kernel/storage/GKDataBaseInfo.h"
 #include "kernel/storage/GKModelLockFile.h"
 
@@ -157,8 +158,10 @@ bool GKModel::canBeClosed()
 
 void GKModel::destroy(GKTask* task)
 {
-    // The SQL project store and the road types forget the model when they exist.
+    // The road types forget the model here when they exist.
     commander->addCommand(nullptr);
+    // The SQL project store keeps rows per model pointer; a later model at this address must not get them.
+    GKDBModelStorer::removeModel(this);
     GKSystem::getSystem().removeModel(this);
     cleaningUp = true;
     closePlugins();

@@ -95,6 +95,9 @@ public:
     void initStreamCopyWithTypesAndColumns(GKDataStream& stream) const;
     /// Reads a copy header into the stream's maps; false when the data is too new to paste.
     bool initPasteTypesAndColumnsFromStream(GKDataStream& stream);
+    /// Without a root folder, takes the catalog's object 1 when it is a folder or makes a new one, then puts
+    /// every object that needs a folder into one; returns the root folder.
+    GKFolder* repairRootFolder();
 
     // Ids.
     unsigned int getNewId();
@@ -242,6 +245,9 @@ protected:
 
 private:
     friend class GKModelTestAccess;
+    // The project storers read the same sections and remove invalid objects the same way.
+    friend class GKModelStorerBase;
+    friend class GKModelStorer;
 
     // Readers of the current and the old project stream layouts; full is false for a merge.
     void internalRestore(GKDataStream& stream, bool full, unsigned int* version);

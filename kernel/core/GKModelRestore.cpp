@@ -5,6 +5,14 @@
 
 void GKModel::restoreData(GKDataStream&, unsigned int*) {}
 void GKModel::finishRestore(unsigned int) {}
+GKFolder* GKModel::repairRootFolder() { return getRootFolder(); }
+
+void GKModel::restore(GKDataStream& stream)
+{
+    unsigned int version = 0;
+    restoreData(stream, &version);
+    finishRestore(version);
+}
 void GKModel::merge(GKDataStream&) {}
 void GKModel::initStreamCopyWithTypesAndColumns(GKDataStream&) const {}
 bool GKModel::initPasteTypesAndColumnsFromStream(GKDataStream&) { return false; }

@@ -18,6 +18,7 @@ public:
     virtual ~GKModelStorerBase();
 
     GKModel* getModel() const { return model; }
+    void setModel(GKModel* value) { model = value; }
 
 protected:
     /// Lets every object finish itself (centroids first, external layers last), then deletes the objects
