@@ -8,7 +8,9 @@
 #include <QDateTime>
 #include <QHash>
 #include <QMap>
+#include <QList>
 #include <QMutex>
+#include <QPair>
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
@@ -254,6 +256,22 @@ private:
     void oldInternalRestore(GKDataStream& stream, bool full, int streamVersion);
     /// Set-up once every object is in: post-restore of each object, then removal of invalid ones.
     void postRestoreData(GKDataStream& stream);
+    // Sections of a project stream; every count is checked against the bytes left.
+    QList<QPair<QString, QString>> readPluginDataSection(GKDataStream& stream);
+    void readPreferencesSection(GKDataStream& stream, bool apply);
+    /// The types by stream id; types the model lacked are made, and resolve their super types at the end.
+    QMap<int, GKType*> readTypesSection(GKDataStream& stream);
+    /// The columns by stream id; old layouts give no id to a column the model has.
+    QMap<int, GKColumn*> readColumnsSection(GKDataStream& stream, bool oldLayout);
+    void readUsedIdsSection(GKDataStream& stream, bool full);
+    /// One list of length-prefixed object records, ended by a size of 0 or less.
+    void readObjectRecords(GKDataStream& stream, bool compressed, bool inCatalog);
+    /// Reads an object's record from a buffer over its bytes; a damaged record is reported, and the object
+    /// is marked invalid so that the set-up removes it.
+    bool readObjectRecord(GKDataStream& stream, GKObject* object, const QByteArray& data, bool compressed);
+    /// Marks the objects that are not valid, in passes until none is new, and deletes them through one
+    /// command that cannot be undone.
+    void removeInvalidRestoredObjects(GKDataStream& stream);
 
     // Standard folders after a read, and the rearrangement of older projects.
     void createFolderForAllObjectsThatNeedIt();

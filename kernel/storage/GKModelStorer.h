@@ -80,6 +80,8 @@ protected:
                             int baseLastId);
 
 private:
+    unsigned int readProject(GKDataStream& stream, bool full);
+
     bool restoringBase;
     bool revisionMode;
     QIODevice* device;
@@ -89,4 +91,6 @@ private:
     int lastId;
     QSet<unsigned int> removedIds;
     QMap<QString, QString> pluginData;
+    // The text after the project data in the last file read.
+    QString lastExtraText;
 };
