@@ -84,7 +84,10 @@ private:
     void storeObject(GKDataStream& stream, GKObject* object);
     bool storeObjectInThisStream(GKObject* object) const;
     void storeExtraInfo(GKDataStream& stream, const QString& extraInfo);
-    void genericStore(const QString& table, unsigned int id, const QByteArray& data);
+    /// Notes the row as inserted or updated when it differs from the remembered one; geometry, for a row of
+    /// a geometric table, is its shape.
+    void genericStore(const QString& table, unsigned int id, const QByteArray& data,
+                      const QString* geometry = nullptr);
     bool genericStoreInDB();
     /// The geometry of a point, polyline or polygon object as well-known text with heights; empty for
     /// anything else.
@@ -102,8 +105,9 @@ private:
     void restoreTypes(GKDataStream& stream);
     void restoreColumns(GKDataStream& stream);
     void restoreCatalog(GKDataStream& stream, bool full);
-    /// Every row of an object table into the remembered rows; the ids read.
-    QList<unsigned int> genericRestore(GKDataStream& stream, const QString& table);
+    /// Every row of an object table into the remembered rows; the ids read. With a stream, the shapes are
+    /// handed to it and the objects made.
+    QList<unsigned int> genericRestore(GKDataStream* stream, const QString& table);
     /// One row of a record table into the remembered rows; its bytes, empty when there is none.
     QByteArray genericRestore(const QString& table, unsigned int id);
     void restoreModel(GKDataStream& stream, bool full);
@@ -115,8 +119,6 @@ private:
     bool isGeometricTable(const QString& table) const;
     /// The table name as an SQL identifier; empty when the name is no plain identifier.
     QString sqlTable(const QString& table) const;
-    /// Points the stream at a fresh buffer on the bytes for reading.
-    static void readFrom(GKDataStream& stream, const QByteArray& bytes);
     /// Which database a model's remembered rows reflect.
     QString databaseKey() const;
 
@@ -143,6 +145,8 @@ private:
     qint32 updates;
     // Objects whose record the running store built, so that objects outside the catalog keep their shape.
     QMap<unsigned int, GKObject*> storedObjects;
+    // Status of every object before the running store marked it saved, to be put back when it fails.
+    QMap<GKObject*, int> statusesBefore;
 
     // Geometry text of every geometric row as last read or written: a shape that changed is a changed row
     // although the record bytes, which do not carry it, are the same.
