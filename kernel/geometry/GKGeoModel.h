@@ -142,6 +142,9 @@ protected:
     void postProcessTopObjects();
 
 private:
+    /// Reads the copied records that follow the header, sets them up, drops invalid ones and places the
+    /// rest around `where`; returns the pasted objects still in the model, in order.
+    QVector<GKObject*> restorePastedObjects(GKDataStream& stream, GKLayer* target, const GKPoint& where);
     /// A layer being deleted outside a command leaves the lists without a signal.
     void forgetLayer(GKLayer* layer);
     GKBBox unionOfLayers(bool withExternalLayers) const;
