@@ -97,7 +97,11 @@ public:
             return fail(QStringLiteral("the server did not accept connections: ") + serverLog());
 
         QString error;
-        if (!admin(QStringLiteral("postgres"), {QStringLiteral("CREATE DATABASE vemora_postgis_template")}, &error) ||
+        // A database named after the user too, as libpq opens that one when a connection names none.
+        if (!admin(QStringLiteral("postgres"),
+                   {QStringLiteral("CREATE DATABASE vemora_postgis_template"),
+                    QStringLiteral("CREATE DATABASE %1").arg(userName())},
+                   &error) ||
             !admin(QStringLiteral("vemora_postgis_template"), {QStringLiteral("CREATE EXTENSION postgis")}, &error)) {
             stop();
             return fail(QStringLiteral("the PostGIS extension is not available: ") + error);
