@@ -78,6 +78,19 @@ QSqlDatabase addConnection(const QString& name, const GKDataBaseInfo& info, bool
     return database;
 }
 
+// The model is being restored for as long as the mark lives, whatever way the read ends.
+class RestoreMark
+{
+public:
+    explicit RestoreMark(GKModel* model) : model(model) { model->setOnRestore(true); }
+    ~RestoreMark() { model->setOnRestore(false); }
+    RestoreMark(const RestoreMark&) = delete;
+    RestoreMark& operator=(const RestoreMark&) = delete;
+
+private:
+    GKModel* model;
+};
+
 // A fresh buffer on the bytes of one record as the stream's device; the stream is let go at the end.
 class RecordReader
 {
@@ -960,7 +973,13 @@ unsigned int GKDBModelStorer::restore(GKDataBaseInfo& description, QString& extr
         GKDataStream stream;
         stream.setModel(model);
         stream.setTaskName(tr("Loading"));
-        result = restore(stream, full, extraInfo);
+        {
+            RestoreMark mark(model);
+            result = restore(stream, full, extraInfo);
+            // What was read is what the database holds; removals by the set-up below count as changes.
+            model->setStatus(GKObject::eSaved);
+            model->getCatalog().setStatusOfAllObjects(GKObject::eSaved);
+        }
         postRestoreData(stream);
     }
     qDebug("DB READ took %.2f seconds", double(std::clock() - started) / CLOCKS_PER_SEC);

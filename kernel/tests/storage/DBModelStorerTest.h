@@ -4,6 +4,7 @@
 
 #include "kernel/core/GKCatalog.h"
 #include "kernel/core/GKColumn.h"
+#include "kernel/core/GKCommander.h"
 #include "kernel/core/GKFolder.h"
 #include "kernel/core/GKModel.h"
 #include "kernel/core/GKType.h"
@@ -179,6 +180,7 @@ protected:
                 ASSERT_NE(restored->getType(), nullptr);
                 EXPECT_EQ(restored->getType()->getName(), object->getType()->getName());
                 EXPECT_EQ(restored->getName(), object->getName());
+                EXPECT_EQ(restored->getStatus(), GKObject::eSaved);
                 EXPECT_EQ(folderIds(restored), folderIds(object));
                 for (GKColumn* c : object->getType()->getColumns(GKType::eSearchInSuperTypes, false)) {
                     if (c->getStoreType() != GKColumn::eExternal)
@@ -202,6 +204,10 @@ protected:
                 }
             }
         }
+        // A restored project starts saved, with nothing to undo.
+        EXPECT_EQ(copy->getStatus(), GKObject::eSaved);
+        EXPECT_TRUE(copy->getCommander().undoName().isEmpty());
+        EXPECT_TRUE(copy->getCommander().redoName().isEmpty());
         ASSERT_NE(copy->getRootFolder(), nullptr);
         EXPECT_EQ(copy->getRootFolder()->getId(), original->getRootFolder()->getId());
         EXPECT_EQ(copy->getUID(), original->getUID());
