@@ -214,6 +214,12 @@ template <typename Key, typename Value> QList<Key> sortedKeys(const QHash<Key, V
     return keys;
 }
 
+// An empty uid is still a value to find the project by, never NULL.
+QString uidText(const GKModel* model)
+{
+    return model->getUID().isNull() ? QStringLiteral("") : model->getUID();
+}
+
 bool idLess(const GKObject* a, const GKObject* b)
 {
     return a->getId() < b->getId();
@@ -453,7 +459,7 @@ bool GKDBModelStorer::storeModelVersionAndId(GKDataStream& stream)
         QSqlQuery select(database);
         select.setForwardOnly(true);
         select.prepare(QStringLiteral("SELECT id FROM Models WHERE uid=:uid"));
-        select.bindValue(QStringLiteral(":uid"), model->getUID());
+        select.bindValue(QStringLiteral(":uid"), uidText(model));
         if (!select.exec())
             return false;
         if (select.next())
@@ -478,7 +484,7 @@ bool GKDBModelStorer::storeModelVersionAndId(GKDataStream& stream)
         insert.bindValue(QStringLiteral(":id"), greatest + 1);
         insert.bindValue(QStringLiteral(":version"), int(stream.getVersion()));
         insert.bindValue(QStringLiteral(":spatial"), spatial ? 1 : 0);
-        insert.bindValue(QStringLiteral(":uid"), model->getUID());
+        insert.bindValue(QStringLiteral(":uid"), uidText(model));
         insert.bindValue(QStringLiteral(":date"), saveDate);
         if (!insert.exec()) {
             qDebug("INSERT INTO Models FAILS %s", local(insert.lastQuery()).constData());
@@ -872,7 +878,7 @@ void GKDBModelStorer::loadRowsOfDatabase()
         QSqlQuery select(database);
         select.setForwardOnly(true);
         select.prepare(QStringLiteral("SELECT id FROM Models WHERE uid=:uid"));
-        select.bindValue(QStringLiteral(":uid"), model->getUID());
+        select.bindValue(QStringLiteral(":uid"), uidText(model));
         if (!select.exec() || !select.next())
             return;
         modelId = select.value(0).toInt();

@@ -45,10 +45,6 @@ protected:
 
     void TearDown() override
     {
-        // Models are dropped without GKModel::destroy knowing the store: forget their rows here.
-        for (auto& other : others)
-            GKDBModelStorer::removeModel(other.get());
-        GKDBModelStorer::removeModel(model);
         others.clear();
         VemoraModelTest::TearDown();
     }

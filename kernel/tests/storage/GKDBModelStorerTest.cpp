@@ -288,6 +288,18 @@ TEST_F(GKDBModelStorerTest, ValuesAreBoundAndTableNamesChecked)
     EXPECT_EQ(probe.scalar("SELECT count(*) FROM Models").toInt(), 1);
 }
 
+TEST_F(GKDBModelStorerTest, ADestroyedModelsRowsAreForgotten)
+{
+    std::unique_ptr<GKModel> gone(createModel());
+    prepareTypes(gone.get());
+    GKSystem::newObject(QStringLiteral("DBThing"), gone.get(), 40, true);
+    GKModel* key = gone.get();
+    ASSERT_TRUE(store(key));
+    ASSERT_TRUE(GKDBModelStorer::restoredObjects.contains(key));
+    gone.reset();
+    EXPECT_FALSE(GKDBModelStorer::restoredObjects.contains(key));
+}
+
 TEST_F(GKDBModelStorerTest, PasswordsReachNeitherTheDatabaseNorTheLog)
 {
     buildProject();
