@@ -113,6 +113,9 @@ void GKModel::restore(GKDataStream& stream)
 
 void GKModel::restoreData(GKDataStream& stream, unsigned int* version)
 {
+    // References create their objects in the stream's model.
+    if (!stream.getModel())
+        stream.setModel(this);
     quint32 magic = 0;
     stream >> magic;
     if (stream.status() != QDataStream::Ok || magic != projectMagic)
@@ -520,6 +523,12 @@ void GKModel::removeInvalidRestoredObjects(GKDataStream& stream)
         GKObject* object = catalog->find(it.key());
         if (!object || (it.value() && it.value() != object))
             continue;
+        // The model keeps its root folder whatever was read into it (deleting it would leave the model
+        // pointing at a deleted folder); it only lets go of the invalid objects it holds.
+        if (object == getRootFolder()) {
+            object->checkForValidity(stream);
+            continue;
+        }
         GKObjectDelCmd* command = object->getDelCmd();
         if (!command)
             continue;
@@ -584,6 +593,8 @@ void GKModel::finishRestore(unsigned int version)
 void GKModel::merge(GKDataStream& stream)
 {
     RestoreMark mark(*this);
+    if (!stream.getModel())
+        stream.setModel(this);
     quint32 magic = 0;
     stream >> magic;
     if (stream.status() != QDataStream::Ok || magic != projectMagic)
