@@ -101,6 +101,34 @@ GKObject* realObject(GKObject* object)
     return object == GKDataStream::lastItemMark ? nullptr : object;
 }
 
+// Writing a record marks its object saved; a save that fails gives every object its status back, so that
+// nothing reads as saved that is not on disk.
+class StatusKeeper
+{
+public:
+    explicit StatusKeeper(GKModel* model)
+        : model(model)
+    {
+    }
+    ~StatusKeeper()
+    {
+        if (kept)
+            return;
+        RestoreMark quiet(model);
+        for (auto it = statuses.crbegin(); it != statuses.crend(); ++it)
+            it->first->setStatus(it->second);
+    }
+    StatusKeeper(const StatusKeeper&) = delete;
+    StatusKeeper& operator=(const StatusKeeper&) = delete;
+    void note(GKObject* object) { statuses.append(qMakePair(object, object->getStatus())); }
+    void keep() { kept = true; }
+
+private:
+    GKModel* model;
+    QVector<QPair<GKObject*, GKObject::GKObjectStatus>> statuses;
+    bool kept = false;
+};
+
 // The record's bytes, written through the stream with the stream's tables.
 QByteArray storeRecord(GKDataStream& stream, GKObject* object)
 {
@@ -189,6 +217,8 @@ bool GKModelStorer::store(const QString& fileName, bool resetIds, const QString&
     stream.setModel(model);
     stream.setVersion(currentStreamVersion);
     GKObject::clearColumnsCache();
+    StatusKeeper statuses(model);
+    statuses.note(model);
 
     stream << projectMagic << quint32(currentStreamVersion) << model->getUID() << quint32(GKModel::softwareVersion);
     stream << qint8(0);
@@ -264,6 +294,7 @@ bool GKModelStorer::store(const QString& fileName, bool resetIds, const QString&
         for (GKObject* object : it.value()) {
             if (!storeObjectInThisStream(object))
                 continue;
+            statuses.note(object);
             const QByteArray data = storeRecord(stream, object);
             storeObject(stream, object, data);
             written.append(object);
@@ -284,6 +315,7 @@ bool GKModelStorer::store(const QString& fileName, bool resetIds, const QString&
             done.insert(object);
             if (catalog.find(object->getId()) == object || !storeObjectInThisStream(object))
                 continue;
+            statuses.note(object);
             const QByteArray data = storeRecord(stream, object);
             storeObject(stream, object, data);
             written.append(object);
@@ -303,6 +335,7 @@ bool GKModelStorer::store(const QString& fileName, bool resetIds, const QString&
                                      .arg(fileName));
         return false;
     }
+    statuses.keep();
     for (GKObject* object : written)
         object->storeDone(stream);
     model->setStatus(GKObject::eSaved);
