@@ -61,10 +61,12 @@ void failIfDamaged(GKDataStream& stream, GKModel& model, const char* section)
 {
     if (stream.status() == QDataStream::Ok)
         return;
-    qDebug("Project stream damaged in %s at byte %lld", section, stream.device() ? stream.device()->pos() : -1LL);
-    model.getLog().addError(GKModel::tr("The project data is damaged or incomplete: it cannot be read past the "
-                                        "%1.")
-                                .arg(QLatin1String(section)));
+    qDebug("Project stream damaged in %s at byte %lld", section,
+        stream.device() ? stream.device()->pos() : -1LL);
+    model.getLog().addError(
+        GKModel::tr("The project data is damaged or incomplete: it cannot be read past the "
+                    "%1.")
+            .arg(QLatin1String(section)));
     throw DamagedStream();
 }
 
@@ -417,7 +419,8 @@ void GKModel::readObjectRecords(GKDataStream& stream, bool compressed, bool inCa
     }
 }
 
-bool GKModel::readObjectRecord(GKDataStream& stream, GKObject* object, const QByteArray& data, bool compressed)
+bool GKModel::readObjectRecord(
+    GKDataStream& stream, GKObject* object, const QByteArray& data, bool compressed)
 {
     QByteArray plain;
     bool readable = true;
@@ -537,7 +540,7 @@ void GKModel::removeInvalidRestoredObjects(GKDataStream& stream)
             deletion = new GKObjectDelMultipleCmd();
         deletion->add(command);
         qDebug("DELETED %i %s %s", int(object->getId()), object->getName().toLocal8Bit().constData(),
-               object->getType() ? object->getType()->getName().toLocal8Bit().constData() : "");
+            object->getType() ? object->getType()->getName().toLocal8Bit().constData() : "");
     }
     if (deletion) {
         commander->addCommand(deletion);
@@ -689,7 +692,8 @@ bool GKModel::initPasteTypesAndColumnsFromStream(GKDataStream& stream)
             typeIds.insert(i + 1, type);
             order.append(type);
             if (typeVersion > type->getVersion()) {
-                qDebug("OP %i %i %s", int(typeVersion), int(type->getVersion()), name.toLocal8Bit().constData());
+                qDebug(
+                    "OP %i %i %s", int(typeVersion), int(type->getVersion()), name.toLocal8Bit().constData());
                 qDebug("R2 %i %i", streamVersion, int(currentStreamVersion));
                 return;
             }

@@ -39,9 +39,10 @@ void failIfDamaged(GKDataStream& stream, GKModel& model, const char* section)
     if (stream.status() == QDataStream::Ok)
         return;
     qDebug("Project file damaged in %s", section);
-    model.getLog().addError(GKModelStorer::tr("The project data is damaged or incomplete: it cannot be read past "
-                                              "the %1.")
-                                .arg(QLatin1String(section)));
+    model.getLog().addError(
+        GKModelStorer::tr("The project data is damaged or incomplete: it cannot be read past "
+                          "the %1.")
+            .arg(QLatin1String(section)));
     throw DamagedStream();
 }
 
@@ -149,23 +150,34 @@ QByteArray storeRecord(GKDataStream& stream, GKObject* object)
 } // namespace
 
 GKModelStorer::GKModelRestorerObj::GKModelRestorerObj()
-    : object(nullptr), id(0), type(nullptr)
+    : object(nullptr)
+    , id(0)
+    , type(nullptr)
 {
 }
 
 GKModelStorer::GKModelRestorerObj::GKModelRestorerObj(GKObject* value, const QByteArray& bytes)
-    : object(value), id(value ? value->getId() : 0), type(value ? value->getType() : nullptr), data(bytes)
+    : object(value)
+    , id(value ? value->getId() : 0)
+    , type(value ? value->getType() : nullptr)
+    , data(bytes)
 {
 }
 
-GKModelStorer::GKModelRestorerObj::GKModelRestorerObj(unsigned int objectId, GKType* objectType,
-                                                      const QByteArray& bytes)
-    : object(nullptr), id(objectId), type(objectType), data(bytes)
+GKModelStorer::GKModelRestorerObj::GKModelRestorerObj(
+    unsigned int objectId, GKType* objectType, const QByteArray& bytes)
+    : object(nullptr)
+    , id(objectId)
+    , type(objectType)
+    , data(bytes)
 {
 }
 
 GKModelStorer::GKModelStorer()
-    : restoringBase(false), revisionMode(false), device(nullptr), lastId(0)
+    : restoringBase(false)
+    , revisionMode(false)
+    , device(nullptr)
+    , lastId(0)
 {
 }
 
@@ -220,7 +232,8 @@ bool GKModelStorer::store(const QString& fileName, bool resetIds, const QString&
     StatusKeeper statuses(model);
     statuses.note(model);
 
-    stream << projectMagic << quint32(currentStreamVersion) << model->getUID() << quint32(GKModel::softwareVersion);
+    stream << projectMagic << quint32(currentStreamVersion) << model->getUID()
+           << quint32(GKModel::softwareVersion);
     stream << qint8(0);
 
     // The texts given to the storer are the plug-ins' latest; the model's fill in the others.
@@ -273,7 +286,8 @@ bool GKModelStorer::store(const QString& fileName, bool resetIds, const QString&
         for (const GKCatalog::ObjectMap& objects : catalog.getObjects())
             used += objects.keys().toVector();
         // Removed objects' ids are never handed out again either.
-        for (auto it = catalog.getDeathObjects().constBegin(); it != catalog.getDeathObjects().constEnd(); ++it)
+        for (auto it = catalog.getDeathObjects().constBegin(); it != catalog.getDeathObjects().constEnd();
+             ++it)
             used.append(unsigned(it.key()));
         std::sort(used.begin(), used.end());
         used.erase(std::unique(used.begin(), used.end()), used.end());
@@ -308,7 +322,7 @@ bool GKModelStorer::store(const QString& fileName, bool resetIds, const QString&
         more = false;
         QList<GKObject*> referred = stream.getStoreReferenceObjects().values();
         std::sort(referred.begin(), referred.end(),
-                  [](const GKObject* a, const GKObject* b) { return a->getId() < b->getId(); });
+            [](const GKObject* a, const GKObject* b) { return a->getId() < b->getId(); });
         for (GKObject* object : referred) {
             if (done.contains(object))
                 continue;
@@ -331,8 +345,8 @@ bool GKModelStorer::store(const QString& fileName, bool resetIds, const QString&
 
     if (stream.status() != QDataStream::Ok || !file.commit()) {
         qDebug("Cannot write file %s", fileName.toLocal8Bit().constData());
-        model->getLog().addError(tr("The project could not be written to %1; the file on disk is unchanged.")
-                                     .arg(fileName));
+        model->getLog().addError(
+            tr("The project could not be written to %1; the file on disk is unchanged.").arg(fileName));
         return false;
     }
     statuses.keep();
@@ -482,7 +496,7 @@ unsigned int GKModelStorer::readProject(GKDataStream& stream, bool full)
         GKDataStream& stream;
         QIODevice* device;
         ~DeviceBack() { stream.setDevice(device); }
-    } back{stream, device};
+    } back { stream, device };
 
     const QList<QPair<QString, QString>> plugins = model->readPluginDataSection(stream);
     if (full && apply) {
@@ -527,7 +541,8 @@ unsigned int GKModelStorer::readProject(GKDataStream& stream, bool full)
                 stream >> code >> typeId >> data;
                 failIfDamaged(stream, *model, "object records");
                 if (code > 0 && data.size() == size)
-                    records.insert(unsigned(code), GKModelRestorerObj(unsigned(code), idTypeMap.value(typeId), data));
+                    records.insert(
+                        unsigned(code), GKModelRestorerObj(unsigned(code), idTypeMap.value(typeId), data));
                 else
                     qDebug("Got a bad object byte array size");
             } else {
@@ -597,9 +612,9 @@ unsigned int GKModelStorer::readProject(GKDataStream& stream, bool full)
     return software;
 }
 
-void GKModelStorer::mixBaseAndRevision(GKDataStream& stream, const QMap<unsigned int, GKModelRestorerObj>& baseRecords,
-                                       const QMap<int, GKType*>& baseTypes, const QMap<int, GKColumn*>& baseColumns,
-                                       int baseLastId)
+void GKModelStorer::mixBaseAndRevision(GKDataStream& stream,
+    const QMap<unsigned int, GKModelRestorerObj>& baseRecords, const QMap<int, GKType*>& baseTypes,
+    const QMap<int, GKColumn*>& baseColumns, int baseLastId)
 {
     if (!model)
         return;

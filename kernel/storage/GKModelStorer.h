@@ -7,8 +7,8 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QSet>
 #include <QMap>
+#include <QSet>
 #include <QString>
 
 class GKColumn;
@@ -76,8 +76,7 @@ protected:
     unsigned int restore(GKDataStream& stream, bool full);
     /// Restores the base's objects that the revision does not carry, then the revision's own objects.
     void mixBaseAndRevision(GKDataStream& stream, const QMap<unsigned int, GKModelRestorerObj>& baseRecords,
-                            const QMap<int, GKType*>& baseTypes, const QMap<int, GKColumn*>& baseColumns,
-                            int baseLastId);
+        const QMap<int, GKType*>& baseTypes, const QMap<int, GKColumn*>& baseColumns, int baseLastId);
 
 private:
     unsigned int readProject(GKDataStream& stream, bool full);

@@ -65,7 +65,8 @@ void GKModelStorerBase::postRestoreData(GKDataStream& stream)
     QVector<unsigned int> others;
     for (auto it = catalog.getObjects().constBegin(); it != catalog.getObjects().constEnd(); ++it) {
         GKType* type = it.key();
-        if (type && ((centroid && type->inherits(centroid)) || (externalLayer && type->inherits(externalLayer))))
+        if (type
+            && ((centroid && type->inherits(centroid)) || (externalLayer && type->inherits(externalLayer))))
             continue;
         others += it.value().keys().toVector();
     }

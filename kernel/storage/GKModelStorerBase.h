@@ -1,5 +1,6 @@
 #pragma once
-// Base of the project storers (file and SQL database): the model they work on and the set-up run after a restore.
+// Base of the project storers (file and SQL database): the model they work on and the set-up run after a
+// restore.
 
 #include "kernel/vrxkernel_export.h"
 

@@ -107,7 +107,7 @@ TEST_F(GKModelRestoreTest, EveryLayoutFrom1008ReadsItsRecords)
         qint8 flag;
     };
     // 1008 and 1009 carry no flag and always compress; 1010 and 1011 follow the flag.
-    const Case cases[] = {{1008, 0}, {1009, 0}, {1010, 1}, {1010, 0}, {1011, 1}, {1011, 0}};
+    const Case cases[] = { { 1008, 0 }, { 1009, 0 }, { 1010, 1 }, { 1010, 0 }, { 1011, 1 }, { 1011, 0 } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version * 10 + c.flag);
         Layout layout;
@@ -137,12 +137,12 @@ TEST_F(GKModelRestoreTest, VersionsOutsideTheReadableRangeFailWithTheirCode)
         int code;
     };
     const Case cases[] = {
-        {"empty file", QByteArray(), 1},
-        {"wrong magic", wrongMagic, 1},
-        {"format 1012", withVersion(good, 1012), 3},
-        {"format 1002", withVersion(good, 1002), 4},
-        {"old layout of a release before 5010500", writeProject(model, old), 4},
-        {"software one above this release", withSoftware(good, 6100001), 3},
+        { "empty file", QByteArray(), 1 },
+        { "wrong magic", wrongMagic, 1 },
+        { "format 1012", withVersion(good, 1012), 3 },
+        { "format 1002", withVersion(good, 1002), 4 },
+        { "old layout of a release before 5010500", writeProject(model, old), 4 },
+        { "software one above this release", withSoftware(good, 6100001), 3 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -167,8 +167,8 @@ TEST_F(GKModelRestoreTest, OldLayoutReadsObjectsWhereTheyAreFirstReferred)
         stream.setVersion(1007);
         stream << magic << quint32(1007) << QStringLiteral("{old-uid}") << quint32(5010500);
         stream << qint32(0) << QString();
-        const QStringList typeNames = {QStringLiteral("GKObject"), QStringLiteral("GKModel"),
-                                       QStringLiteral("GKStreamItem")};
+        const QStringList typeNames
+            = { QStringLiteral("GKObject"), QStringLiteral("GKModel"), QStringLiteral("GKStreamItem") };
         stream << qint32(typeNames.size());
         for (const QString& name : typeNames) {
             GKType* type = source->getType(name);
@@ -225,9 +225,9 @@ TEST_F(GKModelRestoreTest, RenamedTypesAndColumnsAndUnknownColumns)
     oldTool->setFactory(&makeObject);
     GKType* item = model->getType(QStringLiteral("GKStreamItem"));
     GKColumn* speed = item->addColumn(QStringLiteral("GTulvexModule::speed"), QStringLiteral("Speed"),
-                                      GKColumn::Double, GKColumn::eExternal);
-    GKColumn* flow = item->addColumn(QStringLiteral("DYNAMIC::SR_flow"), QStringLiteral("Flow"), GKColumn::String,
-                                     GKColumn::eExternal);
+        GKColumn::Double, GKColumn::eExternal);
+    GKColumn* flow = item->addColumn(
+        QStringLiteral("DYNAMIC::SR_flow"), QStringLiteral("Flow"), GKColumn::String, GKColumn::eExternal);
     speed->setConversion(GKColumn::eSpeedConversion);
     GKObject::clearColumnsCache();
     GKObject* tool = model->newObject(oldTool);
@@ -295,7 +295,7 @@ TEST_F(GKModelRestoreTest, ObjectsOfAMissingLibraryAreSkipped)
     EXPECT_EQ(copy->getName(), holder->getName());
     EXPECT_EQ(copy->getDataValueObject(column(target, "GKStreamItem::partner")), nullptr);
     EXPECT_EQ(copy->getDataValueString(column(target, "GKStreamItem::label")),
-              holder->getDataValueString(column(model, "GKStreamItem::label")));
+        holder->getDataValueString(column(model, "GKStreamItem::label")));
     EXPECT_EQ(recordedObjects(target), recordedObjects(model) - 1);
 }
 
@@ -369,10 +369,10 @@ TEST_F(GKModelRestoreTest, CutShortOrCorruptStreamsFailWithTheFatalCode)
         QByteArray bytes;
     };
     const Case cases[] = {
-        {"header only", good.left(softwareOffset(good) + 5)},
-        {"cut in the middle", good.left(good.size() / 2)},
-        {"cut before the last bytes", good.left(good.size() - 30)},
-        {"plug-in count beyond the file", hugeCount},
+        { "header only", good.left(softwareOffset(good) + 5) },
+        { "cut in the middle", good.left(good.size() / 2) },
+        { "cut before the last bytes", good.left(good.size() - 30) },
+        { "plug-in count beyond the file", hugeCount },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -418,7 +418,7 @@ TEST_F(GKModelRestoreTest, NullRootFolderReferenceIsRepaired)
 
 TEST_F(GKModelRestoreTest, FinishingStepsRearrangeOnlyOldProjects)
 {
-    for (unsigned int version : {1007u, 6100000u}) {
+    for (unsigned int version : { 1007u, 6100000u }) {
         SCOPED_TRACE(version);
         GKModel* target = readerModel();
         target->initNewModel();
@@ -430,7 +430,8 @@ TEST_F(GKModelRestoreTest, FinishingStepsRearrangeOnlyOldProjects)
         target->setStatus(GKObject::eModified);
         target->finishRestore(version);
         const bool old = version < 600000;
-        EXPECT_EQ(layer->getInternalName(), old ? QStringLiteral("Sub-Networks") : QStringLiteral("Problem Nets"));
+        EXPECT_EQ(
+            layer->getInternalName(), old ? QStringLiteral("Sub-Networks") : QStringLiteral("Problem Nets"));
         EXPECT_EQ(layer->getLevel(), old ? 50u : 3u);
         EXPECT_EQ(layer->allowObjectsEdition(), old ? true : editable);
         EXPECT_EQ(target->getRootFolder()->getName(), QStringLiteral("Project"));
@@ -471,7 +472,7 @@ TEST_F(GKModelRestoreTest, MergeAddsObjectsAndKeepsTheModelsOwnData)
     EXPECT_LT(model->getLastAssignedId(), 90000u);
     QStringList names;
     for (const GKCatalog::ObjectMap* objects :
-         model->getCatalog().getUsedSubTypesFromType(model->getType(QStringLiteral("GKStreamItem")))) {
+        model->getCatalog().getUsedSubTypesFromType(model->getType(QStringLiteral("GKStreamItem")))) {
         for (GKObject* object : *objects)
             names.append(object->getName());
     }
@@ -482,7 +483,7 @@ TEST_F(GKModelRestoreTest, MergeAddsObjectsAndKeepsTheModelsOwnData)
 TEST_F(GKModelRestoreTest, MergeRefusesReleasesBeforeTheMergeMinimum)
 {
     fillNamesOnly(model);
-    for (quint32 software : {6000099u, 6000100u}) {
+    for (quint32 software : { 6000099u, 6000100u }) {
         SCOPED_TRACE(software);
         Layout layout;
         layout.software = software;
@@ -515,7 +516,7 @@ TEST_F(GKModelRestoreTest, CopyHeaderReadsBackIntoTheStreamsTables)
     fill(model);
     GKType* item = model->getType(QStringLiteral("GKStreamItem"));
     GKColumn* extra = item->addColumn(QStringLiteral("GKStreamItem::onlyHere"), QStringLiteral("Only here"),
-                                      GKColumn::Double, GKColumn::eExternal);
+        GKColumn::Double, GKColumn::eExternal);
     GKObject* object = model->getCatalog().findObjectByExternalId(QStringLiteral("ext-2"));
     object->setDataValue(extra, QVariant(12.5));
     GKObject::clearColumnsCache();
@@ -542,7 +543,7 @@ TEST_F(GKModelRestoreTest, CopyHeaderReadsBackIntoTheStreamsTables)
     ASSERT_NE(made, nullptr);
     EXPECT_DOUBLE_EQ(copy->getDataValueDouble(made), 12.5);
     EXPECT_EQ(copy->getDataValueString(column(target, "GKStreamItem::label")),
-              object->getDataValueString(column(model, "GKStreamItem::label")));
+        object->getDataValueString(column(model, "GKStreamItem::label")));
 }
 
 TEST_F(GKModelRestoreTest, CopyHeaderOfAnotherVersion)

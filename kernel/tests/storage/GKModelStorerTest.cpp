@@ -1,7 +1,7 @@
 // The project file storer: safe writing with a backup, compacted ids, its own reader, base projects and the
 // set-up after a restore.
-#include "kernel/core/GKModel.h"
 #include "kernel/storage/GKModelStorer.h"
+#include "kernel/core/GKModel.h"
 #include "kernel/tests/storage/ProjectFileTest.h"
 
 #include <QDir>
@@ -61,7 +61,7 @@ class GKModelStorerTest : public ProjectFileTest
 {
 protected:
     QString store(GKModel* source, const QString& name, bool resetIds = false,
-                  const QString& extra = QStringLiteral("gui"))
+        const QString& extra = QStringLiteral("gui"))
     {
         GKModelStorer storer;
         storer.setModel(source, {});
@@ -96,7 +96,8 @@ TEST_F(GKModelStorerTest, StorerReadsBackItsFileAndTheTextAfterIt)
 {
     fill(model);
     model->setStatus(GKObject::eModified);
-    const QString file = store(model, QStringLiteral("project.vrx"), false, QStringLiteral("<window state='max'/>"));
+    const QString file
+        = store(model, QStringLiteral("project.vrx"), false, QStringLiteral("<window state='max'/>"));
     EXPECT_EQ(model->getStatus(), GKObject::eSaved);
 
     GKModel* target = readerModel();
@@ -116,7 +117,7 @@ TEST_F(GKModelStorerTest, StorerReadsBackItsFileAndTheTextAfterIt)
     EXPECT_EQ(target->getRootFolder()->getId(), model->getRootFolder()->getId());
     // Plug-in data go to the storer, not to the model.
     EXPECT_EQ(storer.getDataForPluginsAfterRestore().value(QStringLiteral("Some Plugin")),
-              QStringLiteral("<plugin speed='3'/>"));
+        QStringLiteral("<plugin speed='3'/>"));
     EXPECT_TRUE(target->getPluginData(QStringLiteral("Some Plugin")).isEmpty());
     EXPECT_EQ(storer.getRecords().size(), int(recordedObjects(model) + 2));
 
@@ -179,10 +180,11 @@ TEST_F(GKModelStorerTest, DeviceThatFailsWhileWritingLeavesTheOldFileAsItWas)
     EXPECT_EQ(readFile(file + QStringLiteral(".old")), before);
     // Nothing reads as saved that is not on disk.
     EXPECT_EQ(model->getStatus(), GKObject::eModified);
-    EXPECT_EQ(model->getCatalog().find(QStringLiteral("padding item number 7 with a long name"),
-                                       model->getType(QStringLiteral("GKStreamItem")))
+    EXPECT_EQ(model->getCatalog()
+                  .find(QStringLiteral("padding item number 7 with a long name"),
+                      model->getType(QStringLiteral("GKStreamItem")))
                   ->getStatus(),
-              GKObject::eNew);
+        GKObject::eNew);
     EXPECT_GE(errorCount(model->getLog()), 1);
     // No temporary file is left behind.
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 2);
@@ -217,8 +219,8 @@ TEST_F(GKModelStorerTest, ResetIdsNumbersFromTenAndKeepsTheObjectsInMemory)
     for (int i = 0; i < read.size(); ++i)
         EXPECT_EQ(read.at(i), unsigned(10 + i));
     // References follow the new numbering.
-    GKObject* last = target->getCatalog().find(QStringLiteral("item 4 <&> \"quoted\""),
-                                               target->getType(QStringLiteral("GKStreamItem")));
+    GKObject* last = target->getCatalog().find(
+        QStringLiteral("item 4 <&> \"quoted\""), target->getType(QStringLiteral("GKStreamItem")));
     ASSERT_NE(last, nullptr);
     GKObject* partner = last->getDataValueObject(column(target, "GKStreamItem::partner"));
     ASSERT_NE(partner, nullptr);
@@ -246,13 +248,13 @@ TEST_F(GKModelStorerTest, StorerRefusesWhatItCannotRead)
     };
     // Layouts before records with sizes are refused rather than misread.
     const Case cases[] = {
-        {"wrong magic", wrongMagic, 1},
-        {"format 1012", withVersion(1012), 3},
-        {"old layout 1007", withVersion(1007), 4},
-        {"old layout 1002", withVersion(1002), 4},
-        {"software one above this release", newer, 3},
-        {"cut short", good.left(good.size() - 40), 2},
-        {"header only", good.left(flagOffset(good) + 1), 2},
+        { "wrong magic", wrongMagic, 1 },
+        { "format 1012", withVersion(1012), 3 },
+        { "old layout 1007", withVersion(1007), 4 },
+        { "old layout 1002", withVersion(1002), 4 },
+        { "software one above this release", newer, 3 },
+        { "cut short", good.left(good.size() - 40), 2 },
+        { "header only", good.left(flagOffset(good) + 1), 2 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -265,7 +267,8 @@ TEST_F(GKModelStorerTest, StorerRefusesWhatItCannotRead)
 TEST_F(GKModelStorerTest, CompressedFileIsOneBlockAfterTheFlag)
 {
     fill(model);
-    const QByteArray good = readFile(store(model, QStringLiteral("plain.vrx"), false, QStringLiteral("after")));
+    const QByteArray good
+        = readFile(store(model, QStringLiteral("plain.vrx"), false, QStringLiteral("after")));
     const int flag = flagOffset(good);
     ASSERT_EQ(good.at(flag), 0);
 
@@ -300,7 +303,8 @@ TEST_F(GKModelStorerTest, SetUpRunsOnTheCallingThreadCentroidsFirst)
 {
     auto prepare = [](GKModel* target) {
         target->getType(QStringLiteral("GKCentroid"))->setFactory(&makeRecorder);
-        target->registerType(QStringLiteral("GKRecorded"), QStringLiteral("GKObject"))->setFactory(&makeRecorder);
+        target->registerType(QStringLiteral("GKRecorded"), QStringLiteral("GKObject"))
+            ->setFactory(&makeRecorder);
     };
     prepare(model);
     fill(model);

@@ -32,7 +32,8 @@ public:
         if (getName() == QLatin1String("bad"))
             return false;
         GKObject* needed = needs ? getDataValueObject(needs) : nullptr;
-        return !(needed && stream.isAnInvalidRestoredObject(needed->getId())) && GKObject::checkForValidity(stream);
+        return !(needed && stream.isAnInvalidRestoredObject(needed->getId()))
+            && GKObject::checkForValidity(stream);
     }
 };
 
@@ -53,18 +54,18 @@ protected:
     {
         GKType* item = target->getType(QStringLiteral("GKStreamItem"));
         item->addColumn(QStringLiteral("GKStreamItem::count"), QStringLiteral("Count"), GKColumn::Int,
-                        GKColumn::eExternal);
+            GKColumn::eExternal);
         item->addColumn(QStringLiteral("GKStreamItem::label"), QStringLiteral("Label"), GKColumn::String,
-                        GKColumn::eExternal);
+            GKColumn::eExternal);
         item->addColumn(QStringLiteral("GKStreamItem::weight"), QStringLiteral("Weight"), GKColumn::Double,
-                        GKColumn::eExternal);
-        GKColumn* partner = item->addColumn(QStringLiteral("GKStreamItem::partner"), QStringLiteral("Partner"),
-                                            GKColumn::Object, GKColumn::eExternal);
+            GKColumn::eExternal);
+        GKColumn* partner = item->addColumn(QStringLiteral("GKStreamItem::partner"),
+            QStringLiteral("Partner"), GKColumn::Object, GKColumn::eExternal);
         partner->setObjectType(item);
         GKType* chain = target->registerType(QStringLiteral("GKChainItem"), QStringLiteral("GKObject"));
         chain->setFactory([](GKModel*, GKType*) -> GKObject* { return new GKChainItem(); });
         GKChainItem::needs = chain->addColumn(QStringLiteral("GKChainItem::needs"), QStringLiteral("Needs"),
-                                              GKColumn::Object, GKColumn::eExternal);
+            GKColumn::Object, GKColumn::eExternal);
         GKObject::clearColumnsCache();
     }
 
@@ -105,7 +106,8 @@ protected:
             item->setDescription(QStringLiteral("description %1").arg(i));
             item->setExternalId(QStringLiteral("ext-%1").arg(i));
             item->setDataValue(column(target, "GKStreamItem::count"), QVariant(i * 10));
-            item->setDataValue(column(target, "GKStreamItem::label"), QVariant(QStringLiteral("label ä %1").arg(i)));
+            item->setDataValue(
+                column(target, "GKStreamItem::label"), QVariant(QStringLiteral("label ä %1").arg(i)));
             item->setDataValue(column(target, "GKStreamItem::weight"), QVariant(0.1 * i + 1.0 / 3.0));
             item->setDataValueObject(column(target, "GKStreamItem::partner"), previous);
             group->append(item);
@@ -217,7 +219,8 @@ protected:
         if (layout.version > 1009)
             stream << layout.compressed;
         stream << qint32(source->getDataForPlugins().size());
-        for (auto it = source->getDataForPlugins().constBegin(); it != source->getDataForPlugins().constEnd(); ++it)
+        for (auto it = source->getDataForPlugins().constBegin(); it != source->getDataForPlugins().constEnd();
+             ++it)
             stream << it.key() << it.value();
         QString preferences;
         source->getPreferences().store(preferences);
@@ -259,7 +262,8 @@ protected:
         if (layout.extraRecords)
             layout.extraRecords(stream, typeIds);
         stream << qint32(0) << qint32(0);
-        stream.storeReference(layout.writeRoot ? source->getRootFolder() : nullptr, GKDataStream::eOwnedObject);
+        stream.storeReference(
+            layout.writeRoot ? source->getRootFolder() : nullptr, GKDataStream::eOwnedObject);
         if (stream.getTypeVersion(QStringLiteral("GKModel")) > 1002)
             stream << source->getAuthor() << source->getCreationTime() << source->getLastModificationTime();
         return bytes;
@@ -298,14 +302,16 @@ protected:
                     case GKColumn::Int:
                     case GKColumn::UInt:
                     case GKColumn::Enum:
-                        EXPECT_EQ(copy->getDataValueInt(other), original->getDataValueInt(c)) << c->getName().toStdString();
+                        EXPECT_EQ(copy->getDataValueInt(other), original->getDataValueInt(c))
+                            << c->getName().toStdString();
                         break;
                     case GKColumn::Double:
                         EXPECT_DOUBLE_EQ(copy->getDataValueDouble(other), original->getDataValueDouble(c))
                             << c->getName().toStdString();
                         break;
                     case GKColumn::Bool:
-                        EXPECT_EQ(copy->getDataValueBool(other), original->getDataValueBool(c)) << c->getName().toStdString();
+                        EXPECT_EQ(copy->getDataValueBool(other), original->getDataValueBool(c))
+                            << c->getName().toStdString();
                         break;
                     default:
                         EXPECT_EQ(copy->getDataValueString(other), original->getDataValueString(c))
@@ -332,7 +338,8 @@ protected:
                         EXPECT_DOUBLE_EQ(q->getPoints().at(i).y, p->getPoints().at(i).y);
                         EXPECT_DOUBLE_EQ(q->getPoints().at(i).z, p->getPoints().at(i).z);
                     }
-                    EXPECT_EQ(q->getLayer() ? q->getLayer()->getId() : 0u, p->getLayer() ? p->getLayer()->getId() : 0u);
+                    EXPECT_EQ(q->getLayer() ? q->getLayer()->getId() : 0u,
+                        p->getLayer() ? p->getLayer()->getId() : 0u);
                 }
             }
         }
