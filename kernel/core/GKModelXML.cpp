@@ -14,7 +14,3 @@ void GKModel::restoreXML(GKTextStream& stream, QDomNode& node)
     GKObject::restoreXML(stream, node);
     geoModel->restoreXML(stream, node);
 }
-
-// The XML document reader and writer come with the storage layer; GKModelDocument.cpp.pending holds them.
-void GKModel::readXML(GKTextStream&) {}
-void GKModel::writeXML(GKTextStream&) {}

@@ -29,9 +29,11 @@ public:
     void setVersion(unsigned int value) { version = value; }
     unsigned int getVersion() const { return version; }
 
-    /// Writes the whole document of the model to the device.
+    /// Writes the whole document of the model to the device. A QSaveFile is committed here, so that it
+    /// replaces its file only with a complete document; the status is WriteFailed when the device failed.
     void generateXML();
-    /// Fills the stream's model, which should be empty, from a parsed document.
+    /// Fills the stream's model, which should be empty, from a parsed document; the status is ReadCorruptData
+    /// when the document is no project.
     void readXML(QDomDocument& document);
 
     /// Adds one line of ready-made XML to the document being written.
@@ -47,6 +49,13 @@ public:
     void storeXMLReference(const QString& elementName, GKObject* object);
     /// The object read under the element's "id", or null (null node, id 0, id not read).
     GKObject* restoreXMLReference(const QDomNode& node) const;
+
+    /// Writes the model as an XML project file: the previous file is first copied to fileName + ".old", then
+    /// replaced only once the whole document is written. False, with a message on the model's log, on failure.
+    static bool writeProjectFile(GKModel* model, const QString& fileName);
+    /// Reads an XML project file into a new model. False, with a message on the model's log, when the file
+    /// cannot be read or is not a well-formed project document.
+    static bool readProjectFile(GKModel* model, const QString& fileName);
 
     /// The id of a type or column, registering it first; 0 for null.
     unsigned int getTypeId(GKType* type);
@@ -70,9 +79,20 @@ protected:
     void decodePlugins(const QDomNode& node);
     void decodePreferences(const QDomNode& node);
 
+    /// Text for element content: "&", "<", ">" and carriage returns as references.
+    static QString escapeText(const QString& text);
+    /// Text for a single-quoted attribute value: escapeText plus the apostrophe, tabs and line feeds.
+    static QString escapeAttribute(const QString& text);
+
 private:
-    // Lets the unit tests look at the tables before the document writer and reader exist.
     friend class GKTextStreamTestAccess;
+
+    /// The id an object has in the document: the model is always 0.
+    quint32 documentId(const GKObject* object) const;
+    /// Writes text straight to the device.
+    void writeOut(const QString& text);
+    /// Runs a writer that adds to the text buffer and returns what it added, leaving the buffer as it was.
+    template <class Writer> QString capture(Writer writer);
 
     GKModel* model = nullptr;
     quint32 version = 1000;
