@@ -6,6 +6,9 @@
 #include "kernel/storage/GKDataStream.h"
 #include "kernel/vrxkernel_export.h"
 
+#include <QHash>
+#include <QSet>
+
 class GKFolder;
 class GKObject;
 class QFile;
@@ -27,7 +30,8 @@ protected:
     bool realImport(QFile& file, GKDataStream::GKDataStreamMergeMode mergeMode, GKLayer* layer,
                     const GKPoint& position);
 
-    /// The target's sub-folder named like the source folder; null when the source has no internal name.
+    /// The folder of the target tree that stands for the source folder: the target itself for the
+    /// merged root, else the target's sub-folder of the source's internal name; null for an empty name.
     GKFolder* findFolder(GKFolder* target, GKFolder* source, GKObject* object);
     /// Removes the object from the folder or from the first of its sub-folders that holds it.
     bool removeFromFolder(GKFolder* folder, GKObject* object);
@@ -42,6 +46,19 @@ protected:
 
     /// The root folder that the merged file brought in; not owned.
     GKFolder* mergedRootFolder;
+
+private:
+    /// True for an object the model held before this merge (Merge New reuses them).
+    bool isPreexisting(GKObject* object) const;
+    /// The last folder the merge created with the root folder's internal name, or null.
+    GKFolder* findMergedRootFolder() const;
+    /// Unlinks from the merged tree what belongs to the model, then deletes what is left of that tree.
+    void deleteMergedTree(GKFolder* modelRoot);
+
+    // The model's objects by id when the merge started.
+    QHash<unsigned int, GKObject*> objectsBefore;
+    // Folders entered by the current fold; a damaged tree may hold a folder twice or in a ring.
+    QSet<GKFolder*> foldedFolders;
 };
 
 extern "C" VRXKERNEL_EXPORT GKFilter* GKNetworkMergerFactory(GGui* gui, GKModel* model);
