@@ -100,5 +100,9 @@ QPair<GKColumn*, QVariant> GKTextStream::restoreXMLAttribute(const QDomNode& nod
     if (!column)
         return nothing;
     const QDomNode first = element.firstChild();
-    return QPair<GKColumn*, QVariant>(column, QVariant(first.isNull() ? QString(QLatin1String("")) : first.nodeValue()));
+    const QVariant text(first.isNull() ? QString(QLatin1String("")) : first.nodeValue());
+    // Booleans are written as "true" or "false", which the row's integer conversion would read as 0.
+    if (column->getColumnType() == GKColumn::Bool)
+        return QPair<GKColumn*, QVariant>(column, QVariant(text.toBool()));
+    return QPair<GKColumn*, QVariant>(column, text);
 }

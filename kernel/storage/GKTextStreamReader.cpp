@@ -37,6 +37,15 @@ QString unquoted(const QDomElement& element)
         return text.mid(1, text.size() - 2);
     return text;
 }
+void setTexts(GKObject* object, const QString& name, const QString& externalId, const QString& description)
+{
+    if (!name.isEmpty())
+        object->setName(name);
+    if (!externalId.isEmpty())
+        object->setExternalId(externalId);
+    if (!description.isEmpty())
+        object->setDescription(description);
+}
 } // namespace
 
 void GKTextStream::readXML(QDomDocument& document)
@@ -136,11 +145,12 @@ void GKTextStream::decodeCatalog(const QDomNode& node)
             else if (tag == QLatin1String("description"))
                 description = unquoted(child);
         }
-        if (id == 0)
-            continue;
-        // Documents that listed the model under its own id: the entry is the model's, not a new object.
-        if (type->inherits(model->getType(QStringLiteral("GKModel")))) {
-            objectsById.insert(id, model);
+        // The model's own entry: its texts are the model's. Documents that listed the model under its own id
+        // name it by type; that entry is the model too, not a new object.
+        if (id == 0 || type->inherits(model->getType(QStringLiteral("GKModel")))) {
+            setTexts(model, name, externalId, description);
+            if (id != 0)
+                objectsById.insert(id, model);
             continue;
         }
         // Ids are created exactly: one beyond the range of ids, or one already taken, would replace or
@@ -155,12 +165,7 @@ void GKTextStream::decodeCatalog(const QDomNode& node)
             qDebug("NULL in object creation for <%s>", type->getName().toLocal8Bit().constData());
             continue;
         }
-        if (!name.isEmpty())
-            object->setName(name);
-        if (!externalId.isEmpty())
-            object->setExternalId(externalId);
-        if (!description.isEmpty())
-            object->setDescription(description);
+        setTexts(object, name, externalId, description);
         objectsById.insert(id, object);
         model->registerUsedId(id);
     }

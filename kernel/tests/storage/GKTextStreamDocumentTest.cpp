@@ -26,6 +26,7 @@ const char* const textColumn = "GKStreamItem::textAtt";
 const char* const countColumn = "GKStreamItem::countAtt";
 const char* const ratioColumn = "GKStreamItem::ratioAtt";
 const char* const linkColumn = "GKStreamItem::linkAtt";
+const char* const flagColumn = "GKStreamItem::flagAtt";
 
 // A plug-in whose data lives in one model only, so that it leaves every other document alone.
 class XMLDataPlugin : public GKPlugin
@@ -101,6 +102,7 @@ protected:
         item->addColumn(countColumn, "Count", GKColumn::Int, GKColumn::eExternal);
         item->addColumn(ratioColumn, "Ratio", GKColumn::Double, GKColumn::eExternal);
         item->addColumn(linkColumn, "Link", GKColumn::Object, GKColumn::eExternal);
+        item->addColumn(flagColumn, "Flag", GKColumn::Bool, GKColumn::eExternal);
     }
 
     static QByteArray write(GKModel* source)
@@ -193,7 +195,7 @@ protected:
                 EXPECT_EQ(read->getName(), original->getName());
                 EXPECT_EQ(read->getExternalId(), original->getExternalId());
                 EXPECT_EQ(read->getDescription(), original->getDescription());
-                for (const char* column : { textColumn, countColumn, ratioColumn, linkColumn })
+                for (const char* column : { textColumn, countColumn, ratioColumn, linkColumn, flagColumn })
                     EXPECT_EQ(value(read, column), value(original, column)) << column << " of " << original->getId();
                 EXPECT_EQ(read->getStatus(), GKObject::eSaved);
             }
@@ -246,12 +248,14 @@ TEST_F(GKTextStreamDocumentTest, ObjectsAndValuesSurviveRepeatedSaveAndOpen)
         setValue(object, textColumn, text);
         setValue(object, countColumn, int(id) * -7);
         setValue(object, ratioColumn, 1.0 / 3.0 + id);
+        setValue(object, flagColumn, id % 2 == 0);
         objects.append(object);
     }
     GKObject* other = newItem(model, "GKStreamOther", 5, QStringLiteral("other"));
     setValue(objects.first(), linkColumn, other->getId());
     setValue(objects.last(), textColumn, QString(""));
 
+    model->setDescription(QStringLiteral("the model's <own> text"));
     GKModel* current = model;
     for (int cycle = 0; cycle < 3; ++cycle) {
         GKModel* copy = reread(write(current));
@@ -261,6 +265,7 @@ TEST_F(GKTextStreamDocumentTest, ObjectsAndValuesSurviveRepeatedSaveAndOpen)
                   copy->getCatalog().find(5));
         EXPECT_EQ(copy->getStatus(), GKObject::eSaved);
         EXPECT_TRUE(copy->getCommander().undoName().isEmpty());
+        EXPECT_EQ(copy->getDescription(), model->getDescription());
         current = copy;
     }
     // Ids taken from the document are used: new objects go past them.
