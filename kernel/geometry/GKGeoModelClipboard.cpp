@@ -369,7 +369,26 @@ QVector<GKObject*> GKGeoModel::restorePastedObjects(GKDataStream& stream, GKLaye
         if (bottom && sectionObjectType && object->isA(sectionObjectType)
             && (!bottom->getTopObjects() || !bottom->getTopObjects()->contains(object)))
             bottom->addTopObject(object);
-        add(entry.second, object);
+        GKLayer* layer = entry.second;
+        const QVector<GKGeoObject*> stacked = object->getTopObjects() ? *object->getTopObjects()
+                                                                       : QVector<GKGeoObject*>();
+        if (dynamic_cast<GKLayer*>(object) || !layer) {
+            add(layer, object);
+        } else {
+            // As add does, except that stacked objects the geo model's post-restore already put into
+            // the layer are not entered a second time.
+            if (!layer->contains(object))
+                layer->add(object);
+            for (GKGeoObject* top : stacked) {
+                if (!layer->contains(top))
+                    layer->add(top);
+            }
+            const GKBBox box = object->getBBox();
+            if (!box.isUndefined())
+                expandWorld(box, GKPoint::zero);
+            if (!object->getGroup())
+                selection.selectMultiple(object);
+        }
         pasteBox.expand3D(object->getBBox());
     }
     postProcessTopObjects();

@@ -3,6 +3,7 @@
 #include "kernel/core/GKLog.h"
 #include "kernel/core/GKLogEntry.h"
 #include "kernel/core/GKObjectConnection.h"
+#include "kernel/geometry/GKGeoObjectGroup.h"
 #include "kernel/network/GKNode.h"
 #include "kernel/network/GKSection.h"
 #include "kernel/network/GKTurning.h"
@@ -359,4 +360,66 @@ TEST_F(GKGeoModelClipboardTest, InvalidPastedObjectsAreDeletedAndNotKeptByThePas
     model->getCommander().addCommand(nullptr);
     EXPECT_EQ(destroyed, 2);
     EXPECT_EQ(layer->getObjects().size(), 2);
+}
+
+TEST_F(GKGeoModelClipboardTest, LinkedObjectsKeepTheirLinksInAModelWhoseIdsOverlap)
+{
+    GKLayer* layer = newLayer();
+    // Ids the other model will hand out for the paste are ids of the copied objects here.
+    for (int i = 0; i < 3; ++i)
+        placedPoint(layer, GKPoint(-50, -50, 0));
+    GKDPoint* a = placedPoint(layer, GKPoint(0, 0, 0));
+    GKDPoint* b = placedPoint(layer, GKPoint(10, 0, 0));
+    GKDPoint* c = placedPoint(layer, GKPoint(5, 0, 0));
+    GKDPoint* onC = create<GKDPoint>("GKDPoint");
+    onC->setPosition(GKPoint(5, 1, 0));
+    c->addTopObject(onC);
+    geo().add(layer, onC);
+    auto* toB = dynamic_cast<GKObjectConnection*>(model->newObject("CountedConnection"));
+    toB->setConnectionObject(b);
+    a->addConnection(toB);
+    auto* group = create<GKGeoObjectGroup>("GKGeoObjectGroup");
+    GKDPoint* m1 = placedPoint(layer, GKPoint(20, 0, 0));
+    GKDPoint* m2 = placedPoint(layer, GKPoint(30, 0, 0));
+    group->addObject(m1);
+    group->addObject(m2);
+    geo().add(layer, group);
+    selectOnly({b, a, c, group});
+    geo().copyToClipboard();
+
+    GKModel* other = createModel();
+    GKType* connections = other->registerType("CountedConnection", "GKObjectConnection");
+    connections->setFactory(make<CountedConnection>);
+    connections->setStoreObjectsOnModel(false);
+    GKGeoModel& target = other->getGeoModel();
+    target.pasteFromClipboard(GKPoint(0, 0, 0));
+    GKLayer* pasteLayer = target.getActiveLayer(true);
+    const QList<GKObject*> selected = target.getSelection().getObjects();
+    ASSERT_EQ(selected.size(), 4);
+    auto* pastedB = dynamic_cast<GKDPoint*>(selected.at(0));
+    auto* pastedA = dynamic_cast<GKDPoint*>(selected.at(1));
+    auto* pastedC = dynamic_cast<GKDPoint*>(selected.at(2));
+    auto* pastedGroup = dynamic_cast<GKGeoObjectGroup*>(selected.at(3));
+    ASSERT_TRUE(pastedA && pastedB && pastedC && pastedGroup);
+    EXPECT_EQ(pastedA->getModel(), other);
+    // The connection leads to the pasted copy of b, the stacked object sits on the copy of c.
+    ASSERT_NE(pastedA->getConnections(), nullptr);
+    ASSERT_EQ(pastedA->getConnections()->size(), 1);
+    EXPECT_EQ(pastedA->getConnections()->first()->getConnectionObject(), pastedB);
+    ASSERT_NE(pastedC->getTopObjects(), nullptr);
+    ASSERT_EQ(pastedC->getTopObjects()->size(), 1);
+    GKGeoObject* pastedTop = pastedC->getTopObjects()->first();
+    EXPECT_EQ(pastedTop->getModel(), other);
+    EXPECT_EQ(pastedTop->getBottomObject(), pastedC);
+    EXPECT_EQ(pasteLayer->getObjects().count(pastedTop), 1);
+    // Members come along, each once in the layer, and move with their group.
+    ASSERT_EQ(pastedGroup->getObjects().size(), 2);
+    for (GKGeoObject* member : pastedGroup->getObjects()) {
+        EXPECT_EQ(member->getModel(), other);
+        EXPECT_EQ(pasteLayer->getObjects().count(member), 1);
+    }
+    // The copies span 0..30 in x and are centred on the paste point.
+    EXPECT_DOUBLE_EQ(pastedA->getPosition().x, -15.0);
+    EXPECT_DOUBLE_EQ(static_cast<GKDPoint*>(pastedGroup->getObjects().at(1))->getPosition().x, 15.0);
+    delete other;
 }
