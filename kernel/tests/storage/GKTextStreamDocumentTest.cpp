@@ -7,6 +7,8 @@
 #include "kernel/core/GKPlugin.h"
 #include "kernel/core/GKPreferencesValues.h"
 #include "kernel/geometry/GKGeoModel.h"
+#include "kernel/geometry/GKLayer.h"
+#include "kernel/geometry/GKPolyline.h"
 #include "kernel/tests/storage/StorageModelTest.h"
 #include "kernel/tests/support/GKTextStreamTestAccess.h"
 
@@ -256,6 +258,11 @@ TEST_F(GKTextStreamDocumentTest, ObjectsAndValuesSurviveRepeatedSaveAndOpen)
     setValue(objects.last(), textColumn, QString(""));
 
     model->setDescription(QStringLiteral("the model's <own> text"));
+    const QString text = decode(write(model));
+    for (const char* form : { "<attr col='GKStreamItem::textAtt'>a &amp; b</attr>",
+                              "<attr col='GKStreamItem::textAtt'><![CDATA[   ]]></attr>",
+                              "<name>\"&lt;tag attr='x'&gt;\"</name>", "<attr col='GKStreamItem::flagAtt'>true</attr>" })
+        EXPECT_TRUE(text.contains(QString::fromUtf8(form))) << form;
     GKModel* current = model;
     for (int cycle = 0; cycle < 3; ++cycle) {
         GKModel* copy = reread(write(current));
@@ -270,6 +277,40 @@ TEST_F(GKTextStreamDocumentTest, ObjectsAndValuesSurviveRepeatedSaveAndOpen)
     }
     // Ids taken from the document are used: new objects go past them.
     EXPECT_GT(current->getNewId(), id);
+}
+
+TEST_F(GKTextStreamDocumentTest, GeoObjectsComeBackInTheirLayersWithTheirGeometry)
+{
+    GKLayer* network = model->getGeoModel().getActiveLayer(false);
+    ASSERT_NE(network, nullptr);
+    auto* second = dynamic_cast<GKLayer*>(newItem(model, "GKLayer", -1, QStringLiteral("sketch & notes")));
+    ASSERT_NE(second, nullptr);
+    model->getGeoModel().add(nullptr, second);
+    auto* line = dynamic_cast<GKPolyline*>(newItem(model, "GKPolyline", -1, QStringLiteral("kerb")));
+    ASSERT_NE(line, nullptr);
+    GKPoints points;
+    points.append(GKPoint(0.5, -1.25, 3));
+    points.append(GKPoint(1e6 / 3, 2.0 / 7, 0));
+    points.append(GKPoint(-4, 8, -0.001));
+    line->setPoints(points);
+    model->getGeoModel().add(second, line);
+
+    GKModel* copy = reread(write(model));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->getGeoModel().getActiveLayer(false), copy->getCatalog().find(network->getId()));
+    auto* readLine = dynamic_cast<GKPolyline*>(copy->getCatalog().find(line->getId()));
+    ASSERT_NE(readLine, nullptr);
+    EXPECT_EQ(readLine->getName(), QStringLiteral("kerb"));
+    ASSERT_NE(readLine->getLayer(), nullptr);
+    EXPECT_EQ(readLine->getLayer()->getId(), second->getId());
+    EXPECT_EQ(readLine->getLayer()->getName(), QStringLiteral("sketch & notes"));
+    EXPECT_TRUE(readLine->getLayer()->contains(readLine));
+    ASSERT_EQ(readLine->getPoints().size(), points.size());
+    for (int i = 0; i < points.size(); ++i) {
+        EXPECT_DOUBLE_EQ(readLine->getPoints()[i].x, points[i].x) << i;
+        EXPECT_DOUBLE_EQ(readLine->getPoints()[i].y, points[i].y) << i;
+        EXPECT_DOUBLE_EQ(readLine->getPoints()[i].z, points[i].z) << i;
+    }
 }
 
 TEST_F(GKTextStreamDocumentTest, NewDocumentModelIsIdZeroAndKeepsItsRootFolder)
