@@ -36,7 +36,11 @@ const QString clipboardFormat = QStringLiteral("application/vemora-rx geomodel")
 class FlagGuard
 {
 public:
-    explicit FlagGuard(bool& flag) : flag(flag) { flag = true; }
+    explicit FlagGuard(bool& flag)
+        : flag(flag)
+    {
+        flag = true;
+    }
     ~FlagGuard() { flag = false; }
 
 private:
@@ -47,7 +51,11 @@ private:
 class AddedObjectsTracking
 {
 public:
-    explicit AddedObjectsTracking(GKCatalog& catalog) : catalog(catalog) { catalog.setTrackingAddedObjects(true); }
+    explicit AddedObjectsTracking(GKCatalog& catalog)
+        : catalog(catalog)
+    {
+        catalog.setTrackingAddedObjects(true);
+    }
     ~AddedObjectsTracking() { stop(); }
     QList<GKObject*> stop()
     {
@@ -225,7 +233,8 @@ void GKGeoModel::pasteFromClipboard(const GKPoint& where)
     }
 }
 
-QVector<GKObject*> GKGeoModel::restorePastedObjects(GKDataStream& stream, GKLayer* target, const GKPoint& where)
+QVector<GKObject*> GKGeoModel::restorePastedObjects(
+    GKDataStream& stream, GKLayer* target, const GKPoint& where)
 {
     GKCatalog& catalog = model->getCatalog();
     QVector<GKObject*> objectList;
@@ -302,7 +311,8 @@ QVector<GKObject*> GKGeoModel::restorePastedObjects(GKDataStream& stream, GKLaye
     for (bool invalidated = true; invalidated;) {
         invalidated = false;
         for (GKObject* object : objectList) {
-            if (object && !stream.isAnInvalidRestoredObject(object->getId()) && !object->checkForValidity(stream)) {
+            if (object && !stream.isAnInvalidRestoredObject(object->getId())
+                && !object->checkForValidity(stream)) {
                 stream.invalidateRestoredObject(object);
                 invalidated = true;
             }
@@ -341,23 +351,23 @@ QVector<GKObject*> GKGeoModel::restorePastedObjects(GKDataStream& stream, GKLaye
             if (geo && geo->getLayer() && geo->getLayer()->contains(geo))
                 remove(geo->getLayer(), geo);
             qDebug("DELETED %i %s %s", int(it.key()), object->getName().toLocal8Bit().constData(),
-                   object->getType() ? object->getType()->getName().toLocal8Bit().constData() : "");
+                object->getType() ? object->getType()->getName().toLocal8Bit().constData() : "");
         }
         if (deletion) {
             delete model->getCommander().addCommand(deletion);
             delete model->getCommander().addCommand(nullptr);
             // Nothing the clean-up deleted may be kept, placed or handed to the paste command.
             objectList.erase(std::remove_if(objectList.begin(), objectList.end(),
-                                            [&doomed](GKObject* object) { return doomed.contains(object); }),
-                             objectList.end());
+                                 [&doomed](GKObject* object) { return doomed.contains(object); }),
+                objectList.end());
             geoList.erase(std::remove_if(geoList.begin(), geoList.end(),
-                                         [&doomed](GKGeoObject* object) { return doomed.contains(object); }),
-                          geoList.end());
+                              [&doomed](GKGeoObject* object) { return doomed.contains(object); }),
+                geoList.end());
             placement.erase(std::remove_if(placement.begin(), placement.end(),
-                                           [&doomed](const QPair<GKGeoObject*, GKLayer*>& entry) {
-                                               return doomed.contains(entry.first);
-                                           }),
-                            placement.end());
+                                [&doomed](const QPair<GKGeoObject*, GKLayer*>& entry) {
+                                    return doomed.contains(entry.first);
+                                }),
+                placement.end());
         }
     }
 
@@ -370,8 +380,8 @@ QVector<GKObject*> GKGeoModel::restorePastedObjects(GKDataStream& stream, GKLaye
             && (!bottom->getTopObjects() || !bottom->getTopObjects()->contains(object)))
             bottom->addTopObject(object);
         GKLayer* layer = entry.second;
-        const QVector<GKGeoObject*> stacked = object->getTopObjects() ? *object->getTopObjects()
-                                                                       : QVector<GKGeoObject*>();
+        const QVector<GKGeoObject*> stacked
+            = object->getTopObjects() ? *object->getTopObjects() : QVector<GKGeoObject*>();
         if (dynamic_cast<GKLayer*>(object) || !layer) {
             add(layer, object);
         } else {

@@ -43,7 +43,10 @@ QVector<GKObject*> objectsOfType(GKModel* model, const QString& typeName)
 class PendingSignals
 {
 public:
-    explicit PendingSignals(GKModel* model) : model(model) {}
+    explicit PendingSignals(GKModel* model)
+        : model(model)
+    {
+    }
     ~PendingSignals() { flush(); }
     void flush()
     {
@@ -103,7 +106,8 @@ void collectTree(GKFolder* folder, GKFolder* skipped, QSet<GKObject*>& result)
 } // namespace
 
 GKNetworkMerger::GKNetworkMerger(GGui* mainWindow, GKModel* target)
-    : GKFilter(mainWindow, target), mergedRootFolder(nullptr)
+    : GKFilter(mainWindow, target)
+    , mergedRootFolder(nullptr)
 {
 }
 
@@ -115,8 +119,8 @@ bool GKNetworkMerger::importFromFile(const QString& fileName, GKLayer* layer, co
         return false;
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
-        QMessageBox::critical(gui, tr("Error Loading"), tr("Cannot open the file %1").arg(fileName),
-                              QMessageBox::Ok);
+        QMessageBox::critical(
+            gui, tr("Error Loading"), tr("Cannot open the file %1").arg(fileName), QMessageBox::Ok);
         return false;
     }
     GKDataStream::GKDataStreamMergeMode mergeMode = GKDataStream::eMergeAll;
@@ -129,14 +133,14 @@ bool GKNetworkMerger::importFromFile(const QString& fileName, GKLayer* layer, co
     try {
         return realImport(file, mergeMode, layer, position);
     } catch (...) {
-        QMessageBox::critical(gui, tr("Error Importing"), tr("Cannot import the file %1").arg(fileName),
-                              QMessageBox::Ok);
+        QMessageBox::critical(
+            gui, tr("Error Importing"), tr("Cannot import the file %1").arg(fileName), QMessageBox::Ok);
     }
     return false;
 }
 
-bool GKNetworkMerger::realImport(QFile& file, GKDataStream::GKDataStreamMergeMode mergeMode, GKLayer*,
-                                 const GKPoint&)
+bool GKNetworkMerger::realImport(
+    QFile& file, GKDataStream::GKDataStreamMergeMode mergeMode, GKLayer*, const GKPoint&)
 {
     if (!model)
         return false;
@@ -250,11 +254,11 @@ void GKNetworkMerger::moveFolder(GKFolder* target, GKFolder* folder)
         return;
     GKFolder* reached = folder;
     GKFolder* chosen = target;
-    QSet<GKFolder*> walked{folder};
+    QSet<GKFolder*> walked { folder };
     while (parent && parent != mergedRootFolder && !walked.contains(parent)) {
         walked.insert(parent);
-        GKFolder* namesake = parent->getInternalName().isEmpty() ? nullptr
-                                                                  : model->findFolder(parent->getInternalName());
+        GKFolder* namesake
+            = parent->getInternalName().isEmpty() ? nullptr : model->findFolder(parent->getInternalName());
         if (namesake) {
             chosen = namesake;
             break;
@@ -313,8 +317,8 @@ void GKNetworkMerger::deleteMergedTree(GKFolder* modelRoot)
     collectTree(modelRoot, mergedRootFolder, modelTree);
 
     // The merged tree's folders, without entering those that belong to the model.
-    QVector<GKFolder*> folders{mergedRootFolder};
-    QSet<GKFolder*> seen{mergedRootFolder};
+    QVector<GKFolder*> folders { mergedRootFolder };
+    QSet<GKFolder*> seen { mergedRootFolder };
     for (int i = 0; i < folders.size(); ++i) {
         for (GKObject* content : folders.at(i)->getContents()) {
             auto* sub = dynamic_cast<GKFolder*>(content);

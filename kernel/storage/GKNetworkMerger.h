@@ -27,8 +27,8 @@ public:
 protected:
     /// Reads the open file into the model in merge mode; failures thrown as int are answered here with
     /// a message box and false, anything else goes on to the caller.
-    bool realImport(QFile& file, GKDataStream::GKDataStreamMergeMode mergeMode, GKLayer* layer,
-                    const GKPoint& position);
+    bool realImport(
+        QFile& file, GKDataStream::GKDataStreamMergeMode mergeMode, GKLayer* layer, const GKPoint& position);
 
     /// The folder of the target tree that stands for the source folder: the target itself for the
     /// merged root, else the target's sub-folder of the source's internal name; null for an empty name.

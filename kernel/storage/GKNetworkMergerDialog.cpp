@@ -7,7 +7,9 @@
 #include <QVBoxLayout>
 
 GKNetworkMergerDialog::GKNetworkMergerDialog(QWidget* parent)
-    : QDialog(parent), mergeAllRadio(nullptr), mergeNewRadio(nullptr)
+    : QDialog(parent)
+    , mergeAllRadio(nullptr)
+    , mergeNewRadio(nullptr)
 {
     setObjectName(QStringLiteral("GKNetworkMergerDialog"));
     resize(400, 131);
@@ -31,7 +33,8 @@ GKNetworkMergerDialog::GKNetworkMergerDialog(QWidget* parent)
 
     layout->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Horizontal, this);
+    auto* buttons
+        = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Horizontal, this);
     buttons->setObjectName(QStringLiteral("buttonBox"));
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -43,5 +46,5 @@ GKNetworkMergerDialog::~GKNetworkMergerDialog() = default;
 GKDataStream::GKDataStreamMergeMode GKNetworkMergerDialog::getMergeMode() const
 {
     return mergeNewRadio->isChecked() && !mergeAllRadio->isChecked() ? GKDataStream::eMergeNew
-                                                                      : GKDataStream::eMergeAll;
+                                                                     : GKDataStream::eMergeAll;
 }

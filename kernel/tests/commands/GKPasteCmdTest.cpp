@@ -79,7 +79,7 @@ TEST_F(GKPasteCmdTest, UndoTakesThePastedObjectsOutAndRedoPutsThemBack)
     const unsigned int firstId = first->getId();
     const unsigned int stackedId = stacked->getId();
 
-    GKPasteCmd* paste = record({first, stacked, first});
+    GKPasteCmd* paste = record({ first, stacked, first });
     EXPECT_EQ(paste->getName(), QStringLiteral("Paste"));
     // Listed twice, taken out once.
     EXPECT_EQ(paste->getData().size(), 2);
@@ -125,7 +125,7 @@ TEST_F(GKPasteCmdTest, AForgottenUndonePasteDeletesEachObjectOnce)
     connection->setConnectionObject(target);
     bottom->addConnection(connection);
 
-    record({bottom, top, connection});
+    record({ bottom, top, connection });
     model->getCommander().undoCommand();
     EXPECT_EQ(destroyed, 0);
     // Redo again and undo once more: the places are taken anew each time.

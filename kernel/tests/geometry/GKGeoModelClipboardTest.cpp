@@ -108,7 +108,8 @@ protected:
     QVector<GKObject*> all(const QString& typeName) const
     {
         QVector<GKObject*> result;
-        for (const GKCatalog::ObjectMap* map : model->getCatalog().getUsedSubTypesFromType(model->getType(typeName)))
+        for (const GKCatalog::ObjectMap* map :
+            model->getCatalog().getUsedSubTypesFromType(model->getType(typeName)))
             for (GKObject* object : *map)
                 result.append(object);
         return result;
@@ -121,7 +122,7 @@ TEST_F(GKGeoModelClipboardTest, PasteCentresCopiesOnThePointKeepingHeightAndSele
     GKDPoint* a = placedPoint(layer, GKPoint(0, 0, 5));
     GKDPoint* b = placedPoint(layer, GKPoint(10, 4, 7));
     a->setName("a");
-    selectOnly({a, b});
+    selectOnly({ a, b });
 
     geo().copyToClipboard();
     ASSERT_FALSE(clipboardBytes().isEmpty());
@@ -167,7 +168,7 @@ TEST_F(GKGeoModelClipboardTest, PasteIntoAnotherModelUsesItsActiveLayer)
 {
     GKLayer* layer = newLayer();
     GKDPoint* a = placedPoint(layer, GKPoint(1, 2, 3));
-    selectOnly({a});
+    selectOnly({ a });
     geo().copyToClipboard();
 
     GKModel* other = createModel();
@@ -198,10 +199,10 @@ TEST_F(GKGeoModelClipboardTest, OtherClipboardContentsPasteNothingButTheDefaultL
         const char* format;
         QByteArray bytes;
     } cases[] = {
-        {"text/plain", "application/vemora-rx geomodel"},
+        { "text/plain", "application/vemora-rx geomodel" },
         // The format must match exactly.
-        {"application/vemora-rx GEOMODEL", "\x00\x00\x03\xf3"},
-        {"application/vemora-rx model GKDPoint", "x"},
+        { "application/vemora-rx GEOMODEL", "\x00\x00\x03\xf3" },
+        { "application/vemora-rx model GKDPoint", "x" },
     };
     for (const auto& c : cases) {
         setClipboard(QString::fromLatin1(c.format), c.bytes);
@@ -237,17 +238,17 @@ TEST_F(GKGeoModelClipboardTest, NodeTravelsOnlyWithTurningsWhoseSectionsAreBothC
     geo().add(layer, node);
 
     // A node none of whose turnings has both sections selected is not copied.
-    selectOnly({node});
+    selectOnly({ node });
     geo().copyToClipboard();
     EXPECT_EQ(clipboardBytes(), QByteArray());
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("before"));
-    selectOnly({node, in});
+    selectOnly({ node, in });
     geo().copyToClipboard();
     const int nodesBefore = all("GKNode").size();
     geo().pasteFromClipboard(GKPoint(0, 0, 0));
     EXPECT_EQ(all("GKNode").size(), nodesBefore);
 
-    selectOnly({in, out, node});
+    selectOnly({ in, out, node });
     geo().copyToClipboard();
     ASSERT_FALSE(clipboardBytes().isEmpty());
     const int sections = all("GKSection").size();
@@ -271,14 +272,14 @@ TEST_F(GKGeoModelClipboardTest, NothingCopyableLeavesTheClipboardAlone)
 
     // A locked object may be copied but not cut: the cut does nothing at all.
     a->setLock(GKObject::eNoDeletion);
-    selectOnly({a});
+    selectOnly({ a });
     geo().cutToClipboard();
     EXPECT_TRUE(clipboardBytes().isEmpty());
     EXPECT_TRUE(layer->contains(a));
     EXPECT_EQ(model->getCatalog().find(a->getId()), a);
 
     a->setLock(GKObject::eNoLock);
-    selectOnly({a});
+    selectOnly({ a });
     const unsigned int id = a->getId();
     geo().cutToClipboard();
     EXPECT_FALSE(clipboardBytes().isEmpty());
@@ -291,7 +292,7 @@ TEST_F(GKGeoModelClipboardTest, DataFromANewerVersionOrDamagedDataPastesNothing)
 {
     GKLayer* layer = newLayer();
     GKDPoint* a = placedPoint(layer, GKPoint(0, 0, 0));
-    selectOnly({a});
+    selectOnly({ a });
     geo().copyToClipboard();
     const QByteArray good = clipboardBytes();
     ASSERT_GT(good.size(), 40);
@@ -305,10 +306,10 @@ TEST_F(GKGeoModelClipboardTest, DataFromANewerVersionOrDamagedDataPastesNothing)
         QByteArray bytes;
         const char* message;
     } cases[] = {
-        {"newer stream", newer, "newer and non compatible"},
-        {"truncated", good.left(good.size() - 12), "damaged"},
-        {"header only", good.left(good.size() / 2), ""},
-        {"empty", QByteArray(), ""},
+        { "newer stream", newer, "newer and non compatible" },
+        { "truncated", good.left(good.size() - 12), "damaged" },
+        { "header only", good.left(good.size() / 2), "" },
+        { "empty", QByteArray(), "" },
     };
     for (const auto& c : cases) {
         const int objects = model->getCatalog().size();
@@ -319,7 +320,8 @@ TEST_F(GKGeoModelClipboardTest, DataFromANewerVersionOrDamagedDataPastesNothing)
         EXPECT_TRUE(model->getCommander().undoName().isEmpty()) << c.name;
         EXPECT_GT(errorsIn(model->getLog()), errors) << c.name;
         if (*c.message)
-            EXPECT_TRUE(model->getLog().getEntries().last()->getText().contains(QString::fromLatin1(c.message)))
+            EXPECT_TRUE(
+                model->getLog().getEntries().last()->getText().contains(QString::fromLatin1(c.message)))
                 << c.name << " " << model->getLog().getEntries().last()->getText().toStdString();
         EXPECT_EQ(layer->getObjects().size(), 1) << c.name;
     }
@@ -334,7 +336,7 @@ TEST_F(GKGeoModelClipboardTest, InvalidPastedObjectsAreDeletedAndNotKeptByThePas
     ASSERT_NE(connection, nullptr);
     connection->setConnectionObject(kept);
     refused->addConnection(connection);
-    selectOnly({kept, refused});
+    selectOnly({ kept, refused });
     geo().copyToClipboard();
     ASSERT_FALSE(clipboardBytes().isEmpty());
     geo().getSelection().deselectAll();
@@ -384,7 +386,7 @@ TEST_F(GKGeoModelClipboardTest, LinkedObjectsKeepTheirLinksInAModelWhoseIdsOverl
     group->addObject(m1);
     group->addObject(m2);
     geo().add(layer, group);
-    selectOnly({b, a, c, group});
+    selectOnly({ b, a, c, group });
     geo().copyToClipboard();
 
     GKModel* other = createModel();

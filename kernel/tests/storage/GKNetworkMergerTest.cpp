@@ -1,10 +1,10 @@
 // Merging a second project file into the open model: modes, folder folding, messages and failures.
+#include "kernel/storage/GKNetworkMerger.h"
 #include "kernel/core/GKFolder.h"
 #include "kernel/core/GKModel.h"
 #include "kernel/geometry/GKLayer.h"
 #include "kernel/geometry/GKPolyline.h"
 #include "kernel/storage/GKModelStorer.h"
-#include "kernel/storage/GKNetworkMerger.h"
 #include "kernel/storage/GKNetworkMergerDialog.h"
 #include "kernel/tests/storage/ProjectFileTest.h"
 #include "kernel/tests/support/ModalDialogCatcher.h"
@@ -74,7 +74,7 @@ protected:
     {
         QVector<GKObject*> result;
         for (const GKCatalog::ObjectMap* map :
-             target->getCatalog().getUsedSubTypesFromType(target->getType(typeName)))
+            target->getCatalog().getUsedSubTypesFromType(target->getType(typeName)))
             for (GKObject* object : *map)
                 result.append(object);
         return result;
@@ -134,7 +134,8 @@ TEST_F(GKNetworkMergerTest, MergeAllAddsEveryObjectAndFoldsFoldersByInternalName
     // Every object but folders came in under a new id; folders with a namesake in the model (the standard
     // ones, the items folder) and the file's root folder are gone, their contents folded in.
     EXPECT_EQ(int(model->getCatalog().size()) - all(model, QStringLiteral("GKFolder")).size(),
-              before - foldersBefore + int(source->getCatalog().size()) - all(source, QStringLiteral("GKFolder")).size());
+        before - foldersBefore + int(source->getCatalog().size())
+            - all(source, QStringLiteral("GKFolder")).size());
     EXPECT_EQ(all(model, QStringLiteral("GKFolder")).size(), foldersBefore + 3);
     EXPECT_EQ(all(model, QStringLiteral("GKStreamItem")).size(), itemsBefore + 8);
     EXPECT_EQ(rootFolders(model), 1);
@@ -149,11 +150,11 @@ TEST_F(GKNetworkMergerTest, MergeAllAddsEveryObjectAndFoldsFoldersByInternalName
     EXPECT_EQ(movedMine->getRoot(), items);
     GKFolder* movedDeeper = movedMine->findFolder(QStringLiteral("TEST::deeper"));
     ASSERT_NE(movedDeeper, nullptr);
-    EXPECT_EQ(names(movedDeeper), QStringList{QStringLiteral("deep item")});
+    EXPECT_EQ(names(movedDeeper), QStringList { QStringLiteral("deep item") });
     GKFolder* movedUnknown = root->findFolder(QStringLiteral("TEST::unknown"));
     ASSERT_NE(movedUnknown, nullptr);
     EXPECT_TRUE(root->isInside(movedUnknown));
-    EXPECT_EQ(names(movedUnknown), QStringList{QStringLiteral("unknown item")});
+    EXPECT_EQ(names(movedUnknown), QStringList { QStringLiteral("unknown item") });
     EXPECT_TRUE(names(root).contains(QStringLiteral("loose item")));
 
     // The merged drawing is in its layer.
@@ -272,15 +273,17 @@ TEST_F(GKNetworkMergerTest, FailuresAnswerWithAMessageAndLeaveTheModelAsItWas)
         const char* title;
         QString text;
     } cases[] = {
-        {"missing.vrx", "", QString()},
-        {"folder.vrx", "Error Loading", QStringLiteral("Cannot open the file %1")},
-        {"text.vrx", "Error Merging", QStringLiteral("File %1\ncannot be merged.")},
-        {"old.vrx", "Error Merging",
-         QStringLiteral("File %1\nhas been saved with a version of Vemora that doesn't support merge.\nPlease "
-                        "save the network with Vemora 6.0.2 or a newer version and try to merge it again.")},
-        {"newer.vrx", "Error Merging",
-         QStringLiteral("File %1\nhas been saved with a newer version of Vemora.\nPlease upgrade your software "
-                        "to load it.")},
+        { "missing.vrx", "", QString() },
+        { "folder.vrx", "Error Loading", QStringLiteral("Cannot open the file %1") },
+        { "text.vrx", "Error Merging", QStringLiteral("File %1\ncannot be merged.") },
+        { "old.vrx", "Error Merging",
+            QStringLiteral(
+                "File %1\nhas been saved with a version of Vemora that doesn't support merge.\nPlease "
+                "save the network with Vemora 6.0.2 or a newer version and try to merge it again.") },
+        { "newer.vrx", "Error Merging",
+            QStringLiteral(
+                "File %1\nhas been saved with a newer version of Vemora.\nPlease upgrade your software "
+                "to load it.") },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);

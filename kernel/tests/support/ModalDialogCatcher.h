@@ -22,7 +22,8 @@ public:
         QString text;
     };
 
-    explicit ModalDialogCatcher(std::function<void(QDialog*)> answer = {}) : answer(std::move(answer))
+    explicit ModalDialogCatcher(std::function<void(QDialog*)> answer = {})
+        : answer(std::move(answer))
     {
         timer.setInterval(5);
         QObject::connect(&timer, &QTimer::timeout, this, [this]() { poll(); });
@@ -37,7 +38,8 @@ private:
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (!dialog || !dialog->isVisible())
             return;
-        Seen entry{QString::fromLatin1(dialog->metaObject()->className()), dialog->windowTitle(), QString()};
+        Seen entry { QString::fromLatin1(dialog->metaObject()->className()), dialog->windowTitle(),
+            QString() };
         if (auto* box = qobject_cast<QMessageBox*>(dialog))
             entry.text = box->text();
         seen.append(entry);
