@@ -17,7 +17,8 @@ class StatusSnapshot
 {
 public:
     explicit StatusSnapshot(GKModel& model)
-        : model(model), modelStatus(model.getStatus())
+        : model(model)
+        , modelStatus(model.getStatus())
     {
         const QHash<GKType*, GKCatalog::ObjectMap>& byType = model.getCatalog().getObjects();
         for (auto it = byType.constBegin(); it != byType.constEnd(); ++it) {
@@ -69,8 +70,8 @@ void GKModel::readXML(GKTextStream& stream)
     if (!document.setContent(stream.readAll(), &error, &line, &column)) {
         stream.setStatus(QTextStream::ReadCorruptData);
         reportError(tr("Cannot open project"),
-                    tr("The file is not a well-formed XML document (line %1, column %2: %3).")
-                        .arg(QString::number(line), QString::number(column), error));
+            tr("The file is not a well-formed XML document (line %1, column %2: %3).")
+                .arg(QString::number(line), QString::number(column), error));
         return;
     }
     if (document.firstChildElement(QStringLiteral("vrx")).isNull()) {

@@ -51,7 +51,8 @@ public:
     GKObject* restoreXMLReference(const QDomNode& node) const;
 
     /// Writes the model as an XML project file: the previous file is first copied to fileName + ".old", then
-    /// replaced only once the whole document is written. False, with a message on the model's log, on failure.
+    /// replaced only once the whole document is written. False, with a message on the model's log, on
+    /// failure.
     static bool writeProjectFile(GKModel* model, const QString& fileName);
     /// Reads an XML project file into a new model. False, with a message on the model's log, when the file
     /// cannot be read or is not a well-formed project document.

@@ -25,14 +25,16 @@ bool GKTextStream::writeProjectFile(GKModel* model, const QString& fileName)
         QFile::remove(backup);
         QFile original(fileName);
         if (!original.copy(backup)) {
-            model->reportError(title, tr("The backup %1 cannot be written: %2").arg(backup, original.errorString()));
+            model->reportError(
+                title, tr("The backup %1 cannot be written: %2").arg(backup, original.errorString()));
             return false;
         }
     }
     // The document goes to a temporary file that replaces the project only once it is complete.
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) {
-        model->reportError(title, tr("%1 cannot be opened for writing: %2").arg(fileName, file.errorString()));
+        model->reportError(
+            title, tr("%1 cannot be opened for writing: %2").arg(fileName, file.errorString()));
         return false;
     }
     GKTextStream stream(&file);
@@ -52,7 +54,7 @@ bool GKTextStream::readProjectFile(GKModel* model, const QString& fileName)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
         model->reportError(tr("Cannot open project"),
-                           tr("%1 cannot be opened for reading: %2").arg(fileName, file.errorString()));
+            tr("%1 cannot be opened for reading: %2").arg(fileName, file.errorString()));
         return false;
     }
     GKTextStream stream(&file);

@@ -78,10 +78,11 @@ void GKTextStream::storeXMLAttribute(GKObject* object, GKColumn* column)
         }
     }
 
-    const QString columnText = verbose ? escapeAttribute(column->getName()) : QString::number(getColumnId(column));
+    const QString columnText
+        = verbose ? escapeAttribute(column->getName()) : QString::number(getColumnId(column));
     // Parsers drop element text made only of white space; a character-data section keeps it.
-    const QString valueText = !text.isEmpty() && isBlank(text) ? QStringLiteral("<![CDATA[%1]]>").arg(text)
-                                                                : escapeText(text);
+    const QString valueText
+        = !text.isEmpty() && isBlank(text) ? QStringLiteral("<![CDATA[%1]]>").arg(text) : escapeText(text);
     storeXML(QStringLiteral("<attr col='%1'>%2</attr>").arg(columnText, valueText));
 }
 

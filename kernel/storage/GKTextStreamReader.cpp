@@ -101,7 +101,8 @@ void GKTextStream::decodeMeta(const QDomNode& node)
                 }
                 GKColumn* column = model->getColumn(columnName);
                 if (!column) {
-                    column = type->addColumn(columnName, QString(), GKColumn::Int, GKColumn::eExternal, false);
+                    column
+                        = type->addColumn(columnName, QString(), GKColumn::Int, GKColumn::eExternal, false);
                     if (!column)
                         continue;
                     QDomNode description = entry;
@@ -128,7 +129,8 @@ void GKTextStream::decodeCatalog(const QDomNode& node)
         if (verbose)
             type = model->getType(currentTypeName(element.attribute(QStringLiteral("type"))));
         else
-            type = typesById.value(unsignedAttribute(element, QStringLiteral("type"), QStringLiteral("0")), nullptr);
+            type = typesById.value(
+                unsignedAttribute(element, QStringLiteral("type"), QStringLiteral("0")), nullptr);
         if (!type) {
             qDebug("No type in restore for object %i", int(id));
             continue;
@@ -136,7 +138,8 @@ void GKTextStream::decodeCatalog(const QDomNode& node)
         QString name;
         QString externalId;
         QString description;
-        for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        for (QDomElement child = element.firstChildElement(); !child.isNull();
+             child = child.nextSiblingElement()) {
             const QString tag = child.tagName();
             if (tag == QLatin1String("name"))
                 name = unquoted(child);

@@ -65,7 +65,7 @@ void GKTextStream::generateXML()
     writeOut(QStringLiteral("<!DOCTYPE VEMORA_RX_NETWORK>\n"));
     writeOut(QStringLiteral("<vrx version='%1' uid='%2'%3>\n")
                  .arg(QString::number(version), escapeAttribute(model->getUID()),
-                      verbose ? QStringLiteral(" verbose='1'") : QString()));
+                     verbose ? QStringLiteral(" verbose='1'") : QString()));
     writeOut(QStringLiteral("<info>\n</info>\n"));
     generateMeta();
     generateCatalog();
@@ -134,9 +134,9 @@ void GKTextStream::generatePlugins()
     for (GKPlugin* plugin : plugins) {
         QString text = plugin->store(model);
         if (!isWellFormedContent(text)) {
-            model->getLog().addWarning(
-                QCoreApplication::translate("GKTextStream", "The data of plug-in %1 is not well-formed XML and was not saved.")
-                    .arg(plugin->getInternalName()));
+            model->getLog().addWarning(QCoreApplication::translate(
+                "GKTextStream", "The data of plug-in %1 is not well-formed XML and was not saved.")
+                                           .arg(plugin->getInternalName()));
             text.clear();
         }
         storeXML(QStringLiteral("<plugin name='%1'>").arg(escapeAttribute(plugin->getInternalName())));
@@ -147,8 +147,9 @@ void GKTextStream::generatePlugins()
     const QMap<QString, QString>& kept = model->getDataForPlugins();
     for (auto it = kept.constBegin(); it != kept.constEnd(); ++it) {
         if (!isWellFormedContent(it.value())) {
-            model->getLog().addWarning(
-                QCoreApplication::translate("GKTextStream", "The data of plug-in %1 is not well-formed XML and was not saved.").arg(it.key()));
+            model->getLog().addWarning(QCoreApplication::translate(
+                "GKTextStream", "The data of plug-in %1 is not well-formed XML and was not saved.")
+                                           .arg(it.key()));
             continue;
         }
         storeXML(it.value());
@@ -170,14 +171,15 @@ void GKTextStream::generateMeta()
     for (GKType* type : types) {
         writeOut(QStringLiteral("<type id='%1' name='%2' version='%3'>\n")
                      .arg(QString::number(typeIds.value(type)), escapeAttribute(type->getName()),
-                          QString::number(type->getVersion())));
+                         QString::number(type->getVersion())));
         writeOut(capture([this, type]() { type->storeXML(*this); }));
         const QVector<GKColumn*> columns = type->getColumns(GKType::eOnlyThisType, true);
         if (!columns.isEmpty()) {
             writeOut(QStringLiteral("<columns>\n"));
             for (GKColumn* column : columns) {
-                writeOut(QStringLiteral("<column id='%1' name='%2'>\n")
-                             .arg(QString::number(registerColumn(column)), escapeAttribute(column->getName())));
+                writeOut(
+                    QStringLiteral("<column id='%1' name='%2'>\n")
+                        .arg(QString::number(registerColumn(column)), escapeAttribute(column->getName())));
                 writeOut(capture([this, column]() { column->storeXML(*this); }));
                 writeOut(QStringLiteral("</column>\n"));
             }

@@ -198,7 +198,8 @@ protected:
                 EXPECT_EQ(read->getExternalId(), original->getExternalId());
                 EXPECT_EQ(read->getDescription(), original->getDescription());
                 for (const char* column : { textColumn, countColumn, ratioColumn, linkColumn, flagColumn })
-                    EXPECT_EQ(value(read, column), value(original, column)) << column << " of " << original->getId();
+                    EXPECT_EQ(value(read, column), value(original, column))
+                        << column << " of " << original->getId();
                 EXPECT_EQ(read->getStatus(), GKObject::eSaved);
             }
         }
@@ -210,8 +211,9 @@ TEST_F(GKTextStreamDocumentTest, EmptyModelIsOneBodyAndOneCatalogEntryInSectionO
     GKModel* empty = newModel();
     empty->setUID(QStringLiteral("{uid-'&-1}"));
     const QString text = decode(write(empty));
-    EXPECT_TRUE(text.startsWith(QStringLiteral(
-        "<!DOCTYPE VEMORA_RX_NETWORK>\n<vrx version='1001' uid='{uid-&apos;&amp;-1}' verbose='1'>\n<info>\n</info>\n<meta>\n")))
+    EXPECT_TRUE(
+        text.startsWith(QStringLiteral("<!DOCTYPE VEMORA_RX_NETWORK>\n<vrx version='1001' "
+                                       "uid='{uid-&apos;&amp;-1}' verbose='1'>\n<info>\n</info>\n<meta>\n")))
         << qPrintable(text.left(200));
     EXPECT_TRUE(text.endsWith(QStringLiteral("\n</preferences>\n\n</vrx>\n")));
     int previous = -1;
@@ -220,7 +222,8 @@ TEST_F(GKTextStreamDocumentTest, EmptyModelIsOneBodyAndOneCatalogEntryInSectionO
         EXPECT_GT(at, previous) << section;
         previous = at;
     }
-    EXPECT_TRUE(text.contains(QStringLiteral("<catalog>\n<obj id='0' type='GKModel'>\n<name>\"Project\"</name>\n</obj>\n</catalog>")))
+    EXPECT_TRUE(text.contains(QStringLiteral(
+        "<catalog>\n<obj id='0' type='GKModel'>\n<name>\"Project\"</name>\n</obj>\n</catalog>")))
         << qPrintable(text);
     EXPECT_EQ(text.count(QStringLiteral("<obj id='0'>")), 1);
     EXPECT_EQ(text.count(QStringLiteral("<obj id=")), 2);
@@ -236,10 +239,11 @@ TEST_F(GKTextStreamDocumentTest, EmptyModelIsOneBodyAndOneCatalogEntryInSectionO
 
 TEST_F(GKTextStreamDocumentTest, ObjectsAndValuesSurviveRepeatedSaveAndOpen)
 {
-    const QString texts[] = { QStringLiteral("a & b"), QStringLiteral("<tag attr='x'>"), QStringLiteral("it's"),
-        QStringLiteral("\"quoted\""), QStringLiteral("\""), QStringLiteral("   "), QStringLiteral(" lead"),
-        QStringLiteral("trail "), QStringLiteral("two\nlines"), QStringLiteral("cr\r\nlf"), QStringLiteral("\t"),
-        QStringLiteral("%1 %2"), QStringLiteral("]]> &amp;"), QString::fromUtf8("ünï©ødé — 道路") };
+    const QString texts[] = { QStringLiteral("a & b"), QStringLiteral("<tag attr='x'>"),
+        QStringLiteral("it's"), QStringLiteral("\"quoted\""), QStringLiteral("\""), QStringLiteral("   "),
+        QStringLiteral(" lead"), QStringLiteral("trail "), QStringLiteral("two\nlines"),
+        QStringLiteral("cr\r\nlf"), QStringLiteral("\t"), QStringLiteral("%1 %2"),
+        QStringLiteral("]]> &amp;"), QString::fromUtf8("ünï©ødé — 道路") };
     QVector<GKObject*> objects;
     unsigned int id = 20;
     for (const QString& text : texts) {
@@ -260,16 +264,18 @@ TEST_F(GKTextStreamDocumentTest, ObjectsAndValuesSurviveRepeatedSaveAndOpen)
     model->setDescription(QStringLiteral("the model's <own> text"));
     const QString text = decode(write(model));
     for (const char* form : { "<attr col='GKStreamItem::textAtt'>a &amp; b</attr>",
-                              "<attr col='GKStreamItem::textAtt'><![CDATA[   ]]></attr>",
-                              "<name>\"&lt;tag attr='x'&gt;\"</name>", "<attr col='GKStreamItem::flagAtt'>true</attr>" })
+             "<attr col='GKStreamItem::textAtt'><![CDATA[   ]]></attr>",
+             "<name>\"&lt;tag attr='x'&gt;\"</name>", "<attr col='GKStreamItem::flagAtt'>true</attr>" })
         EXPECT_TRUE(text.contains(QString::fromUtf8(form))) << form;
     GKModel* current = model;
     for (int cycle = 0; cycle < 3; ++cycle) {
         GKModel* copy = reread(write(current));
         ASSERT_NE(copy, nullptr) << cycle;
         expectSameObjects(model, copy);
-        EXPECT_EQ(copy->getCatalog().find(objects.first()->getId())->getDataValueObject(copy->getColumn(linkColumn)),
-                  copy->getCatalog().find(5));
+        EXPECT_EQ(copy->getCatalog()
+                      .find(objects.first()->getId())
+                      ->getDataValueObject(copy->getColumn(linkColumn)),
+            copy->getCatalog().find(5));
         EXPECT_EQ(copy->getStatus(), GKObject::eSaved);
         EXPECT_TRUE(copy->getCommander().undoName().isEmpty());
         EXPECT_EQ(copy->getDescription(), model->getDescription());
@@ -443,7 +449,8 @@ TEST_F(GKTextStreamDocumentTest, InheritedColumnOfATypeWithoutObjectsIsListedAnd
     // The reader's model knows the object's type but not the one that declares the column: that type and
     // its column come from the metadata.
     GKModel* copy = newModel();
-    copy->registerType(QStringLiteral("GKStreamDerived"), QStringLiteral("GKObject"))->setFactory(&makeObject);
+    copy->registerType(QStringLiteral("GKStreamDerived"), QStringLiteral("GKObject"))
+        ->setFactory(&makeObject);
     ASSERT_TRUE(read(copy, encode(text)));
     EXPECT_NE(copy->getType(QStringLiteral("GKStreamBase")), nullptr);
     GKObject* read = copy->getCatalog().find(12);
@@ -459,12 +466,14 @@ TEST_F(GKTextStreamDocumentTest, DocumentWithIdsInsteadOfNames)
         "<!DOCTYPE VEMORA_RX_NETWORK>\n<vrx uid='x'>\n<meta>\n"
         "<type id='3' name='GKStreamItem' version='1000'>\n<columns>\n"
         "<column id='4' name='GKSTREAMITEM::TEXTATT'>\n</column>\n</columns>\n</type>\n"
-        "<type id='5' name='ODToolResult' version='1000'>\n<ename>Result</ename>\n<superType>GKObject</superType>\n"
+        "<type id='5' name='ODToolResult' "
+        "version='1000'>\n<ename>Result</ename>\n<superType>GKObject</superType>\n"
         "<columns>\n<column id='6' name='ODToolResult::valueAtt'>\n<columnType>19</columnType>\n"
         "<storeType>2</storeType>\n</column>\n</columns>\n</type>\n"
         "<type id='7' name='gkstreamother' version='1000'>\n</type>\n</meta>\n"
         "<catalog>\n<obj id='0' type='1'>\n</obj>\n<obj id='40' type='3'>\n<name>\"first\"</name>\n</obj>\n"
-        "<obj id='41' type='5'>\n</obj>\n<obj id='42' type='7'>\n</obj>\n<obj id='143' type='9'>\n</obj>\n</catalog>\n"
+        "<obj id='41' type='5'>\n</obj>\n<obj id='42' type='7'>\n</obj>\n<obj id='143' "
+        "type='9'>\n</obj>\n</catalog>\n"
         "<objects>\n<obj id='40'>\n<attrs>\n<attr col='4'>by id</attr>\n<attr col='9'>lost</attr>\n"
         "<attr col='GKStreamItem::textAtt'>by name</attr>\n</attrs>\n</obj>\n"
         "<obj id='41'>\n<attrs>\n<attr col='6'>2.5</attr>\n</attrs>\n</obj>\n</objects>\n</vrx>\n");
@@ -484,7 +493,8 @@ TEST_F(GKTextStreamDocumentTest, DocumentWithIdsInsteadOfNames)
     GKObject* second = copy->getCatalog().find(41);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->getType(), result);
-    EXPECT_DOUBLE_EQ(second->getDataValueDouble(copy->getColumn(QStringLiteral("ODToolResult::valueAtt"))), 2.5);
+    EXPECT_DOUBLE_EQ(
+        second->getDataValueDouble(copy->getColumn(QStringLiteral("ODToolResult::valueAtt"))), 2.5);
 
     // "gkstreamother" is a new type of its own, without factory: its entry is skipped, as is the one of id 9.
     EXPECT_NE(copy->getType(QStringLiteral("gkstreamother")), nullptr);
@@ -511,7 +521,7 @@ TEST_F(GKTextStreamDocumentTest, PluginDataOfLoadedAndMissingPlugins)
     EXPECT_FALSE(text.contains(QStringLiteral("stale")));
     EXPECT_FALSE(text.contains(QStringLiteral("<open>")));
     EXPECT_TRUE(hasEntry(model->getLog(), GKLogEntry::eWarning,
-                         QStringLiteral("The data of plug-in Broken is not well-formed XML and was not saved.")));
+        QStringLiteral("The data of plug-in Broken is not well-formed XML and was not saved.")));
 
     plugin.owner = nullptr;
     GKModel* copy = reread(bytes);
@@ -532,11 +542,12 @@ TEST_F(GKTextStreamDocumentTest, PreferencesAndVersionAreRead)
     model->getPreferences().setValue(QStringLiteral("GKModel::Location::Units"), QStringLiteral("1"));
     GKModel* copy = reread(write(model));
     ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(copy->getPreferences().getValue(QStringLiteral("GKModel::Location::Units")), QStringLiteral("1"));
+    EXPECT_EQ(
+        copy->getPreferences().getValue(QStringLiteral("GKModel::Location::Units")), QStringLiteral("1"));
     EXPECT_EQ(copy->getNetworkUnits(), GKEnglishUnits);
 
     for (const auto& c : { std::make_pair("<vrx>", 1000u), std::make_pair("<vrx version='1001'>", 1001u),
-                           std::make_pair("<vrx version='x'>", 0u) }) {
+             std::make_pair("<vrx version='x'>", 0u) }) {
         QDomDocument document;
         ASSERT_TRUE(document.setContent(QString(c.first) + "</vrx>"));
         GKTextStream in;
@@ -557,20 +568,24 @@ TEST_F(GKTextStreamDocumentTest, DamagedDocumentsFailWithAMessageOrReadWhatIsSou
         const char* message;
     } cases[] = {
         { "empty", QString(), false, "line 1" },
-        { "truncated", QStringLiteral("<!DOCTYPE VEMORA_RX_NETWORK>\n<vrx version='1001'>\n<meta>\n<type id='1'"),
-          false, "line 4, column" },
+        { "truncated",
+            QStringLiteral("<!DOCTYPE VEMORA_RX_NETWORK>\n<vrx version='1001'>\n<meta>\n<type id='1'"), false,
+            "line 4, column" },
         { "mismatched", QStringLiteral("<vrx>\n<catalog>\n</objects>\n</vrx>"), false, "line 3, column" },
         { "foreign", QStringLiteral("<kml><Document/></kml>"), false, "not a Vemora project" },
-        { "unknown bodies and references", QStringLiteral("<vrx verbose='1'><catalog><obj id='8' type='GKFolder'/></catalog>"
-                                                          "<objects><obj id='99'><attrs/></obj><obj id='8'><internalName>f</internalName>"
-                                                          "<contents><obj id='99'/><obj id='0'/><obj/></contents>"
-                                                          "<attrs><attr col='nothing'>x</attr><attr>y</attr></attrs></obj>"
-                                                          "<obj id='x'/></objects><plugins><plugin>no name</plugin></plugins></vrx>"),
-          true, nullptr },
-        { "empty names", QStringLiteral("<vrx verbose='1'><meta><type id='1'><columns><column id='2'/></columns></type>"
-                                        "<type name='GKStreamItem'/></meta><catalog><obj id='8'/><obj type='GKStreamItem'/>"
-                                        "</catalog></vrx>"),
-          true, nullptr },
+        { "unknown bodies and references",
+            QStringLiteral("<vrx verbose='1'><catalog><obj id='8' type='GKFolder'/></catalog>"
+                           "<objects><obj id='99'><attrs/></obj><obj id='8'><internalName>f</internalName>"
+                           "<contents><obj id='99'/><obj id='0'/><obj/></contents>"
+                           "<attrs><attr col='nothing'>x</attr><attr>y</attr></attrs></obj>"
+                           "<obj id='x'/></objects><plugins><plugin>no name</plugin></plugins></vrx>"),
+            true, nullptr },
+        { "empty names",
+            QStringLiteral(
+                "<vrx verbose='1'><meta><type id='1'><columns><column id='2'/></columns></type>"
+                "<type name='GKStreamItem'/></meta><catalog><obj id='8'/><obj type='GKStreamItem'/>"
+                "</catalog></vrx>"),
+            true, nullptr },
     };
     for (const auto& c : cases) {
         GKModel* copy = newModel();
@@ -589,12 +604,14 @@ TEST_F(GKTextStreamDocumentTest, DamagedDocumentsFailWithAMessageOrReadWhatIsSou
 TEST_F(GKTextStreamDocumentTest, DamagedCatalogKeepsTheFirstObjectOfAnIdAndSkipsImpossibleIds)
 {
     GKModel* copy = newModel();
-    ASSERT_TRUE(read(copy, encode(QStringLiteral(
-        "<vrx verbose='1'><catalog><obj id='8' type='GKStreamItem'><name>\"one\"</name></obj>"
-        "<obj id='8' type='GKStreamOther'><name>\"two\"</name></obj>"
-        "<obj id='4294967295' type='GKStreamItem'/><obj id='2147483648' type='GKStreamItem'/>"
-        "<obj id='9' type='GKFolder'/></catalog>"
-        "<objects><obj id='9'><contents><obj id='8'/><obj id='4294967295'/><obj id='77'/></contents></obj></objects></vrx>"))));
+    ASSERT_TRUE(read(copy,
+        encode(QStringLiteral(
+            "<vrx verbose='1'><catalog><obj id='8' type='GKStreamItem'><name>\"one\"</name></obj>"
+            "<obj id='8' type='GKStreamOther'><name>\"two\"</name></obj>"
+            "<obj id='4294967295' type='GKStreamItem'/><obj id='2147483648' type='GKStreamItem'/>"
+            "<obj id='9' type='GKFolder'/></catalog>"
+            "<objects><obj id='9'><contents><obj id='8'/><obj id='4294967295'/><obj "
+            "id='77'/></contents></obj></objects></vrx>"))));
     EXPECT_EQ(copy->getCatalog().size(copy->getType(QStringLiteral("GKStreamItem"))), 1u);
     EXPECT_EQ(copy->getCatalog().size(copy->getType(QStringLiteral("GKStreamOther"))), 0u);
     ASSERT_NE(copy->getCatalog().find(8), nullptr);
@@ -682,7 +699,8 @@ TEST_F(GKTextStreamDocumentTest, ProjectFileIsBackedUpAndReplacedOnlyByAComplete
     EXPECT_EQ(kept.readAll(), second);
 
     // Files that cannot be opened.
-    EXPECT_FALSE(GKTextStream::writeProjectFile(model, folder.filePath(QStringLiteral("missing/net.vrx.xml"))));
+    EXPECT_FALSE(
+        GKTextStream::writeProjectFile(model, folder.filePath(QStringLiteral("missing/net.vrx.xml"))));
     GKModel* none = newModel();
     EXPECT_FALSE(GKTextStream::readProjectFile(none, folder.filePath(QStringLiteral("absent.vrx.xml"))));
     EXPECT_EQ(errorCount(none->getLog()), 1);
