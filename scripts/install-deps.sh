@@ -10,6 +10,8 @@ PACKAGES=(
   # Qt 5
   qtbase5-dev qtbase5-dev-tools qttools5-dev qttools5-dev-tools libqt5svg5-dev
   libqt5sql5 libqt5sql5-sqlite libqt5sql5-psql libqt5sql5-odbc libqt5opengl5-dev
+  # throw-away PostgreSQL/PostGIS server of the SQL project store tests
+  postgresql-15 postgresql-15-postgis-3
   # platform services
   unixodbc unixodbc-dev odbcinst libsqliteodbc
   libgdal-dev

@@ -13,6 +13,8 @@
 #include "kernel/core/GKType.h"
 #include "kernel/geometry/GKGeoModel.h"
 #include "kernel/scene/GK3DPreferences.h"
+#include "kernel/storage/GKDBModelStorer.h"
+#include "kernel/storage/GKDataBaseInfo.h"
 #include "kernel/storage/GKModelLockFile.h"
 
 #include <QApplication>
@@ -35,6 +37,7 @@ GKModel::GKModel()
       idLimit(temporaryIdBase), restoredSoftwareVersion(softwareVersion), lockFile(new GKModelLockFile()),
       catalog(new GKCatalog()), geoModel(new GKGeoModel(this)), commander(new GKCommander()),
       signalRouter(new GKSignalRouter()), preferences(new GKPreferencesValues()), log(new GKLog()),
+      extraDatabase(new GKDataBaseInfo()),
       networkUnits(GKMetricUnits), cleaningUp(false), pluginsAttached(false), onRestore(false),
       nextStoreIsViewer(false), preferences3D(new GK3DPreferences()), storerType(eBinaryStorer),
       drawInvisible(true), currentPlugin(nullptr), activeCentroidConfiguration(nullptr),
@@ -155,8 +158,10 @@ bool GKModel::canBeClosed()
 
 void GKModel::destroy(GKTask* task)
 {
-    // The SQL project store and the road types forget the model when they exist.
+    // The road types forget the model here when they exist.
     commander->addCommand(nullptr);
+    // The SQL project store keeps rows per model pointer; a later model at this address must not get them.
+    GKDBModelStorer::removeModel(this);
     GKSystem::getSystem().removeModel(this);
     cleaningUp = true;
     closePlugins();
@@ -382,6 +387,11 @@ void GKModel::setUserName()
     author = GKSystem::getSystem().getUserName();
     creationTime = QDateTime::currentDateTime();
     lastModificationTime = creationTime;
+}
+
+void GKModel::setExtraDatabase(const GKDataBaseInfo& value)
+{
+    *extraDatabase = value;
 }
 
 void GKModel::setConfiguration(const QString& configuration, const QString& baseNetwork)

@@ -8,7 +8,9 @@
 #include <QDateTime>
 #include <QHash>
 #include <QMap>
+#include <QList>
 #include <QMutex>
+#include <QPair>
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
@@ -46,6 +48,14 @@ public:
     /// Software version written into and read from projects.
     static constexpr unsigned int softwareVersion = 6100000;
 
+    // Failures thrown as int by the project readers; the stream's own codes are negative.
+    static constexpr int notAnVEMORAFileError = 1;
+    static constexpr int fatalErrorInRestore = 2;
+    static constexpr int invalidVersion = 3;
+    static constexpr int invalidVersion5 = 4;
+    static constexpr int invalidVersionMerge = 5;
+    static constexpr int initialFatalErrorInDBRestore = 6;
+
     GKModel();
     ~GKModel() override;
 
@@ -74,6 +84,22 @@ public:
     bool cleanUp() const { return cleaningUp; }
     bool isOnRestore() const { return onRestore; }
     void setOnRestore(bool value) { onRestore = value; }
+
+    // Binary project stream.
+    /// Reads a whole project stream into this new model; *version receives the software version of a
+    /// current-layout stream or the stream version of an old-layout one. Throws the codes above.
+    void restoreData(GKDataStream& stream, unsigned int* version);
+    /// The last steps of opening a project, given the number restoreData returned.
+    void finishRestore(unsigned int version);
+    /// Reads a project stream into this open model without replacing its own data.
+    void merge(GKDataStream& stream);
+    /// Writes the copy header (versions, UID, types, columns) and prepares the stream to write records.
+    void initStreamCopyWithTypesAndColumns(GKDataStream& stream) const;
+    /// Reads a copy header into the stream's maps; false when the data is too new to paste.
+    bool initPasteTypesAndColumnsFromStream(GKDataStream& stream);
+    /// Without a root folder, takes the catalog's object 1 when it is a folder or makes a new one, then puts
+    /// every object that needs a folder into one; returns the root folder.
+    GKFolder* repairRootFolder();
 
     // Ids.
     unsigned int getNewId();
@@ -131,6 +157,9 @@ public:
     void setSnapshot(const QPixmap& value) { snapshot = value; }
     GGui* getGui() const { return gui; }
     void setGui(GGui* value) { gui = value; }
+    GKDataBaseInfo& getExtraDatabase() { return *extraDatabase; }
+    const GKDataBaseInfo& getExtraDatabase() const { return *extraDatabase; }
+    void setExtraDatabase(const GKDataBaseInfo& value);
     unsigned int getRestoredSoftwareVersion() const { return restoredSoftwareVersion; }
     void setRestoredSoftwareVersion(unsigned int value) { restoredSoftwareVersion = value; }
     const QString& getDocumentFileName() const { return documentFileName; }
@@ -218,6 +247,31 @@ protected:
 
 private:
     friend class GKModelTestAccess;
+    // The project storers read the same sections and remove invalid objects the same way.
+    friend class GKModelStorerBase;
+    friend class GKModelStorer;
+
+    // Readers of the current and the old project stream layouts; full is false for a merge.
+    void internalRestore(GKDataStream& stream, bool full, unsigned int* version);
+    void oldInternalRestore(GKDataStream& stream, bool full, int streamVersion);
+    /// Set-up once every object is in: post-restore of each object, then removal of invalid ones.
+    void postRestoreData(GKDataStream& stream);
+    // Sections of a project stream; every count is checked against the bytes left.
+    QList<QPair<QString, QString>> readPluginDataSection(GKDataStream& stream);
+    void readPreferencesSection(GKDataStream& stream, bool apply);
+    /// The types by stream id; types the model lacked are made, and resolve their super types at the end.
+    QMap<int, GKType*> readTypesSection(GKDataStream& stream);
+    /// The columns by stream id; old layouts give no id to a column the model has.
+    QMap<int, GKColumn*> readColumnsSection(GKDataStream& stream, bool oldLayout);
+    void readUsedIdsSection(GKDataStream& stream, bool full);
+    /// One list of length-prefixed object records, ended by a size of 0 or less.
+    void readObjectRecords(GKDataStream& stream, bool compressed, bool inCatalog);
+    /// Reads an object's record from a buffer over its bytes; a damaged record is reported, and the object
+    /// is marked invalid so that the set-up removes it.
+    bool readObjectRecord(GKDataStream& stream, GKObject* object, const QByteArray& data, bool compressed);
+    /// Marks the objects that are not valid, in passes until none is new, and deletes them through one
+    /// command that cannot be undone.
+    void removeInvalidRestoredObjects(GKDataStream& stream);
 
     // Standard folders after a read, and the rearrangement of older projects.
     void createFolderForAllObjectsThatNeedIt();
@@ -258,6 +312,7 @@ private:
     std::unique_ptr<GKSignalRouter> signalRouter;
     std::unique_ptr<GKPreferencesValues> preferences;
     std::unique_ptr<GKLog> log;
+    std::unique_ptr<GKDataBaseInfo> extraDatabase;
     QString documentFileName;
     QString configurationName;
     QString baseNetworkFileName;

@@ -14,9 +14,3 @@ void GKModel::restoreXML(GKTextStream& stream, QDomNode& node)
     GKObject::restoreXML(stream, node);
     geoModel->restoreXML(stream, node);
 }
-
-// The binary project reader and the XML document reader and writer come with the storage layer;
-// GKModelDocument.cpp.pending holds the XML ones.
-void GKModel::restore(GKDataStream&) {}
-void GKModel::readXML(GKTextStream&) {}
-void GKModel::writeXML(GKTextStream&) {}

@@ -659,11 +659,6 @@ QVector<GKFolder*> GKObject::getParentFolders() const
     return result;
 }
 
-// ---- XML record (GKObjectXML.cpp.pending once the XML stream writes attribute values) ----
-
-void GKObject::storeXML(GKTextStream&) { status = eSaved; }
-void GKObject::restoreXML(GKTextStream&, QDomNode&) { status = eSaved; }
-
 void GKObjectInitType(GKModel*, GKType* type)
 {
     if (!type)

@@ -70,6 +70,15 @@ public:
     void inverseSelection();
     GKSelection& getSelection() { return selection; }
 
+    // Clipboard ("application/vemora-rx geomodel").
+    /// Copies the selected objects, with the turnings, connections and stacked objects that travel with
+    /// them, to the system clipboard.
+    void copyToClipboard();
+    /// Copies, then deletes the copied objects through one command; nothing when the selection refuses.
+    void cutToClipboard();
+    /// Pastes the clipboard's objects into the active layer centred on `where` as one undoable command.
+    void pasteFromClipboard(const GKPoint& where);
+
     // World box.
     const GKBBox& getWorld() const { return world; }
     /// Pads the box to at least 100 x 100 and always emits resized.
@@ -133,6 +142,9 @@ protected:
     void postProcessTopObjects();
 
 private:
+    /// Reads the copied records that follow the header, sets them up, drops invalid ones and places the
+    /// rest around `where`; returns the pasted objects still in the model, in order.
+    QVector<GKObject*> restorePastedObjects(GKDataStream& stream, GKLayer* target, const GKPoint& where);
     /// A layer being deleted outside a command leaves the lists without a signal.
     void forgetLayer(GKLayer* layer);
     GKBBox unionOfLayers(bool withExternalLayers) const;

@@ -1,5 +1,6 @@
 #include "kernel/storage/GKDataStream.h"
 
+#include <QBuffer>
 #include <QDebug>
 #include <QIODevice>
 
@@ -34,20 +35,29 @@ GKDataStream::GKDataStream(QIODevice* device)
 }
 
 GKDataStream::GKDataStream(QByteArray* array, QIODevice::OpenMode openMode)
-    : QDataStream(array, openMode)
+    : ownBuffer(new QBuffer(array))
 {
+    ownBuffer->blockSignals(true);
+    ownBuffer->open(openMode);
+    setDevice(ownBuffer.get());
     setVersion(formatVersion);
 }
 
 GKDataStream::GKDataStream(const QByteArray& array)
-    : QDataStream(array)
+    : ownBuffer(new QBuffer())
 {
+    ownBuffer->blockSignals(true);
+    ownBuffer->setData(array);
+    ownBuffer->open(QIODevice::ReadOnly);
+    setDevice(ownBuffer.get());
     setVersion(formatVersion);
 }
 
 GKDataStream::~GKDataStream()
 {
     endTask();
+    // The buffer goes after the stream lets go of it.
+    setDevice(nullptr);
 }
 
 void GKDataStream::setVersion(unsigned int value)

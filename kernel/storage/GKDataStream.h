@@ -22,6 +22,7 @@ class GKPoints;
 class GKSelection;
 class GKTask;
 class GKType;
+class QBuffer;
 class QIODevice;
 
 class VRXKERNEL_EXPORT GKDataStream : public QObject, public QDataStream
@@ -172,4 +173,7 @@ private:
     int nextResetId = 10;
     bool resetIds = false;
     QMap<quint32, quint32> resetIdMap;
+    // The byte-array constructors' device, kept here rather than owned by QDataStream: QDataStream deletes
+    // a device it owns when another is set, and the project reader switches devices per record.
+    std::unique_ptr<QBuffer> ownBuffer;
 };

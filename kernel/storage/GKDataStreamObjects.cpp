@@ -227,8 +227,8 @@ GKObject* GKDataStream::restoreReference(bool* existed)
 
         if (invalidRestoredObjects.contains(newId)) {
             result = nullptr;
-        } else if (restoredObjects.contains(readId)) {
-            result = restoredObjects.value(readId);
+        } else if (restoredObjects.contains(newId)) {
+            result = restoredObjects.value(newId);
         } else if (existing) {
             result = existing;
         } else if (searchRestoredObjectsInCatalog && model && model->getCatalog().find(newId)) {
@@ -317,8 +317,8 @@ GKObject* GKDataStream::restoreOldReference(bool* existed)
             model->registerUsedId(newId);
         if (invalidRestoredObjects.contains(newId)) {
             result = nullptr;
-        } else if (restoredObjects.contains(readId)) {
-            result = restoredObjects.value(readId);
+        } else if (restoredObjects.contains(newId)) {
+            result = restoredObjects.value(newId);
         } else {
             GKType* type = restoreOldType();
             if (!isReferenceComplete())

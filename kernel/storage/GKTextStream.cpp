@@ -1,7 +1,6 @@
 #include "kernel/storage/GKTextStream.h"
 
-#include <QDomElement>
-#include <QDomNode>
+#include "kernel/core/GKModel.h"
 
 namespace {
 void setUp(GKTextStream& stream)
@@ -27,14 +26,6 @@ void GKTextStream::storeXML(const QString& text)
 {
     textBuffer += text;
     textBuffer += QLatin1Char('\n');
-}
-
-GKObject* GKTextStream::restoreXMLReference(const QDomNode& node) const
-{
-    if (node.isNull())
-        return nullptr;
-    const quint32 id = node.toElement().attribute(QStringLiteral("id"), QStringLiteral("0")).toUInt();
-    return id == 0 ? nullptr : objectsById.value(id, nullptr);
 }
 
 unsigned int GKTextStream::getTypeId(GKType* type)
@@ -71,4 +62,63 @@ unsigned int GKTextStream::registerColumn(GKColumn* column)
     columnIds.insert(column, id);
     columnsById.insert(id, column);
     return id;
+}
+
+quint32 GKTextStream::documentId(const GKObject* object) const
+{
+    // A new document gives the model an ordinary id, yet in the document the model is always 0: were it
+    // listed under its own id, reading would create a second model inside the first.
+    if (!object || static_cast<const GKObject*>(model) == object)
+        return 0;
+    return object->getId();
+}
+
+QString GKTextStream::escapeText(const QString& text)
+{
+    QString result;
+    result.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '&':
+            result += QLatin1String("&amp;");
+            break;
+        case '<':
+            result += QLatin1String("&lt;");
+            break;
+        case '>':
+            result += QLatin1String("&gt;");
+            break;
+        case '\r':
+            // Parsers turn a bare carriage return into a line feed.
+            result += QLatin1String("&#13;");
+            break;
+        default:
+            result += c;
+        }
+    }
+    return result;
+}
+
+QString GKTextStream::escapeAttribute(const QString& text)
+{
+    QString result;
+    result.reserve(text.size());
+    for (const QChar c : escapeText(text)) {
+        switch (c.unicode()) {
+        case '\'':
+            result += QLatin1String("&apos;");
+            break;
+        // Attribute values are normalised on reading: white space other than blanks only survives as
+        // references.
+        case '\n':
+            result += QLatin1String("&#10;");
+            break;
+        case '\t':
+            result += QLatin1String("&#9;");
+            break;
+        default:
+            result += c;
+        }
+    }
+    return result;
 }

@@ -14,10 +14,11 @@
 namespace {
 bool isStoredInRecord(const GKColumn* column)
 {
-    return column->getStoreType() == GKColumn::eExternal && column->getColumnType() != GKColumn::SegmentedAttribute
+    return column->getStoreType() == GKColumn::eExternal
+        && column->getColumnType() != GKColumn::SegmentedAttribute
         && column->getColumnType() != GKColumn::TimeSerie;
 }
-}
+} // namespace
 
 void GKObject::storeXML(GKTextStream& stream)
 {
