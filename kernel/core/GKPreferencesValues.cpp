@@ -52,7 +52,7 @@ void GKPreferencesValues::store(QString& out) const
     out += QStringLiteral("<preferences>\n");
     for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
         out += QStringLiteral("<attribute name=\"%1\" value=\"%2\" />\n")
-                   .arg(it.key(), it.value().toHtmlEscaped());
+                   .arg(it.key().toHtmlEscaped(), it.value().toHtmlEscaped());
     }
     out += QStringLiteral("</preferences>\n");
 }

@@ -120,6 +120,29 @@ TEST(GKPreferencesValuesTest, StoreEscapesValuesAndRestoreGivesThemBack)
                               "</preferences>\n"));
 }
 
+TEST(GKPreferencesValuesTest, NamesWithMarkupCharactersSurviveAStoreAndRestore)
+{
+    const QString names[] = { QStringLiteral("a<b::x::y"), QStringLiteral("a&b::x::y"),
+        QStringLiteral("say \"hi\"::x::y"), QStringLiteral("it's::x::y"), QStringLiteral("a>b::&amp;::y") };
+    GKPreferencesValues values;
+    for (const QString& name : names)
+        values.setValue(name, name + " value");
+    QString out;
+    values.store(out);
+    EXPECT_TRUE(out.contains(QStringLiteral("name=\"a&lt;b::x::y\""))) << qPrintable(out);
+
+    QDomDocument document;
+    QString error;
+    ASSERT_TRUE(document.setContent(out, &error)) << qPrintable(error);
+    GKPreferencesValues read;
+    read.restore(document.documentElement());
+    for (const QString& name : names)
+        EXPECT_EQ(read.getValue(name), name + " value") << qPrintable(name);
+    QString again;
+    read.store(again);
+    EXPECT_EQ(again, out);
+}
+
 TEST(GKPreferencesValuesTest, ModelValueFallsBackToTheSystemValueThenToTheDefault)
 {
     SystemValuesGuard guard({unitsName});
