@@ -81,6 +81,10 @@ void GKModel::readXML(GKTextStream& stream)
     }
     stream.setModel(this);
     stream.readXML(document);
+    // Only now have all the stored layers joined the geo model: one of them becomes active before a new
+    // layer is ever made, so that reading a project does not add a layer each time.
+    if (!geoModel->getActiveLayer(false))
+        geoModel->setActiveLayer(geoModel->getActiveLayer(true));
     preferencesChanged();
     createBasicModes();
     openPlugins();

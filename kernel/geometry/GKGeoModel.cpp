@@ -707,6 +707,15 @@ void GKGeoModel::restoreXML(GKTextStream& stream, QDomNode& node)
             activeLayer = dynamic_cast<GKLayer*>(stream.restoreXMLReference(element));
         }
     }
-    if (!activeLayer)
-        setActiveLayer(getActiveLayer(true));
+    // Only a layer already held is taken here: in a document the layers join when their own bodies are
+    // read, often later, so a layer made now would be one too many. The document reader makes one, when
+    // none exists, once everything is read.
+    if (!activeLayer) {
+        for (GKLayer* layer : layers) {
+            if (!dynamic_cast<GKExternalLayer*>(layer)) {
+                setActiveLayer(layer);
+                break;
+            }
+        }
+    }
 }

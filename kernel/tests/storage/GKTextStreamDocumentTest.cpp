@@ -319,6 +319,56 @@ TEST_F(GKTextStreamDocumentTest, GeoObjectsComeBackInTheirLayersWithTheirGeometr
     }
 }
 
+TEST_F(GKTextStreamDocumentTest, ReadingAProjectKeepsItsLayersAndAddsNoneOfItsOwn)
+{
+    GKGeoModel& geo = model->getGeoModel();
+    GKLayer* network = geo.getActiveLayer(false);
+    ASSERT_NE(network, nullptr);
+    auto* second = dynamic_cast<GKLayer*>(newItem(model, "GKLayer", -1, QStringLiteral("second")));
+    ASSERT_NE(second, nullptr);
+    geo.add(nullptr, second);
+    const int stored = geo.getLayers().size();
+
+    // With an active layer and without one: the one written is kept, or the first stored one is taken.
+    for (bool active : { true, false }) {
+        geo.setActiveLayer(active ? second : nullptr);
+        GKModel* current = model;
+        for (int cycle = 0; cycle < 3; ++cycle) {
+            GKModel* copy = reread(write(current));
+            ASSERT_NE(copy, nullptr) << active << " " << cycle;
+            const QList<GKLayer*>& layers = copy->getGeoModel().getLayers();
+            EXPECT_EQ(layers.size(), stored) << active << " " << cycle;
+            for (GKLayer* layer : layers)
+                EXPECT_TRUE(layer->getId() == network->getId() || layer->getId() == second->getId())
+                    << layer->getId() << " " << qPrintable(layer->getName());
+            GKLayer* activeLayer = copy->getGeoModel().getActiveLayer(false);
+            ASSERT_NE(activeLayer, nullptr);
+            EXPECT_EQ(activeLayer->getId(), active ? second->getId() : network->getId());
+            EXPECT_EQ(copy->getStatus(), GKObject::eSaved);
+            current = copy;
+        }
+    }
+}
+
+TEST_F(GKTextStreamDocumentTest, ProjectWithoutLayersGetsOneNetworkLayerOnce)
+{
+    GKModel* bare = newModel();
+    ASSERT_NE(bare, nullptr);
+    ASSERT_TRUE(bare->getGeoModel().getLayers().isEmpty());
+    GKModel* current = bare;
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        GKModel* copy = reread(write(current));
+        ASSERT_NE(copy, nullptr) << cycle;
+        const QList<GKLayer*>& layers = copy->getGeoModel().getLayers();
+        ASSERT_EQ(layers.size(), 1) << cycle;
+        EXPECT_EQ(layers.first()->getInternalName(), QStringLiteral("Default_VEMORA"));
+        EXPECT_EQ(layers.first()->getName(), QStringLiteral("Network"));
+        EXPECT_EQ(layers.first()->getLevel(), 100u);
+        EXPECT_EQ(copy->getGeoModel().getActiveLayer(false), layers.first());
+        current = copy;
+    }
+}
+
 TEST_F(GKTextStreamDocumentTest, NewDocumentModelIsIdZeroAndKeepsItsRootFolder)
 {
     model->initNewModel();
