@@ -117,7 +117,8 @@ void GKObject::restore(GKDataStream& stream)
                 setDataValue(column, QVariant(uint(objectId)));
         } else {
             QVariant value;
-            stream >> value;
+            if (!stream.restoreVariant(value))
+                break;
             if (internal)
                 mutateColumn(column, value);
             else
@@ -152,7 +153,8 @@ QString GKObject::testRestore(GKDataStream& stream)
             result += object ? QString::number(object->getId()) : QStringLiteral("0");
         } else if (fileType != GKColumn::SegmentedAttribute && fileType != GKColumn::TimeSerie) {
             QVariant value;
-            stream >> value;
+            if (!stream.restoreVariant(value))
+                break;
             result += value.toString();
         }
         result += QLatin1Char('\n');

@@ -28,7 +28,9 @@ void GKDrawStyle::restore(GKDataStream& stream)
     QBrush readBrush;
     float readSize = 0.0f;
     qint32 readUnits = 0;
-    data >> readPen >> readBrush >> readSize >> readUnits;
+    if (!stream.restorePen(readPen) || !stream.restoreBrush(readBrush))
+        return;
+    data >> readSize >> readUnits;
     if (data.status() != QDataStream::Ok)
         return;
     pen = readPen;

@@ -1,5 +1,9 @@
 #include "kernel/storage/GKDataStream.h"
 
+#include <QBrush>
+#include <QPen>
+#include <QVariant>
+
 #include <QBuffer>
 #include <QDebug>
 #include <QIODevice>
@@ -213,5 +217,116 @@ bool GKDataStream::restoreStringList(QStringList& list)
         }
         list.append(text);
     }
+    return true;
+}
+
+namespace {
+// Big-endian unsigned at an offset of peeked bytes.
+quint32 peekedUInt32(const QByteArray& bytes, int offset)
+{
+    return (quint32(quint8(bytes[offset])) << 24) | (quint32(quint8(bytes[offset + 1])) << 16)
+        | (quint32(quint8(bytes[offset + 2])) << 8) | quint32(quint8(bytes[offset + 3]));
+}
+
+// Byte sizes of the Qt 4 encodings the project stream uses from format 1008.
+constexpr int colorBytes = 11; // spec, alpha, red, green, blue, pad
+constexpr int transformBytes = 72; // nine doubles
+}
+
+bool GKDataStream::refuseDamaged(const char* what)
+{
+    setStatus(QDataStream::ReadCorruptData);
+    qDebug("Damaged %s in the stream", what);
+    logError(tr("The data read is damaged: a %1 cannot be read.").arg(QString::fromLatin1(what)));
+    return false;
+}
+
+bool GKDataStream::checkBrushHeader(qint64 offset)
+{
+    if (!device())
+        return false;
+    const QByteArray head = device()->peek(offset + 2);
+    if (head.size() < offset + 2)
+        return false;
+    // Solid and pattern brushes only: gradients and textures carry tables and pictures that Qt reads
+    // without bounds, and no drawing style of a project uses them.
+    const int style = quint8(head[int(offset)]);
+    const int spec = qint8(head[int(offset) + 1]);
+    return style <= Qt::DiagCrossPattern && spec >= 0 && spec <= 5;
+}
+
+bool GKDataStream::restoreBrush(QBrush& brush)
+{
+    if (status() != QDataStream::Ok)
+        return false;
+    if (version() >= QDataStream::Qt_4_0 && !checkBrushHeader(0))
+        return refuseDamaged("brush");
+    QBrush read;
+    *this >> read;
+    if (status() != QDataStream::Ok)
+        return false;
+    brush = read;
+    return true;
+}
+
+bool GKDataStream::restorePen(QPen& pen)
+{
+    if (status() != QDataStream::Ok)
+        return false;
+    if (version() >= QDataStream::Qt_4_0) {
+        // style (2), width (8), brush (style 1 + colour + transform), miter limit (8), dash count (4)
+        const int brushAt = 2 + 8;
+        const int dashCountAt = brushAt + 1 + colorBytes + transformBytes + 8;
+        if (!checkBrushHeader(brushAt))
+            return refuseDamaged("pen");
+        const QByteArray head = device()->peek(dashCountAt + 4);
+        if (head.size() < dashCountAt + 4)
+            return refuseDamaged("pen");
+        const quint32 dashes = peekedUInt32(head, dashCountAt);
+        const qint64 left = device()->bytesAvailable() - (dashCountAt + 4);
+        // The dash offset (8) follows the dashes.
+        if (qint64(dashes) > (left - 8) / 8)
+            return refuseDamaged("pen");
+    }
+    QPen read;
+    *this >> read;
+    if (status() != QDataStream::Ok)
+        return false;
+    pen = read;
+    return true;
+}
+
+bool GKDataStream::restoreVariant(QVariant& value)
+{
+    if (status() != QDataStream::Ok)
+        return false;
+    if (!device())
+        return false;
+    const bool qt4 = version() >= QDataStream::Qt_4_0;
+    // From Qt 4.2 a null flag follows the type.
+    const int valueAt = version() >= QDataStream::Qt_4_2 ? 5 : 4;
+    const QByteArray head = device()->peek(valueAt + 4);
+    if (head.size() < 4)
+        return refuseDamaged("value");
+    const quint32 type = peekedUInt32(head, 0);
+    // Type numbers as the stream's Qt version wrote them.
+    static const QSet<quint32> plainQt4 = {0, 1, 2, 3, 4, 5, 6, 7, 10, 11, 12, 14, 15, 16, 67, 135};
+    static const QSet<quint32> plainQt3 = {0, 3, 4, 10, 16, 17, 18, 19, 20, 26, 27, 28, 29, 33, 34};
+    const quint32 stringListType = qt4 ? 11 : 4;
+    if (!(qt4 ? plainQt4 : plainQt3).contains(type))
+        return refuseDamaged("value");
+    if (type == stringListType) {
+        if (head.size() < valueAt + 4)
+            return refuseDamaged("value");
+        const qint64 count = peekedUInt32(head, valueAt);
+        const qint64 left = device()->bytesAvailable() - (valueAt + 4);
+        if (count > left / 4)
+            return refuseDamaged("value");
+    }
+    QVariant read;
+    *this >> read;
+    if (status() != QDataStream::Ok)
+        return false;
+    value = read;
     return true;
 }

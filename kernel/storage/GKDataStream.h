@@ -23,7 +23,10 @@ class GKSelection;
 class GKTask;
 class GKType;
 class QBuffer;
+class QBrush;
 class QIODevice;
+class QPen;
+class QVariant;
 
 class VRXKERNEL_EXPORT GKDataStream : public QObject, public QDataStream
 {
@@ -125,6 +128,13 @@ public:
     bool checkCount(qint64 count, qint64 itemBytes);
     /// Reads a string list whose count is checked first; a bad count gives an empty list.
     bool restoreStringList(QStringList& list);
+    /// Reads a pen or a brush after checking what Qt's own reader takes on trust (the brush kind,
+    /// the colour kind, the dash count); damaged data sets ReadCorruptData and leaves the value as it was.
+    bool restorePen(QPen& pen);
+    bool restoreBrush(QBrush& brush);
+    /// Reads a variant holding a plain value (number, text, date, time, colour…); containers other
+    /// than string lists, pictures and drawing values are refused as damaged data.
+    bool restoreVariant(QVariant& value);
 
 private:
     unsigned int getResetId(unsigned int id);
@@ -133,6 +143,8 @@ private:
     GKObject* findReferenceByName(const QString& typeName, unsigned int id, const QString& name,
         const QString& externalId, bool useExternalId) const;
     void stepTask();
+    bool checkBrushHeader(qint64 offset);
+    bool refuseDamaged(const char* what);
     /// False, with the fault logged, when the reference just read ran past the data or was corrupt.
     bool isReferenceComplete();
 
