@@ -25,6 +25,8 @@ public:
     };
     /// Continuous ranges are closed intervals; discrete ones a single value.
     enum GKViewModeStyleVariableType { eContinuous = 0, eDiscrete = 1 };
+    /// How filled shapes take the colour: filled and outlined black, outlined only, or filled only.
+    enum GKViewModeStyleColorType { eFilledOutlined = 0, eOutlined = 1, eFilled = 2 };
 
     GKViewModeStyle();
     /// Deletes the ranges the style owns.
@@ -38,6 +40,19 @@ public:
     void setStyleType(GKViewModeStyleType value) { styleType = value; }
     GKViewModeStyleVariableType getVariableType() const { return variableType; }
     void setVariableType(GKViewModeStyleVariableType value) { variableType = value; }
+    GKViewModeStyleColorType getColorType() const { return colorType; }
+    void setColorType(GKViewModeStyleColorType value) { colorType = value; }
+    bool isScaleDependand() const { return scaleDependent; }
+    void setScaleDependand(bool value) { scaleDependent = value; }
+    unsigned int getFromScale() const { return fromScale; }
+    unsigned int getToScale() const { return toScale; }
+    /// From becomes the smaller and to the larger of the two.
+    void setDrawScale(unsigned int a, unsigned int b);
+    unsigned int getPrecision() const { return precision; }
+    void setPrecision(unsigned int value) { precision = value; }
+    /// The text form of the condition that restricts the style to some objects; empty matches all.
+    const QString& getConditionText() const { return conditionText; }
+    void setConditionText(const QString& value) { conditionText = value; }
 
     /// The type the style applies to (sub-types included) and the column whose value picks the range.
     void setColumn(GKType* owner, GKColumn* column);
@@ -48,6 +63,8 @@ public:
 
     const QList<GKViewModeStyleRange*>& getRanges() const { return ranges; }
     GKViewModeStyleRange* getDefaultRange() const { return defaultRange; }
+    /// The range given when none matches; one of the ranges, or one the style then owns.
+    void setDefaultRange(GKViewModeStyleRange* range);
     /// The first range with these bounds (the lower one only for a discrete style); null when none.
     GKViewModeStyleRange* getRange(float a, float b) const;
     /// A continuous range from `from` to `to`, made the default range or appended.
@@ -55,6 +72,12 @@ public:
     /// A discrete range of one value, made the default range or appended.
     GKViewModeStyleRange* addRange(float value, bool isDefault);
     void removeAllRanges();
+
+    void store(GKDataStream& stream) override;
+    void restore(GKDataStream& stream) override;
+    /// The XML form adds the internal name and the hidden flag to the object's part.
+    void storeXML(GKTextStream& stream) override;
+    void restoreXML(GKTextStream& stream, QDomNode& node) override;
 
 private:
     GKViewModeStyleRange* newRange(float from, float to, bool isDefault);
@@ -65,8 +88,14 @@ private:
     GKViewModeStyleRange* defaultRange;
     GKViewModeStyleType styleType;
     GKViewModeStyleVariableType variableType;
+    GKViewModeStyleColorType colorType;
     bool hidden;
+    bool scaleDependent;
+    unsigned int fromScale;
+    unsigned int toScale;
     QString internalName;
+    QString conditionText;
+    unsigned int precision;
 };
 
 extern "C" VRXKERNEL_EXPORT GKObject* GKViewModeStyleFactory(GKModel* model, GKType* type);
