@@ -56,6 +56,9 @@ void GKModel::createBasicModes()
     }
     if (!style)
         return;
+    // The XML form keeps no column of a style: a marking style read from it gets its column back.
+    if (!style->getColumn())
+        style->setColumn(geoType, markColumn);
 
     if (GKColorRamp* ramp = GKColorRamp::getRamp(QStringLiteral("MARK_COLORS"))) {
         for (int mark = 1; mark <= ramp->size(); ++mark)

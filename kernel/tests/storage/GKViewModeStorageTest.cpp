@@ -259,6 +259,10 @@ TEST_F(GKViewModeStorageTest, XmlCyclesKeepOneMarkingModeWithItsNameAndHiddenFla
     EXPECT_FALSE(read->isHidden());
     EXPECT_EQ(objectsOf<GKViewModeStyle>(current).size(), 2);
     EXPECT_EQ(objectsOf<GKViewMode>(current).size(), 1);
+    // The marking style colours by the mark again once read from XML.
+    GKViewModeStyle* marking = current->getGeoModel().findStyle(QStringLiteral("GKGeoObject::markAtt"));
+    ASSERT_NE(marking, nullptr);
+    EXPECT_EQ(marking->getColumn(), current->getColumn(QStringLiteral("GKGeoObject::markAtt")));
 }
 
 TEST_F(GKViewModeStorageTest, XmlWithoutTheExtraElementsStillReads)
