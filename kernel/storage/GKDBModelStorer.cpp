@@ -1038,12 +1038,17 @@ unsigned int GKDBModelStorer::restore(GKDataStream& stream, bool full, QString& 
                 restoreObject(stream, object);
         }
     }
-    for (auto it = folderIds.constBegin(); it != folderIds.constEnd(); ++it) {
-        if (it.value() <= 0)
+    // Placed in id order: the map's pointer order would give a different tree order on every run.
+    QVector<GKObject*> placed = folderIds.keys().toVector();
+    std::sort(placed.begin(), placed.end(),
+        [](const GKObject* a, const GKObject* b) { return a->getId() < b->getId(); });
+    for (GKObject* object : placed) {
+        const int folderId = folderIds.value(object);
+        if (folderId <= 0)
             continue;
-        if (auto* folder = dynamic_cast<GKFolder*>(model->getCatalog().find(unsigned(it.value()))))
-            if (folder != it.key() && !folder->isInside(it.key()))
-                folder->append(it.key());
+        if (auto* folder = dynamic_cast<GKFolder*>(model->getCatalog().find(unsigned(folderId))))
+            if (folder != object && !folder->isInside(object))
+                folder->append(object);
     }
     model->getGeoModel().postRestore(stream);
     restoreExtraInfo(stream, extraInfo);

@@ -138,6 +138,12 @@ TEST_F(GKDBModelStorerTest, RestoreGivesBackEveryObjectWithItsValuesFoldersAndSh
               copy->getCatalog().find(second->getId()));
     // Ids of the restored objects are in use: a new object gets a new one.
     EXPECT_GT(copy->getNewId(), spot->getId());
+    // The project tree keeps its order.
+    auto* restoredThings = dynamic_cast<GKFolder*>(copy->getCatalog().find(things->getId()));
+    ASSERT_NE(restoredThings, nullptr);
+    ASSERT_EQ(restoredThings->getContents().size(), 2);
+    EXPECT_EQ(restoredThings->getContents().at(0)->getId(), first->getId());
+    EXPECT_EQ(restoredThings->getContents().at(1)->getId(), second->getId());
 }
 
 TEST_F(GKDBModelStorerTest, UnchangedStoreWritesNothingAndOnlyChangedAndDeletedRowsAreWritten)
