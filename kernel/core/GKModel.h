@@ -266,6 +266,10 @@ private:
     void readUsedIdsSection(GKDataStream& stream, bool full);
     /// One list of length-prefixed object records, ended by a size of 0 or less.
     void readObjectRecords(GKDataStream& stream, bool compressed, bool inCatalog);
+    /// Reads one entry of such a list (the object's reference and its record bytes) and returns the object
+    /// whose record is to be read, or null when the entry is skipped (wrong size, no object, an object the
+    /// model already had). The caller checks the stream's status.
+    GKObject* readObjectEntry(GKDataStream& stream, qint32 size, bool inCatalog, QByteArray& data);
     /// Reads an object's record from a buffer over its bytes; a damaged record is reported, and the object
     /// is marked invalid so that the set-up removes it.
     bool readObjectRecord(GKDataStream& stream, GKObject* object, const QByteArray& data, bool compressed);

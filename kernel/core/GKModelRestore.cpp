@@ -397,26 +397,39 @@ void GKModel::readObjectRecords(GKDataStream& stream, bool compressed, bool inCa
     stream >> size;
     failIfDamaged(stream, *this, "object records");
     while (size > 0) {
-        bool existed = false;
-        GKObject* object = realObject(stream.restoreReference(&existed));
         QByteArray data;
-        stream >> data;
+        GKObject* object = readObjectEntry(stream, size, inCatalog, data);
         failIfDamaged(stream, *this, "object records");
-        if (data.size() != size) {
-            qDebug("Got a bad object byte array size");
-        } else if (!object) {
-            if (inCatalog)
-                qDebug("Got a NULL object on restoreReference for an object in the catalog");
-            else
-                qDebug("Got a NULL object on restoreReference for an object NOT in the catalog");
-        } else if (existed) {
-            qDebug("JUMP %i", int(object->getId()));
-        } else {
+        if (object)
             readObjectRecord(stream, object, data, compressed);
-        }
         stream >> size;
         failIfDamaged(stream, *this, "object records");
     }
+}
+
+GKObject* GKModel::readObjectEntry(GKDataStream& stream, qint32 size, bool inCatalog, QByteArray& data)
+{
+    bool existed = false;
+    GKObject* object = realObject(stream.restoreReference(&existed));
+    stream >> data;
+    if (stream.status() != QDataStream::Ok)
+        return nullptr;
+    if (data.size() != size) {
+        qDebug("Got a bad object byte array size");
+        return nullptr;
+    }
+    if (!object) {
+        if (inCatalog)
+            qDebug("Got a NULL object on restoreReference for an object in the catalog");
+        else
+            qDebug("Got a NULL object on restoreReference for an object NOT in the catalog");
+        return nullptr;
+    }
+    if (existed) {
+        qDebug("JUMP %i", int(object->getId()));
+        return nullptr;
+    }
+    return object;
 }
 
 bool GKModel::readObjectRecord(

@@ -229,7 +229,7 @@ quint32 peekedUInt32(const QByteArray& bytes, int offset)
 }
 
 // Byte sizes of the Qt 4 encodings the project stream uses from format 1008.
-constexpr int colorBytes = 11; // spec, alpha, red, green, blue, pad
+constexpr int colorBytes = 11; // kind, alpha, red, green, blue, pad
 constexpr int transformBytes = 72; // nine doubles
 }
 

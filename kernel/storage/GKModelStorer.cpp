@@ -546,21 +546,10 @@ unsigned int GKModelStorer::readProject(GKDataStream& stream, bool full)
                 else
                     qDebug("Got a bad object byte array size");
             } else {
-                bool existed = false;
-                GKObject* object = realObject(stream.restoreReference(&existed));
                 QByteArray data;
-                stream >> data;
+                GKObject* object = model->readObjectEntry(stream, size, inCatalog, data);
                 failIfDamaged(stream, *model, "object records");
-                if (data.size() != size) {
-                    qDebug("Got a bad object byte array size");
-                } else if (!object) {
-                    if (inCatalog)
-                        qDebug("Got a NULL object on restoreReference for an object in the catalog");
-                    else
-                        qDebug("Got a NULL object on restoreReference for an object NOT in the catalog");
-                } else if (existed) {
-                    qDebug("JUMP %i", int(object->getId()));
-                } else {
+                if (object) {
                     model->readObjectRecord(stream, object, data, false);
                     records.insert(object->getId(), GKModelRestorerObj(object, data));
                 }
