@@ -1,5 +1,7 @@
 #include "pathforest/NSPHeap.h"
 
+#include <cstddef>
+
 NSPHeap::NSPHeap()
     : capacity(0), count(0)
 {
@@ -25,7 +27,7 @@ void NSPHeap::Grow()
             return;
     }
     capacity *= 2;
-    items.resize(static_cast<size_t>(capacity));
+    items.resize(static_cast<std::size_t>(capacity));
 }
 
 long NSPHeap::Flush()

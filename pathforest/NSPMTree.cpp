@@ -1,5 +1,7 @@
 #include "pathforest/NSPMTree.h"
 
+#include <cstddef>
+
 NSPMTree::NSPMTree()
     : nbItems(0)
 {
@@ -11,7 +13,7 @@ void NSPMTree::Init(int n)
 {
     nbItems = n;
     if (n > 0)
-        items.assign(static_cast<size_t>(n), NSPMTreeItem());
+        items.assign(static_cast<std::size_t>(n), NSPMTreeItem());
     else
         std::vector<NSPMTreeItem>().swap(items);
 }
@@ -34,5 +36,5 @@ NSPMTreeItem* NSPMTree::GetSPTreeItem(int i)
 {
     if (i < 0 || i >= nbItems)
         return nullptr;
-    return &items[static_cast<size_t>(i)];
+    return &items[static_cast<std::size_t>(i)];
 }

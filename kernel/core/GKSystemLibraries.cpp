@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QLibrary>
 #include <QSet>
+#include <QVariant>
 
 #include <dlfcn.h>
 

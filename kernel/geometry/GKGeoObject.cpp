@@ -120,6 +120,25 @@ void GKGeoObject::dropTopObjects()
     topObjects = nullptr;
 }
 
+void GKGeoObject::linkToBottom(GKGeoObject* bottom)
+{
+    // A damaged record may name another bottom than the one that lists this object, or a loop.
+    if (bottom != bottomObject)
+        leaveBottomObject();
+    if (!bottom || isInBottomChain(bottom, this))
+        return;
+    bottom->listTopObject(this);
+}
+
+void GKGeoObject::listTopObject(GKGeoObject* top)
+{
+    if (!topObjects)
+        topObjects = new QVector<GKGeoObject*>();
+    if (!topObjects->contains(top))
+        topObjects->append(top);
+    top->bottomObject = this;
+}
+
 void GKGeoObject::leaveBottomObject()
 {
     if (bottomObject && bottomObject->topObjects)
@@ -166,7 +185,7 @@ void GKGeoObject::restore(GKDataStream& stream)
         layer = dynamic_cast<GKLayer*>(stream.getPastePlace());
 
     object = stream.restoreReference();
-    bottomObject = object == GKDataStream::lastItemMark ? nullptr : dynamic_cast<GKGeoObject*>(object);
+    linkToBottom(object == GKDataStream::lastItemMark ? nullptr : dynamic_cast<GKGeoObject*>(object));
 
     // Each reference consumes bytes, so a failed read ends both lists.
     while (stream.status() == QDataStream::Ok) {
@@ -179,10 +198,7 @@ void GKGeoObject::restore(GKDataStream& stream)
         // A damaged file could stack an object on itself, directly or further down.
         if (isInBottomChain(this, top))
             continue;
-        if (!topObjects)
-            topObjects = new QVector<GKGeoObject*>();
-        topObjects->append(top);
-        top->bottomObject = this;
+        listTopObject(top);
     }
     while (stream.status() == QDataStream::Ok) {
         object = stream.restoreReference();
@@ -279,16 +295,13 @@ void GKGeoObject::restoreXML(GKTextStream& stream, QDomNode& node)
         if (name == QLatin1String("layer")) {
             layer = dynamic_cast<GKLayer*>(stream.restoreXMLReference(child));
         } else if (name == QLatin1String("bottomObject")) {
-            bottomObject = dynamic_cast<GKGeoObject*>(stream.restoreXMLReference(child));
+            linkToBottom(dynamic_cast<GKGeoObject*>(stream.restoreXMLReference(child)));
         } else if (name == QLatin1String("topObjects")) {
             for (QDomNode item = child.firstChild(); !item.isNull(); item = item.nextSibling()) {
                 auto* top = dynamic_cast<GKGeoObject*>(stream.restoreXMLReference(item));
                 if (!top || (top->bottomObject && top->bottomObject != this) || isInBottomChain(this, top))
                     continue;
-                if (!topObjects)
-                    topObjects = new QVector<GKGeoObject*>();
-                topObjects->append(top);
-                top->bottomObject = this;
+                listTopObject(top);
             }
         } else if (name == QLatin1String("connections")) {
             for (QDomNode item = child.firstChild(); !item.isNull(); item = item.nextSibling()) {

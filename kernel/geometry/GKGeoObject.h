@@ -140,6 +140,10 @@ public:
 private:
     void dropTopObjects();
     void leaveBottomObject();
+    /// Stands this object on the bottom read from a record, listed there, so both sides always agree.
+    void linkToBottom(GKGeoObject* bottom);
+    /// Adds a top read from a record unless it is already listed.
+    void listTopObject(GKGeoObject* top);
 
     bool isSelectedFlag;
     bool labeled;

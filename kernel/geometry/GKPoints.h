@@ -20,7 +20,7 @@ class VRXKERNEL_EXPORT GKPoints : public QVector<GKPoint>
 {
 public:
     /// The end that compress shortens.
-    enum GKPointsCompressType { eCompressAtBegin = 0, eCompressAtEnd = 1 };
+    enum GKPointsCompressType : int { eCompressAtBegin = 0, eCompressAtEnd = 1 };
 
     GKPoints() = default;
     /// count points, each (0, 0, 0).

@@ -14,7 +14,7 @@ class GKViewModeStyleRange;
 class VRXKERNEL_EXPORT GKViewModeStyle : public GKObject
 {
 public:
-    enum GKViewModeStyleType {
+    enum GKViewModeStyleType : qint32 {
         eColor = 0,
         ePenWidth = 1,
         ePenStyle = 2,
@@ -24,9 +24,10 @@ public:
         eColorOpacity = 6
     };
     /// Continuous ranges are closed intervals; discrete ones a single value.
-    enum GKViewModeStyleVariableType { eContinuous = 0, eDiscrete = 1 };
+    // Stored as 32-bit numbers: a fixed underlying type keeps any value read from a file well defined.
+    enum GKViewModeStyleVariableType : qint32 { eContinuous = 0, eDiscrete = 1 };
     /// How filled shapes take the colour: filled and outlined black, outlined only, or filled only.
-    enum GKViewModeStyleColorType { eFilledOutlined = 0, eOutlined = 1, eFilled = 2 };
+    enum GKViewModeStyleColorType : qint32 { eFilledOutlined = 0, eOutlined = 1, eFilled = 2 };
 
     GKViewModeStyle();
     /// Deletes the ranges the style owns.

@@ -3,6 +3,8 @@
 #include "kernel/core/GKTypeDeclaration.h"
 #include "kernel/vrxkernel_export.h"
 
+#include <QVariant>
+
 class GKModel;
 class GKObject;
 class GKType;
