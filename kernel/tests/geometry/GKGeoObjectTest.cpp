@@ -520,3 +520,25 @@ TEST_F(GKGeoObjectTest, SimulationFlagPerModel)
     GKGeoObject::setInSimulation(model, false);
     EXPECT_FALSE(GKGeoObject::inSimulation(model));
 }
+
+TEST_F(GKGeoObjectTest, RecordNamingAnotherBottomMovesTheObjectThere)
+{
+    GKDPoint* object = newPoint();
+    GKDPoint* named = newPoint();
+    GKDPoint* listing = newPoint();
+    named->addTopObject(object);
+    const QByteArray data = write(object);
+
+    // A damaged project: another object lists it while its own record names the first bottom.
+    named->removeTopObject(object);
+    listing->addTopObject(object);
+    GKDataStream in(data);
+    read(in, object);
+    EXPECT_EQ(object->getBottomObject(), named);
+    ASSERT_NE(named->getTopObjects(), nullptr);
+    EXPECT_EQ(named->getTopObjects()->count(object), 1);
+    EXPECT_EQ(listing->getTopObjects()->count(object), 0);
+    // Deleting the bottom clears the link instead of leaving it dangling.
+    delete named;
+    EXPECT_EQ(object->getBottomObject(), nullptr);
+}
