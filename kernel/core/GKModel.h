@@ -254,6 +254,8 @@ private:
     // Readers of the current and the old project stream layouts; full is false for a merge.
     void internalRestore(GKDataStream& stream, bool full, unsigned int* version);
     void oldInternalRestore(GKDataStream& stream, bool full, int streamVersion);
+    /// The sections both layouts share, from the plug-in data to the geographic model.
+    void readModelSections(GKDataStream& stream, bool full, bool oldLayout, int streamVersion);
     /// Set-up once every object is in: post-restore of each object, then removal of invalid ones.
     void postRestoreData(GKDataStream& stream);
     // Sections of a project stream; every count is checked against the bytes left.

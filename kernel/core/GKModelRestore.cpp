@@ -1,5 +1,6 @@
 // Reading a binary project stream into the model, merging one into it, and the copy header.
 #include "kernel/core/GKModel.h"
+#include "kernel/storage/GKProjectStreamSupport.h"
 
 #include "kernel/commands/GKObjectDelCmd.h"
 #include "kernel/commands/GKObjectDelMultipleCmd.h"
@@ -25,50 +26,15 @@
 #include <QVector>
 
 namespace {
-const quint32 projectMagic = 0xF53DA51D;
-const unsigned int currentStreamVersion = 1011;
+using namespace GKProjectStream;
 const unsigned int mergeMinimum = 6000100;
 const unsigned int oldStreamMinimum = 5010500;
 const unsigned int oldStreamDefault = 5000000;
 // Numbers below it given to finishRestore are stream versions of old-layout files.
 const unsigned int oldFileThreshold = 600000;
-// zlib never expands data by more than about 1032 times: a larger announced length is damage.
-const qint64 maxCompressionRatio = 1032;
 
-// Thrown inside the readers when the data ends early or is corrupt; callers turn it into an error code.
-struct DamagedStream
-{
-};
 
-// The model is on restore for exactly as long as the guard lives, whatever way the read ends.
-class RestoreMark
-{
-public:
-    explicit RestoreMark(GKModel& model)
-        : model(model)
-    {
-        model.setOnRestore(true);
-    }
-    ~RestoreMark() { model.setOnRestore(false); }
-    RestoreMark(const RestoreMark&) = delete;
-    RestoreMark& operator=(const RestoreMark&) = delete;
 
-private:
-    GKModel& model;
-};
-
-void failIfDamaged(GKDataStream& stream, GKModel& model, const char* section)
-{
-    if (stream.status() == QDataStream::Ok)
-        return;
-    qDebug("Project stream damaged in %s at byte %lld", section,
-        stream.device() ? stream.device()->pos() : -1LL);
-    model.getLog().addError(
-        GKModel::tr("The project data is damaged or incomplete: it cannot be read past the "
-                    "%1.")
-            .arg(QLatin1String(section)));
-    throw DamagedStream();
-}
 
 void checkCount(GKDataStream& stream, GKModel& model, qint32 count, qint64 itemBytes, const char* section)
 {
@@ -77,19 +43,6 @@ void checkCount(GKDataStream& stream, GKModel& model, qint32 count, qint64 itemB
         failIfDamaged(stream, model, section);
 }
 
-// Qt's compressed form starts with the length it unpacks to; that length is checked before anything is
-// allocated for it.
-bool uncompressRecord(const QByteArray& data, QByteArray& plain)
-{
-    if (data.size() < 4)
-        return false;
-    const quint32 announced = (quint32(uchar(data.at(0))) << 24) | (quint32(uchar(data.at(1))) << 16)
-        | (quint32(uchar(data.at(2))) << 8) | quint32(uchar(data.at(3)));
-    if (announced == 0 || qint64(announced) > qint64(data.size() - 4) * maxCompressionRatio + 64)
-        return false;
-    plain = qUncompress(data);
-    return !plain.isEmpty();
-}
 
 QString columnNameRead(QString name)
 {
@@ -98,10 +51,6 @@ QString columnNameRead(QString name)
     return name;
 }
 
-GKObject* realObject(GKObject* object)
-{
-    return object == GKDataStream::lastItemMark ? nullptr : object;
-}
 } // namespace
 
 // ---- reading a project ----
@@ -120,13 +69,13 @@ void GKModel::restoreData(GKDataStream& stream, unsigned int* version)
         stream.setModel(this);
     quint32 magic = 0;
     stream >> magic;
-    if (stream.status() != QDataStream::Ok || magic != projectMagic)
+    if (stream.status() != QDataStream::Ok || magic != magic)
         throw notAnVEMORAFileError;
 
     unsigned int read = 0;
     {
         // Cleared on every way out: a failed read must not leave the model deaf to edits.
-        RestoreMark mark(*this);
+        RestoreMark mark(this);
         storerType = eBinaryStorer;
         try {
             internalRestore(stream, true, &read);
@@ -169,7 +118,7 @@ void GKModel::internalRestore(GKDataStream& stream, bool full, unsigned int* ver
     stream >> streamVersion;
     failIfDamaged(stream, *this, "stream version");
     stream.setVersion(streamVersion);
-    if (streamVersion > currentStreamVersion)
+    if (streamVersion > currentVersion)
         throw invalidVersion;
     if (streamVersion <= 1007) {
         oldInternalRestore(stream, full, int(streamVersion));
@@ -195,25 +144,7 @@ void GKModel::internalRestore(GKDataStream& stream, bool full, unsigned int* ver
     if (streamVersion > 1009)
         stream >> compressed;
 
-    const QList<QPair<QString, QString>> plugins = readPluginDataSection(stream);
-    if (full) {
-        for (const QPair<QString, QString>& entry : plugins) {
-            if (!entry.first.isEmpty() && !entry.second.isEmpty())
-                pluginData.insert(entry.first, entry.second);
-        }
-    }
-    readPreferencesSection(stream, full);
-    readTypesSection(stream);
-    readColumnsSection(stream, false);
-    if (streamVersion > 1001)
-        readUsedIdsSection(stream, full);
-    if (stream.getTypeVersion(QStringLiteral("GKModel")) > 1004)
-        extraDatabase->restore(stream);
-    failIfDamaged(stream, *this, "extra database");
-    GKObject::restore(stream);
-    failIfDamaged(stream, *this, "model record");
-    geoModel->restore(stream);
-    failIfDamaged(stream, *this, "geographic model");
+    readModelSections(stream, full, false, streamVersion);
 
     readObjectRecords(stream, compressed == 1, true);
     readObjectRecords(stream, compressed == 1, false);
@@ -224,6 +155,29 @@ void GKModel::internalRestore(GKDataStream& stream, bool full, unsigned int* ver
         if (auto* folder = dynamic_cast<GKFolder*>(root))
             setRootFolder(folder);
     }
+}
+
+void GKModel::readModelSections(GKDataStream& stream, bool full, bool oldLayout, int streamVersion)
+{
+    const QList<QPair<QString, QString>> plugins = readPluginDataSection(stream);
+    if (full) {
+        for (const QPair<QString, QString>& entry : plugins) {
+            if (!entry.first.isEmpty() && !entry.second.isEmpty())
+                pluginData.insert(entry.first, entry.second);
+        }
+    }
+    readPreferencesSection(stream, full);
+    readTypesSection(stream);
+    readColumnsSection(stream, oldLayout);
+    if (streamVersion > 1001)
+        readUsedIdsSection(stream, full);
+    if (stream.getTypeVersion(QStringLiteral("GKModel")) > 1004)
+        extraDatabase->restore(stream);
+    failIfDamaged(stream, *this, "extra database");
+    GKObject::restore(stream);
+    failIfDamaged(stream, *this, "model record");
+    geoModel->restore(stream);
+    failIfDamaged(stream, *this, "geographic model");
 }
 
 void GKModel::oldInternalRestore(GKDataStream& stream, bool full, int streamVersion)
@@ -241,25 +195,7 @@ void GKModel::oldInternalRestore(GKDataStream& stream, bool full, int streamVers
     if (software < oldStreamMinimum)
         throw invalidVersion5;
 
-    const QList<QPair<QString, QString>> plugins = readPluginDataSection(stream);
-    if (full) {
-        for (const QPair<QString, QString>& entry : plugins) {
-            if (!entry.first.isEmpty() && !entry.second.isEmpty())
-                pluginData.insert(entry.first, entry.second);
-        }
-    }
-    readPreferencesSection(stream, full);
-    readTypesSection(stream);
-    readColumnsSection(stream, true);
-    if (streamVersion > 1001)
-        readUsedIdsSection(stream, full);
-    if (stream.getTypeVersion(QStringLiteral("GKModel")) > 1004)
-        extraDatabase->restore(stream);
-    failIfDamaged(stream, *this, "extra database");
-    GKObject::restore(stream);
-    failIfDamaged(stream, *this, "model record");
-    geoModel->restore(stream);
-    failIfDamaged(stream, *this, "geographic model");
+    readModelSections(stream, full, true, streamVersion);
 
     GKObject* root = realObject(stream.restoreReference());
     failIfDamaged(stream, *this, "root folder");
@@ -438,7 +374,7 @@ bool GKModel::readObjectRecord(
     QByteArray plain;
     bool readable = true;
     if (compressed)
-        readable = uncompressRecord(data, plain);
+        readable = uncompress(data, plain);
     else
         plain = data;
 
@@ -608,17 +544,17 @@ void GKModel::finishRestore(unsigned int version)
 
 void GKModel::merge(GKDataStream& stream)
 {
-    RestoreMark mark(*this);
+    RestoreMark mark(this);
     if (!stream.getModel())
         stream.setModel(this);
     quint32 magic = 0;
     stream >> magic;
-    if (stream.status() != QDataStream::Ok || magic != projectMagic)
+    if (stream.status() != QDataStream::Ok || magic != magic)
         throw notAnVEMORAFileError;
     unsigned int version = 0;
     try {
         internalRestore(stream, false, &version);
-    } catch (const DamagedStream&) {
+    } catch (const Damaged&) {
         throw fatalErrorInRestore;
     }
     postRestoreData(stream);
@@ -629,8 +565,8 @@ void GKModel::merge(GKDataStream& stream)
 
 void GKModel::initStreamCopyWithTypesAndColumns(GKDataStream& stream) const
 {
-    stream.setVersion(currentStreamVersion);
-    stream << qint32(currentStreamVersion) << uid;
+    stream.setVersion(currentVersion);
+    stream << qint32(currentVersion) << uid;
 
     QVector<GKType*> typeList;
     QVector<GKColumn*> columnList;
@@ -674,8 +610,8 @@ bool GKModel::initPasteTypesAndColumnsFromStream(GKDataStream& stream)
     [&] {
         if (stream.status() != QDataStream::Ok)
             return;
-        if (streamVersion > qint32(currentStreamVersion)) {
-            qDebug("R1 %i %i", streamVersion, int(currentStreamVersion));
+        if (streamVersion > qint32(currentVersion)) {
+            qDebug("R1 %i %i", streamVersion, int(currentVersion));
             return;
         }
         stream.setVersion(unsigned(streamVersion));
@@ -707,7 +643,7 @@ bool GKModel::initPasteTypesAndColumnsFromStream(GKDataStream& stream)
             if (typeVersion > type->getVersion()) {
                 qDebug(
                     "OP %i %i %s", int(typeVersion), int(type->getVersion()), name.toLocal8Bit().constData());
-                qDebug("R2 %i %i", streamVersion, int(currentStreamVersion));
+                qDebug("R2 %i %i", streamVersion, int(currentVersion));
                 return;
             }
         }
@@ -749,6 +685,6 @@ bool GKModel::initPasteTypesAndColumnsFromStream(GKDataStream& stream)
         stream.setIdColumnMap(columnIds);
         result = true;
     }();
-    qDebug("R3 %i %i %i", streamVersion, int(currentStreamVersion), int(result));
+    qDebug("R3 %i %i %i", streamVersion, int(currentVersion), int(result));
     return result;
 }

@@ -1,4 +1,5 @@
 #include "kernel/storage/GKDBModelStorer.h"
+#include "kernel/storage/GKProjectStreamSupport.h"
 
 #include "kernel/core/GKCatalog.h"
 #include "kernel/core/GKColumn.h"
@@ -78,18 +79,6 @@ QSqlDatabase addConnection(const QString& name, const GKDataBaseInfo& info, bool
     return database;
 }
 
-// The model is being restored for as long as the mark lives, whatever way the read ends.
-class RestoreMark
-{
-public:
-    explicit RestoreMark(GKModel* model) : model(model) { model->setOnRestore(true); }
-    ~RestoreMark() { model->setOnRestore(false); }
-    RestoreMark(const RestoreMark&) = delete;
-    RestoreMark& operator=(const RestoreMark&) = delete;
-
-private:
-    GKModel* model;
-};
 
 // A fresh buffer on the bytes of one record as the stream's device; the stream is let go at the end.
 class RecordReader
@@ -980,7 +969,7 @@ unsigned int GKDBModelStorer::restore(GKDataBaseInfo& description, QString& extr
         stream.setModel(model);
         stream.setTaskName(tr("Loading"));
         {
-            RestoreMark mark(model);
+            GKProjectStream::RestoreMark mark(model);
             result = restore(stream, full, extraInfo);
             // What was read is what the database holds; removals by the set-up below count as changes.
             model->setStatus(GKObject::eSaved);

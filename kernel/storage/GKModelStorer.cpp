@@ -1,4 +1,5 @@
 #include "kernel/storage/GKModelStorer.h"
+#include "kernel/storage/GKProjectStreamSupport.h"
 
 #include "kernel/core/GKCatalog.h"
 #include "kernel/core/GKColumn.h"
@@ -24,49 +25,10 @@
 #include <algorithm>
 
 namespace {
-const quint32 projectMagic = 0xF53DA51D;
-const unsigned int currentStreamVersion = 1011;
-// zlib never expands data by more than about 1032 times: a larger announced length is damage.
-const qint64 maxCompressionRatio = 1032;
+using namespace GKProjectStream;
 
-// Thrown when the data ends early or is corrupt; the reader turns it into the model's fatal code.
-struct DamagedStream
-{
-};
 
-void failIfDamaged(GKDataStream& stream, GKModel& model, const char* section)
-{
-    if (stream.status() == QDataStream::Ok)
-        return;
-    qDebug("Project file damaged in %s", section);
-    model.getLog().addError(
-        GKModelStorer::tr("The project data is damaged or incomplete: it cannot be read past "
-                          "the %1.")
-            .arg(QLatin1String(section)));
-    throw DamagedStream();
-}
 
-// The model is on restore for exactly as long as the guard lives, whatever way the read ends.
-class RestoreMark
-{
-public:
-    explicit RestoreMark(GKModel* model)
-        : model(model)
-    {
-        if (model)
-            model->setOnRestore(true);
-    }
-    ~RestoreMark()
-    {
-        if (model)
-            model->setOnRestore(false);
-    }
-    RestoreMark(const RestoreMark&) = delete;
-    RestoreMark& operator=(const RestoreMark&) = delete;
-
-private:
-    GKModel* model;
-};
 
 // Sets a flag for the guard's life.
 class FlagGuard
@@ -85,22 +47,7 @@ private:
     bool& flag;
 };
 
-bool uncompressBlock(const QByteArray& data, QByteArray& plain)
-{
-    if (data.size() < 4)
-        return false;
-    const quint32 announced = (quint32(uchar(data.at(0))) << 24) | (quint32(uchar(data.at(1))) << 16)
-        | (quint32(uchar(data.at(2))) << 8) | quint32(uchar(data.at(3)));
-    if (announced == 0 || qint64(announced) > qint64(data.size() - 4) * maxCompressionRatio + 64)
-        return false;
-    plain = qUncompress(data);
-    return !plain.isEmpty();
-}
 
-GKObject* realObject(GKObject* object)
-{
-    return object == GKDataStream::lastItemMark ? nullptr : object;
-}
 
 // Writing a record marks its object saved; a save that fails gives every object its status back, so that
 // nothing reads as saved that is not on disk.
@@ -227,12 +174,12 @@ bool GKModelStorer::store(const QString& fileName, bool resetIds, const QString&
     GKDataStream stream(&file);
     stream.enableResetIds(resetIds);
     stream.setModel(model);
-    stream.setVersion(currentStreamVersion);
+    stream.setVersion(currentVersion);
     GKObject::clearColumnsCache();
     StatusKeeper statuses(model);
     statuses.note(model);
 
-    stream << projectMagic << quint32(currentStreamVersion) << model->getUID()
+    stream << magic << quint32(currentVersion) << model->getUID()
            << quint32(GKModel::softwareVersion);
     stream << qint8(0);
 
@@ -448,13 +395,13 @@ unsigned int GKModelStorer::readProject(GKDataStream& stream, bool full)
 
     quint32 magic = 0;
     stream >> magic;
-    if (stream.status() != QDataStream::Ok || magic != projectMagic)
+    if (stream.status() != QDataStream::Ok || magic != magic)
         throw GKModel::notAnVEMORAFileError;
     quint32 streamVersion = 0;
     stream >> streamVersion;
     failIfDamaged(stream, *model, "format version");
     stream.setVersion(streamVersion);
-    if (streamVersion > currentStreamVersion)
+    if (streamVersion > currentVersion)
         throw GKModel::invalidVersion;
     // This reader knows only the layout of records with sizes; older files are refused, not misread.
     if (streamVersion <= 1007)
@@ -484,7 +431,7 @@ unsigned int GKModelStorer::readProject(GKDataStream& stream, bool full)
         QByteArray packed;
         stream >> packed;
         failIfDamaged(stream, *model, "compressed data");
-        if (!uncompressBlock(packed, plain)) {
+        if (!uncompress(packed, plain)) {
             stream.setStatus(QDataStream::ReadCorruptData);
             failIfDamaged(stream, *model, "compressed data");
         }
