@@ -69,7 +69,7 @@ void GKModel::restoreData(GKDataStream& stream, unsigned int* version)
         stream.setModel(this);
     quint32 magic = 0;
     stream >> magic;
-    if (stream.status() != QDataStream::Ok || magic != magic)
+    if (stream.status() != QDataStream::Ok || magic != GKProjectStream::magic)
         throw notAnVEMORAFileError;
 
     unsigned int read = 0;
@@ -549,7 +549,7 @@ void GKModel::merge(GKDataStream& stream)
         stream.setModel(this);
     quint32 magic = 0;
     stream >> magic;
-    if (stream.status() != QDataStream::Ok || magic != magic)
+    if (stream.status() != QDataStream::Ok || magic != GKProjectStream::magic)
         throw notAnVEMORAFileError;
     unsigned int version = 0;
     try {

@@ -179,7 +179,7 @@ bool GKModelStorer::store(const QString& fileName, bool resetIds, const QString&
     StatusKeeper statuses(model);
     statuses.note(model);
 
-    stream << magic << quint32(currentVersion) << model->getUID()
+    stream << GKProjectStream::magic << quint32(currentVersion) << model->getUID()
            << quint32(GKModel::softwareVersion);
     stream << qint8(0);
 
@@ -395,7 +395,7 @@ unsigned int GKModelStorer::readProject(GKDataStream& stream, bool full)
 
     quint32 magic = 0;
     stream >> magic;
-    if (stream.status() != QDataStream::Ok || magic != magic)
+    if (stream.status() != QDataStream::Ok || magic != GKProjectStream::magic)
         throw GKModel::notAnVEMORAFileError;
     quint32 streamVersion = 0;
     stream >> streamVersion;
