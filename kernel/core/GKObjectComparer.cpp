@@ -298,37 +298,35 @@ bool GKObjectComparer::compareHelper(const QStringList& texts, Operator op, QStr
     return false;
 }
 
+namespace {
+// One number against the condition's bounds ("contains" compares the number's text, see the callers).
+bool compareNumber(double x, GKObjectComparer::Operator op, double low, double high)
+{
+    switch (op) {
+    case GKObjectComparer::eEqual:
+        return x == low;
+    case GKObjectComparer::eNotEqual:
+        return x != low;
+    case GKObjectComparer::eGreater:
+        return x > low;
+    case GKObjectComparer::eLess:
+        return x < low;
+    case GKObjectComparer::eContains:
+        return false;
+    case GKObjectComparer::eBetween:
+        return low <= x && x <= high;
+    case GKObjectComparer::eAnything:
+        return true;
+    }
+    return false;
+}
+} // namespace
+
 bool GKObjectComparer::compareHelper(int value, Operator op, QString* matched)
 {
-    const double x = value;
-    bool result = false;
-    if (anything) {
-        result = true;
-    } else {
-        switch (op) {
-        case eEqual:
-            result = x == valueInt;
-            break;
-        case eNotEqual:
-            result = x != valueInt;
-            break;
-        case eGreater:
-            result = x > valueInt;
-            break;
-        case eLess:
-            result = x < valueInt;
-            break;
-        case eContains:
-            result = containsPattern(QString::number(value), valueText1);
-            break;
-        case eBetween:
-            result = valueInt <= x && x <= valueInt2;
-            break;
-        case eAnything:
-            result = true;
-            break;
-        }
-    }
+    const bool result = anything
+        || (op == eContains ? containsPattern(QString::number(value), valueText1)
+                            : compareNumber(value, op, valueInt, valueInt2));
     if (result && matched)
         *matched = QString::number(value);
     return result;
@@ -336,34 +334,9 @@ bool GKObjectComparer::compareHelper(int value, Operator op, QString* matched)
 
 bool GKObjectComparer::compareHelper(double x, Operator op, QString* matched)
 {
-    bool result = false;
-    if (anything) {
-        result = true;
-    } else {
-        switch (op) {
-        case eEqual:
-            result = x == valueDouble;
-            break;
-        case eNotEqual:
-            result = x != valueDouble;
-            break;
-        case eGreater:
-            result = x > valueDouble;
-            break;
-        case eLess:
-            result = x < valueDouble;
-            break;
-        case eContains:
-            result = containsPattern(QString::number(x, 'g', 6), valueText1);
-            break;
-        case eBetween:
-            result = valueDouble <= x && x <= valueDouble2;
-            break;
-        case eAnything:
-            result = true;
-            break;
-        }
-    }
+    const bool result = anything
+        || (op == eContains ? containsPattern(QString::number(x, 'g', 6), valueText1)
+                            : compareNumber(x, op, valueDouble, valueDouble2));
     if (result && matched)
         *matched = QString::number(x, 'f', 2);
     return result;
