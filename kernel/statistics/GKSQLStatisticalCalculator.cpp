@@ -237,22 +237,26 @@ void GKSQLStatisticalCalculator::addValue(unsigned int type, unsigned int object
 void GKSQLStatisticalCalculator::addValueByPos(unsigned int type, unsigned int position,
     unsigned int attribute, double value, double weight, unsigned int slot)
 {
+    GKSQLStatisticalCalculatorValues* store = valueStoreFor(type);
+    if (!store)
+        return;
+    const auto addTo = [&](unsigned int cellSlot) {
+        store->addCellValue(position, attribute, cellSlot, value * weight);
+        store->addCellDeviation(position, attribute, cellSlot, weight * value * value);
+        store->addCellCount(position, attribute, cellSlot, weight);
+    };
+    if (slot > 0)
+        addTo(slot);
+    // Slot 0 is the running total only when the type has at least two sub-objects.
+    if (types.at(int(type)).slotCount > 2 && (slot == 0 || aggregateIntoTotal))
+        addTo(0);
+}
+
+GKSQLStatisticalCalculatorValues* GKSQLStatisticalCalculator::valueStoreFor(unsigned int type)
+{
     if (storesPending)
         createValueStores();
-    if (type >= unsigned(valueStores.size()))
-        return;
-    GKSQLStatisticalCalculatorValues* store = valueStores.at(int(type));
-    if (slot > 0) {
-        store->addCellValue(position, attribute, slot, value * weight);
-        store->addCellDeviation(position, attribute, slot, weight * value * value);
-        store->addCellCount(position, attribute, slot, weight);
-    }
-    // Slot 0 is the running total only when the type has at least two sub-objects.
-    if (types.at(int(type)).slotCount > 2 && (slot == 0 || aggregateIntoTotal)) {
-        store->addCellValue(position, attribute, 0, value * weight);
-        store->addCellDeviation(position, attribute, 0, weight * value * value);
-        store->addCellCount(position, attribute, 0, weight);
-    }
+    return type < unsigned(valueStores.size()) ? valueStores.at(int(type)) : nullptr;
 }
 
 void GKSQLStatisticalCalculator::addIntervalValue(unsigned int type, unsigned int objectId,
@@ -267,11 +271,9 @@ void GKSQLStatisticalCalculator::addIntervalValue(unsigned int type, unsigned in
 void GKSQLStatisticalCalculator::addIntervalValueByPos(unsigned int type, unsigned int position,
     unsigned int attribute, double value, double deviation, unsigned int slot)
 {
-    if (storesPending)
-        createValueStores();
-    if (type >= unsigned(valueStores.size()))
+    GKSQLStatisticalCalculatorValues* store = valueStoreFor(type);
+    if (!store)
         return;
-    GKSQLStatisticalCalculatorValues* store = valueStores.at(int(type));
     store->setCellValue(position, attribute, slot, value, -1);
     store->setCellDeviation(position, attribute, slot, deviation, -1);
     store->setCellCount(position, attribute, slot, 1.0, -1);

@@ -195,6 +195,8 @@ protected:
         GKTSDescription* description, unsigned int interval, double value, double deviation,
         unsigned int capacity);
     void createValueStores();
+    /// The value store of a declared type, made on first use; null for an unknown type.
+    GKSQLStatisticalCalculatorValues* valueStoreFor(unsigned int type);
     void resetIntervalValues(unsigned int group);
     static bool inGroup(const GKSQLStatisticalType& type, unsigned int group);
     static double nullValue(const GKSQLStatisticalAttr& attribute);
