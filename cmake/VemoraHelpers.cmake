@@ -24,11 +24,16 @@ set(CMAKE_AUTORCC ON)
 
 find_program(VEMORA_CCACHE ccache)
 if(VEMORA_CCACHE)
-  # Sloppiness lets ccache reuse objects built against the precompiled header.
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env
+  # One cache serves every clone on the machine: paths below the source root are hashed as
+  # relative paths and the working folder is left out of the hash. The sloppiness lets ccache
+  # reuse objects built against the precompiled header.
+  set(VEMORA_CCACHE_LAUNCHER ${CMAKE_COMMAND} -E env
+      CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}
+      CCACHE_NOHASHDIR=true
       CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
       ${VEMORA_CCACHE})
-  set(CMAKE_C_COMPILER_LAUNCHER ${VEMORA_CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${VEMORA_CCACHE_LAUNCHER})
+  set(CMAKE_C_COMPILER_LAUNCHER ${VEMORA_CCACHE_LAUNCHER})
 endif()
 
 set(VEMORA_WARNINGS -Wall -Wextra -Wno-unused-parameter)

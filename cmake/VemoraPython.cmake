@@ -47,6 +47,9 @@ function(vemora_add_python_module name)
   add_custom_command(
     OUTPUT ${generated} ${generated_dir}/${name}/sipAPI${name}.h ${generated_dir}/sip.h
     COMMAND ${VEMORA_SIP_BUILD} --no-compile --no-version-info --quiet --build-dir ${generated_dir}
+    # Line directives name absolute paths; without them the sources are the same in every
+    # clone and the compiler cache serves them.
+    COMMAND sed -i -e "/^#line /d" ${generated} ${generated_dir}/${name}/sipAPI${name}.h
     WORKING_DIRECTORY ${work_dir}
     DEPENDS ${sip_files} ${work_dir}/pyproject.toml
     COMMENT "Generating the Python binding ${name}"

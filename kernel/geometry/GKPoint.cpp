@@ -1,4 +1,5 @@
 #include "kernel/geometry/GKPoint.h"
+#include "kernel/geometry/GKSinglePrecision.h"
 
 #include "kernel/geometry/GKLine.h"
 #include "kernel/geometry/GKVector.h"
@@ -186,8 +187,8 @@ bool GKPoint::pointAtDistance(GKPoint p, float d, GKPoint& out) const
     const double length = distance2D(p);
     if (length != 0.0) {
         // The offsets go through single precision, as positions along lanes do.
-        const float dx = static_cast<float>(d * (p.x - x) / length);
-        const float dy = static_cast<float>(d * (p.y - y) / length);
+        const double dx = gkRoundToFloat(d * (p.x - x) / length);
+        const double dy = gkRoundToFloat(d * (p.y - y) / length);
         out.x = x + dx;
         out.y = y + dy;
         return true;
