@@ -1,14 +1,23 @@
 #include "kernel/scene/GKViewModeStyle.h"
 
+#include "kernel/commands/GKViewModeStyleDelCmd.h"
 #include "kernel/core/GKColumn.h"
+#include "kernel/core/GKLog.h"
 #include "kernel/core/GKModel.h"
 #include "kernel/core/GKType.h"
 #include "kernel/core/GKTypeDeclaration.h"
+#include "kernel/scenario/GKTimeSerie.h"
 #include "kernel/scene/GKViewModeStyleRange.h"
+#include "kernel/statistics/GKSException.h"
 #include "kernel/storage/GKDataStream.h"
 #include "kernel/storage/GKTextStream.h"
 
 #include <QDomNode>
+#include <QVariant>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
 
 VRX_DECLARE_TYPE(GKViewModeStyle)
 
@@ -33,6 +42,57 @@ GKViewModeStyle::~GKViewModeStyle()
     if (defaultRange && !ranges.contains(defaultRange))
         delete defaultRange;
     qDeleteAll(ranges);
+}
+
+GKViewModeStyle& GKViewModeStyle::operator=(const GKViewModeStyle& other)
+{
+    if (this == &other)
+        return *this;
+    setName(other.getName());
+    removeAllRanges();
+    setDefaultRange(nullptr);
+    for (const GKViewModeStyleRange* range : other.ranges) {
+        auto* copy = new GKViewModeStyleRange(*range);
+        addRange(copy);
+        if (range == other.defaultRange)
+            defaultRange = copy;
+    }
+    styleType = other.styleType;
+    variableType = other.variableType;
+    colorType = other.colorType;
+    typeOwner = other.typeOwner;
+    column = other.column;
+    hidden = other.hidden;
+    scaleDependent = other.scaleDependent;
+    fromScale = other.fromScale;
+    toScale = other.toScale;
+    condition = other.condition;
+    precision = other.precision;
+    setModel(other.getModel());
+    return *this;
+}
+
+void GKViewModeStyle::setModel(GKModel* value)
+{
+    GKObject::setModel(value);
+    condition.setModel(value);
+}
+
+void GKViewModeStyle::setCondition(GKMultiCondition value)
+{
+    condition = value;
+    condition.setModel(getModel());
+    condition.compile();
+}
+
+bool GKViewModeStyle::matchCondition(GKObject* object) const
+{
+    return condition.isEmpty() || condition.match(object);
+}
+
+bool GKViewModeStyle::visibleAtThisScale(unsigned int scale) const
+{
+    return !scaleDependent || (fromScale <= scale && scale <= toScale);
 }
 
 void GKViewModeStyle::setColumn(GKType* owner, GKColumn* value)
@@ -67,6 +127,102 @@ GKViewModeStyleRange* GKViewModeStyle::getRange(float a, float b) const
     return nullptr;
 }
 
+GKViewModeStyleRange* GKViewModeStyle::getRangeByIndex(unsigned int i) const
+{
+    return i < unsigned(ranges.size()) ? ranges.at(int(i)) : nullptr;
+}
+
+GKViewModeStyleRange* GKViewModeStyle::matchNumber(double value) const
+{
+    // Bounds are single precision: compared in it, a value equal to a bound stays equal to it.
+    const float x = float(value);
+    for (GKViewModeStyleRange* range : ranges) {
+        const bool matches = variableType == eDiscrete
+            ? x == range->getLowerBound()
+            : range->getLowerBound() <= x && x <= range->getUpperBound();
+        if (matches)
+            return range;
+    }
+    return defaultRange;
+}
+
+GKViewModeStyleRange* GKViewModeStyle::matchText(const QString& text, bool anywhere) const
+{
+    if (text.isEmpty())
+        return defaultRange;
+    for (GKViewModeStyleRange* range : ranges) {
+        if (range->getPattern().exactMatch(text))
+            return range;
+    }
+    if (anywhere) {
+        for (GKViewModeStyleRange* range : ranges) {
+            if (range->getPattern().indexIn(text) >= 0)
+                return range;
+        }
+    }
+    return defaultRange;
+}
+
+GKViewModeStyleRange* GKViewModeStyle::matchVariant(GKObject* object) const
+{
+    bool owned = false;
+    QVariant* value = object->getDataValue(column, &owned);
+    const std::unique_ptr<QVariant> release(owned ? value : nullptr);
+    if (!value)
+        return nullptr;
+    if (column->getColumnType() == GKColumn::SegmentedAttribute) {
+        // The first segment: a list of numbers, or one number for a single segment.
+        const QVariantList segments
+            = value->type() == QVariant::List ? value->toList() : QVariantList { *value };
+        return segments.isEmpty() ? nullptr : matchNumber(segments.first().toDouble());
+    }
+    switch (value->type()) {
+    case QVariant::Bool:
+        return matchNumber(value->toBool() ? 1.0 : 0.0);
+    case QVariant::Double:
+    case QVariant::Int:
+    case QVariant::UInt:
+        return matchNumber(value->toDouble());
+    case QVariant::String:
+        return matchText(value->toString(), false);
+    default:
+        return defaultRange;
+    }
+}
+
+GKViewModeStyleRange* GKViewModeStyle::getRange(GKObject* object, const GKContext& context) const
+{
+    if (!column || !object)
+        return nullptr;
+    switch (column->getColumnType()) {
+    case GKColumn::Double:
+        return matchNumber(object->getDataValueDouble(column, context));
+    case GKColumn::Int:
+    case GKColumn::UInt:
+    case GKColumn::Enum:
+    case GKColumn::Object:
+        return matchNumber(double(object->getDataValueInt(column, context)));
+    case GKColumn::Bool:
+        return matchNumber(object->getDataValueBool(column, context) ? 1.0 : 0.0);
+    case GKColumn::String:
+        return matchText(object->getDataValueString(column, context), true);
+    case GKColumn::TimeSerie: {
+        const GKTimeSerie* series = object->getDataValueTS(column);
+        return series ? matchNumber(series->getValue(context)) : nullptr;
+    }
+    default:
+        return matchVariant(object);
+    }
+}
+
+void GKViewModeStyle::addRange(GKViewModeStyleRange* range)
+{
+    if (!range || ranges.contains(range))
+        return;
+    ranges.append(range);
+    range->setViewModeStyle(this);
+}
+
 GKViewModeStyleRange* GKViewModeStyle::newRange(float from, float to, bool isDefault)
 {
     auto* range = new GKViewModeStyleRange();
@@ -93,6 +249,87 @@ GKViewModeStyleRange* GKViewModeStyle::addRange(float value, bool isDefault)
     GKViewModeStyleRange* range = newRange(value, value, isDefault);
     variableType = eDiscrete;
     return range;
+}
+
+GKViewModeStyleRange* GKViewModeStyle::addRange(const QString& pattern, bool isDefault)
+{
+    GKViewModeStyleRange* range = newRange(1.0f, 1.0f, isDefault);
+    range->setPattern(QRegExp(pattern, Qt::CaseSensitive, QRegExp::RegExp));
+    variableType = eDiscrete;
+    return range;
+}
+
+void GKViewModeStyle::removeRange(GKViewModeStyleRange* range)
+{
+    if (!range || !ranges.removeOne(range))
+        return;
+    // The style never hands out a deleted range.
+    if (defaultRange == range)
+        defaultRange = nullptr;
+    delete range;
+}
+
+void GKViewModeStyle::sortRanges()
+{
+    std::sort(ranges.begin(), ranges.end(), [](const GKViewModeStyleRange* a, const GKViewModeStyleRange* b) {
+        return a->getLowerBound() < b->getLowerBound();
+    });
+}
+
+const QList<GKViewModeStyleRange*>& GKViewModeStyle::generateRanges(
+    GKType* type, GKColumn* classified, GKDataClassificator::GKDataClassificatorMethod method, int classes)
+{
+    removeAllRanges();
+    GKDataClassificator classificator;
+    const GKSRange* result = nullptr;
+    try {
+        result = &classificator.classify(method, getModel(), type, classified, classes);
+    } catch (const GKSException& error) {
+        if (getModel())
+            getModel()->getLog().addError(tr("The ranges of the style %1 cannot be generated: %2")
+                                              .arg(getName(), QString::fromStdString(error.getMessage())));
+        return ranges;
+    }
+    const std::vector<double>& breaks = result->breaks;
+    if (!breaks.empty() && method != GKDataClassificator::eUniqueValues) {
+        if (result->minimum == result->maximum) {
+            addRange(float(result->minimum), float(result->maximum), false);
+        } else {
+            // Neighbours share their bound, so a value equal to a break falls into the lower range.
+            double lower = result->minimum;
+            for (double upper : breaks) {
+                addRange(float(lower), float(upper), false);
+                lower = upper;
+            }
+            addRange(float(lower), float(std::ceil(result->maximum)), false);
+        }
+    } else if (!breaks.empty()) {
+        for (double value : breaks)
+            addRange(float(value), false);
+    } else {
+        // Each text stands for itself, whatever characters it holds.
+        for (const QString& text : result->labels)
+            addRange(QRegExp::escape(text), false);
+    }
+    return ranges;
+}
+
+void GKViewModeStyle::setUnits(GKSizeUnits value)
+{
+    for (GKViewModeStyleRange* range : ranges)
+        range->setUnits(value);
+}
+
+GKSizeUnits GKViewModeStyle::getUnits() const
+{
+    return ranges.isEmpty() ? GKSizeUnits(0) : ranges.first()->getUnits();
+}
+
+GKObjectDelCmd* GKViewModeStyle::getDelCmd()
+{
+    auto* command = new GKViewModeStyleDelCmd();
+    command->init(this);
+    return command;
 }
 
 void GKViewModeStyle::removeAllRanges()
@@ -130,7 +367,7 @@ void GKViewModeStyle::store(GKDataStream& stream)
     // A default range of its own is not kept.
     stream << qint32(ranges.indexOf(defaultRange));
     stream << qint8(hidden ? 1 : 0) << qint8(scaleDependent ? 1 : 0) << qint32(fromScale) << qint32(toScale);
-    stream << internalName << conditionText << qint32(precision);
+    stream << internalName << condition.toString() << qint32(precision);
 }
 
 void GKViewModeStyle::restore(GKDataStream& stream)
@@ -193,8 +430,13 @@ void GKViewModeStyle::restore(GKDataStream& stream)
     toScale = quint32(to);
     if (version >= 1003)
         stream >> internalName;
-    if (version >= 1007)
+    condition.setModel(owner);
+    condition.clear();
+    if (version >= 1007) {
+        QString conditionText;
         stream >> conditionText;
+        condition.fromString(conditionText);
+    }
     if (version >= 1008) {
         qint32 digits = 1;
         stream >> digits;

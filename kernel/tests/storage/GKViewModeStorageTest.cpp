@@ -122,7 +122,13 @@ protected:
         style->setColorType(GKViewModeStyle::eOutlined);
         style->setScaleDependand(true);
         style->setDrawScale(5000, 4001);
-        style->setConditionText(QStringLiteral("GKStreamItem::weight > 0.5"));
+        GKMultiCondition condition;
+        condition.setName(QStringLiteral("heavy"));
+        condition.addCondition(GKCondition(column(target, "GKStreamItem::weight"), GKObjectComparer::eGreater,
+            QStringLiteral("0.5"), QString(), GKCondition::eAnd));
+        condition.addCondition(GKCondition(
+            nullptr, GKObjectComparer::eContains, QStringLiteral("<&>"), QString(), GKCondition::eNone));
+        style->setCondition(condition);
         style->setPrecision(3);
         target->getGeoModel().addStyle(style);
         return style;
@@ -187,7 +193,15 @@ TEST_F(GKViewModeStorageTest, StyleKeepsRangesColoursAndSettingsInTheBinaryForm)
     EXPECT_TRUE(style->isScaleDependand());
     EXPECT_EQ(style->getFromScale(), 4001u);
     EXPECT_EQ(style->getToScale(), 5000u);
-    EXPECT_EQ(style->getConditionText(), QStringLiteral("GKStreamItem::weight > 0.5"));
+    const GKMultiCondition condition = style->getCondition();
+    EXPECT_EQ(condition.getName(), QStringLiteral("heavy"));
+    ASSERT_EQ(condition.getItems().size(), 2);
+    EXPECT_EQ(condition.getItems().at(0).getColumn(), column(target, "GKStreamItem::weight"));
+    EXPECT_EQ(condition.getItems().at(0).getValue(), QStringLiteral("0.5"));
+    EXPECT_EQ(condition.getItems().at(0).getOperator(), GKObjectComparer::eGreater);
+    EXPECT_EQ(condition.getItems().at(0).getLinkType(), GKCondition::eAnd);
+    EXPECT_EQ(condition.getItems().at(1).getColumn(), nullptr);
+    EXPECT_EQ(condition.getItems().at(1).getValue(), QStringLiteral("<&>"));
     EXPECT_EQ(style->getPrecision(), 3u);
 
     ASSERT_EQ(style->getRanges().size(), 2);
