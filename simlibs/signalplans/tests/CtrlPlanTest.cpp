@@ -5,6 +5,7 @@
 #include "simlibs/signalplans/events/ControlEvents.h"
 #include "simlibs/signalplans/facade/CtrlReport.h"
 #include "simlibs/signalplans/heads/ControlEntitat.h"
+#include "simlibs/signalplans/heads/Semafor.h"
 #include "simlibs/signalplans/junctions/FixedControlNode.h"
 #include "simlibs/signalplans/network/CtrlNetwork.h"
 #include "simlibs/signalplans/network/CtrlNode.h"
@@ -267,11 +268,17 @@ TEST_F(CtrlPlanTest, ExternalJunctionsCarryOverBetweenPlans)
     PlaControl* a = planAt(0);
     PlaControl* b = planAt(1);
     ASSERT_EQ(ci->CIInitControl(0, 0, 0, 1, 1), 0);
+    EXPECT_EQ(a->ChangeDirectPhase(100, 3, 10, 10), 0);
     EXPECT_EQ(a->DisableEvents(100), 0); // an outside controller takes over
     QVector<int> restarted;
     b->CopyExternalJunctions(a, restarted);
     EXPECT_TRUE(restarted.isEmpty());
-    EXPECT_FALSE(b->IsEventsEnabled(100)); // the running state came over
+    // The running state came over: events off, the current phase and its start, the heads' states.
+    EXPECT_FALSE(b->IsEventsEnabled(100));
+    EXPECT_EQ(b->GetRingJunction(100, 0)->GetIndexCurrentPhase(), 2);
+    EXPECT_DOUBLE_EQ(b->GetRingJunction(100, 0)->GetCurrentPhase()->GetTimeIniPhase(), 10);
+    EXPECT_EQ(b->GetStateofSignalGroup(100, 1), a->GetStateofSignalGroup(100, 1));
+    EXPECT_EQ(b->GetStateofSignalGroup(100, 2), Semafor::Green);
     // Without a previous plan it keeps its own state and is not listed.
     b->CopyExternalJunctions(nullptr, restarted);
     EXPECT_TRUE(restarted.isEmpty());
@@ -301,4 +308,19 @@ TEST_F(CtrlPlanTest, UncontrolledPlanAndJunctionsThePlanDoesNotControl)
     step(1);
     EXPECT_TRUE(fake.take().empty());
     EXPECT_EQ(ci->CIGetCodeError(), 0);
+}
+
+TEST_F(CtrlPlanTest, UnloadingReleasesEveryStop)
+{
+    load({ plan(QStringLiteral("a"), 0, crossingJunction()) });
+    ASSERT_EQ(ci->CIInitControl(0, 0, 0, 1, 1), 0);
+    for (int t = 0; t <= 40; ++t)
+        step(t);
+    EXPECT_GT(fake.standingStops(), 0);
+    CInterface::deleteCInterface();
+    EXPECT_EQ(fake.standingStops(), 0);
+    EXPECT_EQ(fake.take().back(), "removeAllDetectors");
+    EXPECT_FALSE(ControlEventList().hasEvents());
+    EXPECT_FALSE(ReactionEventList().hasEvents());
+    EXPECT_FALSE(StateChangeEventList().hasEvents());
 }
