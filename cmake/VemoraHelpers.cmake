@@ -184,3 +184,12 @@ function(vemora_add_benchmark name)
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench
     BUILD_RPATH "$ORIGIN/../lib")
 endfunction()
+
+# vemora_add_header_library(<name> [LINKS <target>...])
+# A header-only unit that other targets include by linking its name; nothing is compiled for it.
+function(vemora_add_header_library name)
+  cmake_parse_arguments(A "" "" "LINKS" ${ARGN})
+  add_library(${name} INTERFACE)
+  target_include_directories(${name} INTERFACE $<BUILD_INTERFACE:${CMAKE_SOURCE_DIR}>)
+  target_link_libraries(${name} INTERFACE ${A_LINKS})
+endfunction()

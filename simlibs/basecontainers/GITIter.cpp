@@ -1,0 +1,3 @@
+#include "simlibs/basecontainers/GITIter.h"
+
+GITIter::~GITIter() = default;
