@@ -206,6 +206,13 @@ template <typename Visit> void forEachBehaviourColumn(Visit visit)
     }
 }
 
+// The value of the vehicle type's column of that name in its own model; 0 without such a column.
+double columnValue(const GKVehicle& vehicle, const QString& name)
+{
+    GKColumn* column = vehicle.getModel() ? vehicle.getModel()->getColumn(name) : nullptr;
+    return column ? vehicle.getDataValueDouble(column, GKContext::anyContext) : 0.0;
+}
+
 GKVehicleReactionTimes makeReactionTimes(float time, float atStop, float atLight, float probability)
 {
     GKVehicleReactionTimes record;
@@ -336,15 +343,11 @@ void GKVehicle::renamePollutant(const QString& oldName, const QString& newName)
 
 bool GKVehicle::operator==(const GKVehicle& other) const
 {
-    GKModel* owner = getModel() ? getModel() : other.getModel();
-    if (!owner)
-        return true;
+    // Each side reads its own model's column: the two may belong to different models.
     bool equal = true;
     forEachBehaviourColumn([&](const QString& name) {
-        GKColumn* column = owner->getColumn(name);
-        if (equal && column)
-            equal = getDataValueDouble(column, GKContext::anyContext)
-                == other.getDataValueDouble(column, GKContext::anyContext);
+        if (equal)
+            equal = columnValue(*this, name) == columnValue(other, name);
     });
     return equal;
 }
@@ -387,9 +390,7 @@ bool GKVehicle::restoreOldShapes(GKDataStream& stream, unsigned int version)
             stream >> kind;
         if (articulated) {
             // Two halves of the mean length, as older vehicle editors drew articulated vehicles.
-            const double half = getModel() && getModel()->getColumn(QStringLiteral("GKVehicle::lengthMean"))
-                ? getDataValueDouble(getModel()->getColumn(QStringLiteral("GKVehicle::lengthMean"))) / 2.0
-                : 0.0;
+            const double half = columnValue(*this, QStringLiteral("GKVehicle::lengthMean")) / 2.0;
             addShape2D(0, half, GKVehicleShape2D(kind));
             addShape2D(1, half, GKVehicleShape2D(kind));
         } else {
