@@ -4,7 +4,12 @@
 #include "kernel/core/GKFolder.h"
 #include "kernel/core/GKModel.h"
 
-GKObjectDelCmd::GKObjectDelCmd() : object(nullptr), folder(nullptr), inCatalog(true) {}
+GKObjectDelCmd::GKObjectDelCmd()
+    : object(nullptr)
+    , folder(nullptr)
+    , inCatalog(true)
+{
+}
 
 GKObjectDelCmd::~GKObjectDelCmd()
 {
@@ -15,6 +20,9 @@ GKObjectDelCmd::~GKObjectDelCmd()
 bool GKObjectDelCmd::init(GKObject* value)
 {
     object = value;
+    // Without a folder given, the object leaves the folder that holds it and comes back to it.
+    if (object && !folder)
+        folder = object->getParentFolders().value(0, nullptr);
     return object != nullptr;
 }
 

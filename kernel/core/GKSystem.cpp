@@ -380,10 +380,15 @@ void GKSystem::registerVemoraExtension(GKSimulatorExtensionDescription* descript
 GKSimulatorExtensionDescription* GKSystem::getVemoraExtension(const QString& name) const
 {
     for (GKSimulatorExtensionDescription* description : vemoraExtensions) {
-        if (description && description->getName() == name)
+        if (description && description->getInternalName() == name)
             return description;
     }
     return nullptr;
+}
+
+void* GKSimulatorExtensionGetSymbol(const char* name)
+{
+    return name ? GKSystem::getSystem().getSymbol(QString::fromLatin1(name)) : nullptr;
 }
 
 void GKSystem::enableWaitCursor()

@@ -1,5 +1,233 @@
 #include "kernel/scenario/GKGenericScenario.h"
 
-GKGenericScenario::GKGenericScenario() : problemNet(nullptr) {}
+#include "kernel/core/GKColumn.h"
+#include "kernel/core/GKFolder.h"
+#include "kernel/core/GKModel.h"
+#include "kernel/core/GKType.h"
+#include "kernel/core/GKTypeDeclaration.h"
+#include "kernel/demand/GKTrafficDemand.h"
+#include "kernel/network/GKProblemNet.h"
+#include "kernel/scenario/GKRealDataSet.h"
+#include "kernel/storage/GKDataStream.h"
+
+#include <QCoreApplication>
+
+VRX_DECLARE_TYPE(GKGenericScenario)
+
+GKColumn* GKGenericScenario::weekdayAtt = nullptr;
+GKColumn* GKGenericScenario::seasonAtt = nullptr;
+GKColumn* GKGenericScenario::weatherAtt = nullptr;
+GKColumn* GKGenericScenario::eventAtt = nullptr;
+GKColumn* GKGenericScenario::methodologyAtt = nullptr;
+GKColumn* GKGenericScenario::dateAtt = nullptr;
+
+namespace {
+const QString& emptyText()
+{
+    static const QString empty;
+    return empty;
+}
+
+// The restored object when it is of class T and was not dropped; null otherwise.
+template <typename T> T* referenceAs(GKDataStream& stream, GKObject* object)
+{
+    return dynamic_cast<T*>(stream.isAnInvalidRestoredObject(object));
+}
+
+// The restored object when it is of the named type and was not dropped; for classes this library only
+// refers to.
+GKObject* referenceOfType(GKDataStream& stream, GKObject* object, const char* typeName)
+{
+    GKObject* valid = stream.isAnInvalidRestoredObject(object);
+    return valid && valid->isA(QLatin1String(typeName)) ? valid : nullptr;
+}
+
+// Null when the stream dropped the object.
+template <typename T> void dropInvalid(GKDataStream& stream, T*& object)
+{
+    if (object && stream.isAnInvalidRestoredObject(object->getId()))
+        object = nullptr;
+}
+
+struct EnumColumn
+{
+    GKColumn** column;
+    const char* name;
+    const char* userName;
+    std::initializer_list<const char*> texts;
+};
+} // namespace
+
+const QString* GKFindVariableValue(const QMap<QString, QString>& variables, const QString& text)
+{
+    const QString wanted = text.toLower().trimmed();
+    for (auto it = variables.constBegin(); it != variables.constEnd(); ++it) {
+        if (it.key().toLower().trimmed() == wanted)
+            return &it.value();
+    }
+    return nullptr;
+}
+
+void GKStoreVariables(GKDataStream& stream, const QMap<QString, QString>& variables)
+{
+    stream << qint32(variables.size());
+    for (auto it = variables.constBegin(); it != variables.constEnd(); ++it)
+        stream << it.key() << it.value();
+}
+
+bool GKRestoreVariables(GKDataStream& stream, QMap<QString, QString>& variables)
+{
+    qint32 count = 0;
+    stream >> count;
+    // Each pair holds at least two string lengths.
+    if (stream.status() != QDataStream::Ok || !stream.checkCount(count, 8))
+        return false;
+    for (qint32 i = 0; i < count && stream.status() == QDataStream::Ok; ++i) {
+        QString name, value;
+        stream >> name >> value;
+        if (stream.status() == QDataStream::Ok)
+            variables.insert(name, value);
+    }
+    return stream.status() == QDataStream::Ok;
+}
+
+void GKStoreFolderWithCopy(GKDataStream& stream, GKFolder* folder)
+{
+    if (stream.getMode() != GKDataStream::eCopyPasteMode || !folder)
+        return;
+    stream.addRestrainStoreObject(folder);
+    folder->setDeepCopyOnStoreCopy(true);
+}
+
+GKGenericScenario::GKGenericScenario()
+    : scenarioType(eGKMicroscopic)
+    , date(QDate::currentDate())
+    , demand(nullptr)
+    , publicLinePlan(nullptr)
+    , masterControlPlan(nullptr)
+    , realDataSet(nullptr)
+    , problemNet(nullptr)
+{
+}
 
 GKGenericScenario::~GKGenericScenario() = default;
+
+const QString& GKGenericScenario::getValueForVariable(const QString& text) const
+{
+    if (!text.contains(QLatin1Char('$')))
+        return text;
+    const QString* value = GKFindVariableValue(variables, text);
+    return value ? *value : emptyText();
+}
+
+GKFolder* GKGenericScenario::getTrafficDemands() const
+{
+    if (problemNet)
+        return problemNet->findFolder(QStringLiteral("GKProblemNet::trafficDemand"));
+    return getModel() ? getModel()->findFolder(QStringLiteral("GKModel::trafficDemand")) : nullptr;
+}
+
+void GKGenericScenario::store(GKDataStream& stream)
+{
+    GKStoreFolderWithCopy(stream, getRootFolder());
+    GKObject::store(stream);
+    stream.storeReference(problemNet, GKDataStream::eReferencedObject);
+    stream.storeReference(getRootFolder(), GKDataStream::eOwnedObject);
+    GKStoreVariables(stream, variables);
+    stream << date;
+    stream.storeReference(demand, GKDataStream::eReferencedObject);
+    stream.storeReference(publicLinePlan, GKDataStream::eReferencedObject);
+    stream.storeReference(masterControlPlan, GKDataStream::eReferencedObject);
+    stream.storeReference(realDataSet, GKDataStream::eReferencedObject);
+}
+
+void GKGenericScenario::restore(GKDataStream& stream)
+{
+    GKObject::restore(stream);
+    if (stream.getTypeVersion(QStringLiteral("GKGenericScenario")) <= 1000)
+        return;
+    problemNet = referenceAs<GKProblemNet>(stream, stream.restoreReference());
+    if (auto* folder = referenceAs<GKFolder>(stream, stream.restoreReference()))
+        setRootFolder(folder);
+    if (!GKRestoreVariables(stream, variables))
+        return;
+    stream >> date;
+    demand = referenceAs<GKTrafficDemand>(stream, stream.restoreReference());
+    publicLinePlan = referenceOfType(stream, stream.restoreReference(), "GKPublicLinePlan");
+    masterControlPlan = referenceOfType(stream, stream.restoreReference(), "GKMasterControlPlan");
+    realDataSet = referenceAs<GKRealDataSet>(stream, stream.restoreReference());
+}
+
+bool GKGenericScenario::checkForValidity(GKDataStream& stream)
+{
+    if (problemNet && stream.isAnInvalidRestoredObject(problemNet->getId()))
+        return false;
+    const bool valid = GKObject::checkForValidity(stream);
+    dropInvalid(stream, demand);
+    dropInvalid(stream, publicLinePlan);
+    dropInvalid(stream, masterControlPlan);
+    dropInvalid(stream, realDataSet);
+    return valid;
+}
+
+void GKGenericScenarioInitType(GKModel*, GKType* type)
+{
+    if (!type)
+        return;
+    const char* const context = "GKGenericScenario";
+    const EnumColumn columns[] = {
+        { &GKGenericScenario::weekdayAtt, "GKScenario::weekdayAtt",
+            QT_TRANSLATE_NOOP("GKGenericScenario", "Week day"),
+            { QT_TRANSLATE_NOOP("GKGenericScenario", "Not set"),
+                QT_TRANSLATE_NOOP("GKGenericScenario", "Monday"),
+                QT_TRANSLATE_NOOP("GKGenericScenario", "Tuesday"),
+                QT_TRANSLATE_NOOP("GKGenericScenario", "Wednesday"),
+                QT_TRANSLATE_NOOP("GKGenericScenario", "Thursday"),
+                QT_TRANSLATE_NOOP("GKGenericScenario", "Friday"),
+                QT_TRANSLATE_NOOP("GKGenericScenario", "Saturday"),
+                QT_TRANSLATE_NOOP("GKGenericScenario", "Sunday") } },
+        { &GKGenericScenario::seasonAtt, "GKScenario::seasonAtt",
+            QT_TRANSLATE_NOOP("GKGenericScenario", "Season"),
+            { QT_TRANSLATE_NOOP("GKGenericScenario", "Not set"),
+                QT_TRANSLATE_NOOP("GKGenericScenario", "Spring"),
+                QT_TRANSLATE_NOOP("GKGenericScenario", "Summer"),
+                QT_TRANSLATE_NOOP("GKGenericScenario", "Autumn"),
+                QT_TRANSLATE_NOOP("GKGenericScenario", "Winter") } },
+        { &GKGenericScenario::weatherAtt, "GKScenario::weatherAtt",
+            QT_TRANSLATE_NOOP("GKGenericScenario", "Weather"),
+            { QT_TRANSLATE_NOOP("GKGenericScenario", "Not set"),
+                QT_TRANSLATE_NOOP("GKGenericScenario", "Dry"), QT_TRANSLATE_NOOP("GKGenericScenario", "Sun"),
+                QT_TRANSLATE_NOOP("GKGenericScenario", "Wet"), QT_TRANSLATE_NOOP("GKGenericScenario", "Rain"),
+                QT_TRANSLATE_NOOP("GKGenericScenario", "Snow"),
+                QT_TRANSLATE_NOOP("GKGenericScenario", "Fog") } },
+        { &GKGenericScenario::eventAtt, "GKScenario::eventAtt",
+            QT_TRANSLATE_NOOP("GKGenericScenario", "Event"),
+            { QT_TRANSLATE_NOOP("GKGenericScenario", "Not set"),
+                QT_TRANSLATE_NOOP("GKGenericScenario", "No event"),
+                QT_TRANSLATE_NOOP("GKGenericScenario", "Fair"),
+                QT_TRANSLATE_NOOP("GKGenericScenario", "Sports") } },
+        { &GKGenericScenario::methodologyAtt, "GKScenario::methodologyAtt",
+            QT_TRANSLATE_NOOP("GKGenericScenario", "Methodology"),
+            { QT_TRANSLATE_NOOP("GKGenericScenario", "Not set"),
+                QT_TRANSLATE_NOOP("GKGenericScenario", "User edited"),
+                QT_TRANSLATE_NOOP("GKGenericScenario", "Demand modelling"),
+                QT_TRANSLATE_NOOP("GKGenericScenario", "Adjusted"),
+                QT_TRANSLATE_NOOP("GKGenericScenario", "Traversal"),
+                QT_TRANSLATE_NOOP("GKGenericScenario", "Assignment") } },
+    };
+    for (const EnumColumn& row : columns) {
+        GKColumn* column = type->addColumn(QLatin1String(row.name),
+            QCoreApplication::translate(context, row.userName), GKColumn::Enum, GKColumn::eExternal, false);
+        *row.column = column;
+        int value = 0;
+        for (const char* text : row.texts)
+            column->setEnumString(value++, QCoreApplication::translate(context, text));
+    }
+    GKGenericScenario::dateAtt = type->addColumn(QStringLiteral("GKScenario::dateAtt"),
+        QCoreApplication::translate(context, "Date"), GKColumn::Date, GKColumn::eInternal, true);
+}
+
+GKObject* GKGenericScenarioFactory(GKModel*, GKType*)
+{
+    return new GKGenericScenario();
+}

@@ -1,5 +1,7 @@
 #include "kernel/scenario/GKTimeDuration.h"
 
+#include "kernel/core/GKKernelUtils.h"
+
 #include <QDataStream>
 #include <QDateTime>
 #include <QStringList>
@@ -10,16 +12,21 @@
 namespace {
 const quint64 msPerHour = 3600000;
 const quint64 msPerMinute = 60000;
+} // namespace
+
+GKTimeDuration::GKTimeDuration()
+    : count(0)
+{
 }
 
-GKTimeDuration::GKTimeDuration() : count(0) {}
-
-GKTimeDuration::GKTimeDuration(int hours, int minutes, int seconds, int milliseconds) : count(0)
+GKTimeDuration::GKTimeDuration(int hours, int minutes, int seconds, int milliseconds)
+    : count(0)
 {
     setHMS(hours, minutes, seconds, milliseconds);
 }
 
-GKTimeDuration::GKTimeDuration(const QTime& time) : count(0)
+GKTimeDuration::GKTimeDuration(const QTime& time)
+    : count(0)
 {
     setHMS(time.hour(), time.minute(), time.second(), 0);
 }
@@ -35,14 +42,27 @@ bool GKTimeDuration::setHMS(int hours, int minutes, int seconds, int millisecond
         count = invalidMark;
         return false;
     }
-    count = quint64(((qint64(hours) * 60 + qint64(minutes)) * 60 + qint64(seconds)) * 1000 + qint64(milliseconds));
+    count = quint64(
+        ((qint64(hours) * 60 + qint64(minutes)) * 60 + qint64(seconds)) * 1000 + qint64(milliseconds));
     return true;
 }
 
-qint64 GKTimeDuration::hour() const { return qint64(count / msPerHour); }
-qint64 GKTimeDuration::minute() const { return qint64((count % msPerHour) / msPerMinute); }
-qint64 GKTimeDuration::second() const { return qint64((count / 1000) % 60); }
-qint64 GKTimeDuration::msec() const { return qint64(count % 1000); }
+qint64 GKTimeDuration::hour() const
+{
+    return qint64(count / msPerHour);
+}
+qint64 GKTimeDuration::minute() const
+{
+    return qint64((count % msPerHour) / msPerMinute);
+}
+qint64 GKTimeDuration::second() const
+{
+    return qint64((count / 1000) % 60);
+}
+qint64 GKTimeDuration::msec() const
+{
+    return qint64(count % 1000);
+}
 
 qint64 GKTimeDuration::toSeconds(unsigned int* milliseconds) const
 {
@@ -92,7 +112,7 @@ int readField(const QString& text)
         return 0;
     return int(value);
 }
-}
+} // namespace
 
 GKTimeDuration GKTimeDuration::fromString(const QString& text)
 {
@@ -158,7 +178,9 @@ qint64 GKTimeDuration::secsTo(const GKTimeDuration& other) const
 GKTimeDuration GKTimeDuration::durationBetweenTimes(const QTime& a, const QTime& b)
 {
     auto msOfDay = [](const QTime& t) {
-        return (qint64(t.hour()) * 3600 + qint64(t.minute()) * 60 + qint64(t.second())) * 1000 + t.msec();
+        unsigned int milliseconds = 0;
+        const unsigned int seconds = GKTimeToSeconds(t, &milliseconds);
+        return qint64(seconds) * 1000 + qint64(milliseconds);
     };
     return GKTimeDuration().addMSecs(std::llabs(msOfDay(a) - msOfDay(b)));
 }

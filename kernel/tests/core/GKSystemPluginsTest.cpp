@@ -1,11 +1,15 @@
 // Plug-in descriptions read from the plug-ins folder and the loading of the test plug-in.
 #include "kernel/core/GKPlugin.h"
 #include "kernel/core/GKPluginInfo.h"
+#include "kernel/core/GKSimulatorExtensionDescription.h"
 #include "kernel/core/GKSystem.h"
 #include "kernel/core/GKTask.h"
+#include "kernel/scenario/GKSimulatorExtension.h"
 #include "kernel/tests/core/GKSystemTestSupport.h"
 
 #include <QSignalSpy>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -88,6 +92,16 @@ TEST_F(GKSystemPluginsTest, DescriptionsLoadInNameOrderWithTheirOutcome)
     EXPECT_EQ(plugin->getLocaleFileName(), plugins + "/testhome/tr/test_");
     EXPECT_EQ(plugin->property("installCount").toInt(), 1);
     EXPECT_EQ(system.getPlugin("VemoraOtherPlugin")->getHome(), plugins);
+
+    // The plug-in's simulator-extension kind is found by its internal name.
+    GKSimulatorExtensionDescription* extension = system.getVemoraExtension("VemoraTestExtension");
+    ASSERT_NE(extension, nullptr);
+    EXPECT_EQ(extension->getName(), "Vemora Test Extension");
+    EXPECT_EQ(extension->getDefaultParameters(), "rate=1");
+    std::unique_ptr<GKSimulatorExtension> created(extension->createExtension());
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(created->getDescription(), extension);
+    EXPECT_FALSE(created->isAborted());
 
     // Records, ordered by plug-in name.
     const QVector<GKPluginInfo> infos = system.getPluginsInfo();

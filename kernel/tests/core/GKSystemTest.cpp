@@ -212,12 +212,20 @@ TEST(GKSystemRegistryTest, ExtensionsFoldersAndLastFolder)
 {
     GKSystem& system = GKSystem::getSystem();
     // The system keeps the descriptions for the whole process without owning them.
-    static GKSimulatorExtensionDescription micro("Micro");
-    static GKSimulatorExtensionDescription other("Micro");
+    // Found by the internal name; the first registered of two wins.
+    static GKSimulatorExtensionDescription micro;
+    micro.setInternalName("Micro");
+    micro.setName("Emissions");
+    static GKSimulatorExtensionDescription other;
+    other.setInternalName("Micro");
     system.registerVemoraExtension(&micro);
     system.registerVemoraExtension(&other);
     EXPECT_EQ(system.getVemoraExtension("Micro"), &micro);
     EXPECT_EQ(system.getVemoraExtension("micro"), nullptr);
+    EXPECT_EQ(system.getVemoraExtension("Emissions"), nullptr);
+    EXPECT_EQ(GKSimulatorExtensionGetSymbol("GKSimulatorExtensionGetSymbol"),
+        reinterpret_cast<void*>(&GKSimulatorExtensionGetSymbol));
+    EXPECT_EQ(GKSimulatorExtensionGetSymbol("NoLibraryExportsThisName"), nullptr);
 
     system.registerLastUsedFolder("/data/nets");
     system.registerLastUsedFolder(QString());

@@ -45,6 +45,7 @@ TEST(GKTimeDurationTest, Components)
     EXPECT_EQ(d.toSeconds(&ms), 3723);
     EXPECT_EQ(ms, 500u);
     EXPECT_FLOAT_EQ(d.toMinutes(), 62.05f);
+    EXPECT_FLOAT_EQ(d.toHours(), float(1.0 + 2.0 / 60.0 + 3.0 / 3600.0));
     EXPECT_EQ(d.toQTime(), QTime(1, 2, 3));
 
     const GKTimeDuration day = GKTimeDuration().addMSecs(90000000);
@@ -65,14 +66,14 @@ TEST(GKTimeDurationTest, FromString)
         const char* text;
         qint64 ms;
     } cases[] = {
-        {"12", 12 * 3600000LL},
-        {"::30", 30 * 3600000LL},
-        {"", 0},
-        {"abc", 0},
-        {"01:02:03.5", 3723005},
-        {"01:02:03.500", 3723500},
-        {"01:02:03,500", 3720000},
-        {"-5:00:00", 0},
+        { "12", 12 * 3600000LL },
+        { "::30", 30 * 3600000LL },
+        { "", 0 },
+        { "abc", 0 },
+        { "01:02:03.5", 3723005 },
+        { "01:02:03.500", 3723500 },
+        { "01:02:03,500", 3720000 },
+        { "-5:00:00", 0 },
     };
     for (const auto& c : cases)
         EXPECT_EQ(GKTimeDuration::fromString(c.text).toMilliseconds(), c.ms) << c.text;
@@ -104,6 +105,8 @@ TEST(GKTimeDurationTest, DurationsBetweenTimes)
     const GKTimeDuration half(0, 30, 0, 0);
     EXPECT_EQ(GKTimeDuration::durationBetweenTimes(QTime(10, 0), QTime(9, 30)), half);
     EXPECT_EQ(GKTimeDuration::durationBetweenTimes(QTime(9, 30), QTime(10, 0)), half);
+    EXPECT_EQ(
+        GKTimeDuration::durationBetweenTimes(QTime(9, 30, 0, 250), QTime(9, 30, 1)).toMilliseconds(), 750);
     const QDateTime t(QDate(2024, 1, 1), QTime(23, 30));
     EXPECT_EQ(GKTimeDuration::durationBetweenTimes(t, t.addSecs(3600)).toMilliseconds(), 3600000);
     EXPECT_EQ(GKTimeDuration::durationBetweenTimes(t.addSecs(3600), t).toMilliseconds(), 3600000);

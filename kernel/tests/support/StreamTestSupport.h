@@ -3,6 +3,7 @@
 
 #include "kernel/core/GKModel.h"
 #include "kernel/core/GKObject.h"
+#include "kernel/core/GKType.h"
 #include "kernel/storage/GKDataStream.h"
 
 #include <QByteArray>
@@ -45,4 +46,35 @@ template <typename Prepare> QByteArray writeRecord(GKObject* object, Prepare pre
     prepare(out);
     object->store(out);
     return data;
+}
+
+/// Records every type's current version in the stream, with the given versions in place of some.
+inline void setTypeVersions(
+    GKDataStream& stream, GKModel* model, const QMap<QString, unsigned int>& versions = {})
+{
+    for (GKType* t : model->getTypes())
+        stream.setTypeVersion(t, versions.value(t->getName(), t->getVersion()));
+}
+
+/// A project stream of the model over the data, at the current type versions with the given exceptions.
+/// References resolve to the objects of the model's catalog.
+inline void prepareModelStream(
+    GKDataStream& stream, GKModel* model, const QMap<QString, unsigned int>& versions = {})
+{
+    setHeaderTables(stream, model);
+    setTypeVersions(stream, model, versions);
+    stream.setSearchRestoredObjectsInCatalog(true);
+}
+
+/// Writes the object's record and reads it into target, both in the model's stream setup; true when the
+/// read ended at the record's end without a fault.
+inline bool recordRoundTrip(
+    GKObject* object, GKObject* target, GKModel* model, const QMap<QString, unsigned int>& versions = {})
+{
+    const QByteArray data
+        = writeRecord(object, [&](GKDataStream& out) { prepareModelStream(out, model, versions); });
+    GKDataStream in(data);
+    prepareModelStream(in, model, versions);
+    target->restore(in);
+    return in.status() == QDataStream::Ok && in.atEnd();
 }

@@ -1,0 +1,4 @@
+#include "kernel/commands/GKTriggerDelCmd.h"
+
+GKTriggerDelCmd::GKTriggerDelCmd() = default;
+GKTriggerDelCmd::~GKTriggerDelCmd() = default;
