@@ -1,8 +1,12 @@
 #pragma once
-// Helpers shared by the control records: counted lists and reference lists read defensively.
-// Internal to the kernel library.
+// Helpers shared by the control records: counted lists and reference lists read defensively, and the
+// look-up of a record's model and node. Internal to the kernel library.
 
+#include "kernel/control/GKControlPlan.h"
+#include "kernel/core/GKCatalog.h"
+#include "kernel/core/GKModel.h"
 #include "kernel/core/GKObject.h"
+#include "kernel/network/GKNode.h"
 #include "kernel/storage/GKDataStream.h"
 
 #include <QVector>
@@ -45,3 +49,20 @@ inline unsigned int readId(GKDataStream& stream)
 }
 
 } // namespace GKControlStream
+
+namespace GKControlModel {
+
+/// The model of the plan holding a record, or null for a record outside any plan.
+inline GKModel* modelOf(const GKControlPlan* plan)
+{
+    return plan ? plan->getModel() : nullptr;
+}
+
+/// The node of the model with that id, or null when the id names no node.
+inline GKNode* nodeOf(const GKControlPlan* plan, unsigned int nodeId)
+{
+    GKModel* model = modelOf(plan);
+    return model ? dynamic_cast<GKNode*>(model->getCatalog().find(nodeId)) : nullptr;
+}
+
+} // namespace GKControlModel

@@ -1,0 +1,4 @@
+#include "kernel/control/GKControlPlan.h"
+
+GKControlPlan::GKControlPlan() = default;
+GKControlPlan::~GKControlPlan() = default;
