@@ -118,7 +118,26 @@ public:
     /// Binds the record to its node, by id or else by the node's external id, and settles the phases.
     void postRestore(GKControlPlan* plan);
 
+    // Timings per signal group.
+    /// Replaces the phases by those that the groups' green intervals make, all in ring 1 and barrier 1.
+    void setPhasesFromSignals(const QList<GKControlPlanSignalStartDuration>& intervals);
+    /// The green intervals of the node's signal groups, from the phases, which stay sorted; a green over the
+    /// cycle end is one interval starting before it.
+    QList<GKControlPlanSignalStartDuration> getSignalsStartDuration();
+    /// For a fixed junction, the node's signal groups that no phase lists.
+    QList<GKControlPlanSignal*> getNotUsedSignals() const;
+    /// For an actuated junction, the force-offs and permissive periods of the phases before each ring's
+    /// coordinated phase.
+    void calcActuatedForceOff();
+
 private:
+    /// The ring's phases by phase index; phases sharing a start leave a slot empty.
+    QVector<GKControlPhase*> ringSlots(int ring) const;
+    /// The phase before in the ring, or with immediate false the nearest one before that is no interphase.
+    GKControlPhase* getPreviousPhase(const GKControlPhase* phase, bool immediate) const;
+    /// The interphase time from a forward to b in their ring.
+    double getInterfaceTime(const GKControlPhase* a, const GKControlPhase* b) const;
+
     GKControlPlan* controlPlan;
     QVector<GKControlPhase*> phases;
     GKControlJunctionType controlJunctionType;
