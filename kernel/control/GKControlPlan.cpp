@@ -3,6 +3,7 @@
 #include "kernel/commands/GKControlPlanDelCmd.h"
 #include "kernel/control/GKControlJunction.h"
 #include "kernel/control/GKControlMetering.h"
+#include "kernel/control/GKControlPlanReaderODBC.h"
 #include "kernel/control/GKControlSupport.h"
 #include "kernel/core/GKColumn.h"
 #include "kernel/core/GKLog.h"
@@ -145,6 +146,38 @@ void GKControlPlan::removeControlMetering(unsigned int metering)
 void GKControlPlan::clearControlMeterings(GKObjectDeletionBehaviour behaviour)
 {
     clearRecords(meterings, behaviour);
+}
+
+// ---- external storage ----
+
+namespace {
+// The reader of the plan's external rows, with the model's extra database as the only login.
+void configure(GKControlPlanReaderODBC& reader, const GKControlPlan& plan)
+{
+    bool isNumber = false;
+    const int key = plan.getLocation().toInt(&isNumber);
+    reader.setIdInDB(isNumber ? key : 0);
+    reader.setDbInfo(plan.getModel()->getExtraDatabase());
+    reader.setMode(plan.getStoreId());
+}
+} // namespace
+
+bool GKControlPlan::storeExternalPlan()
+{
+    if (!enableStore || storeType != eStoreExternal || !getModel())
+        return false;
+    GKControlPlanReaderODBC reader;
+    configure(reader, *this);
+    return reader.write(this);
+}
+
+bool GKControlPlan::restoreExternalPlan()
+{
+    if (storeType != eStoreExternal || !getModel())
+        return false;
+    GKControlPlanReaderODBC reader;
+    configure(reader, *this);
+    return reader.read(this);
 }
 
 // ---- names and attributes ----
@@ -295,13 +328,11 @@ void GKControlPlan::postRestore(GKDataStream& stream)
         junctions.remove(key);
         if (junctions.contains(junction->getNode())) {
             if (model) {
-                model->getLog().addWarning(tr(
-                    "Control Plan %1:%2: the timing read for node %3 belongs to node %4, which already has "
-                    "one; the one read for %3 is dropped.")
-                                               .arg(getId())
-                                               .arg(getName().toHtmlEscaped())
-                                               .arg(key)
-                                               .arg(junction->getNode()));
+                model->getLog().addWarning(
+                    tr("Control Plan %1:%2: the timing read for node %3 belongs to node %4, "
+                       "which already has one; the one read for %3 is dropped.")
+                        .arg(QString::number(getId()), getName(), QString::number(key),
+                            QString::number(junction->getNode())));
             }
             delete junction;
             continue;

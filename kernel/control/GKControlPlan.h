@@ -78,6 +78,11 @@ public:
     const QString& getExtraLocationData() const { return extraLocationData; }
     void setExtraLocationData(const QString& value) { extraLocationData = value; }
 
+    /// Writes the fixed junctions to the model's extra database when the plan lives there and may be written.
+    bool storeExternalPlan();
+    /// Reads the fixed junctions from the model's extra database when the plan lives there.
+    bool restoreExternalPlan();
+
     /// "Control Plan hh:mm:ss" from the initial time.
     QString getNameAutomatically() const;
 
