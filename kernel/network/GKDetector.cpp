@@ -1,0 +1,4 @@
+#include "kernel/network/GKDetector.h"
+
+GKDetector::GKDetector() = default;
+GKDetector::~GKDetector() = default;

@@ -1,0 +1,4 @@
+#include "kernel/network/GKPedestrianCrossing.h"
+
+GKPedestrianCrossing::GKPedestrianCrossing() = default;
+GKPedestrianCrossing::~GKPedestrianCrossing() = default;

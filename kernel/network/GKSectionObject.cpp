@@ -1,0 +1,4 @@
+#include "kernel/network/GKSectionObject.h"
+
+GKSectionObject::GKSectionObject() = default;
+GKSectionObject::~GKSectionObject() = default;

@@ -1,0 +1,4 @@
+#include "kernel/scenario/GKScenarioChange.h"
+
+GKScenarioChange::GKScenarioChange() = default;
+GKScenarioChange::~GKScenarioChange() = default;
