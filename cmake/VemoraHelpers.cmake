@@ -44,8 +44,41 @@ set(VEMORA_PCH_HEADERS
   <QtCore/QHash> <QtCore/QMap> <QtCore/QVariant> <QtCore/QDebug> <QtCore/QDataStream>
   <QtCore/QDateTime> <QtCore/QFile> <QtCore/QDir> <QtCore/QFileInfo>)
 
+# Test programs are compiled without optimisation: their code generation was the largest part
+# of a clean build, and the libraries they test keep the build type's flags, so the suite still
+# proves the optimised build users run.
+set(VEMORA_TEST_COMPILE_OPTIONS -O0 CACHE STRING "Compile options added to test programs")
+
+# The target that carries the precompiled Qt headers: "qt" for libraries and programs, "test"
+# for test programs (built with the test options, or GCC would refuse it). Made on first use.
+function(_vemora_pch_target kind out)
+  if(kind STREQUAL "test")
+    set(pch vemora_test_pch)
+    set(options ${VEMORA_TEST_COMPILE_OPTIONS})
+  else()
+    set(pch vemora_pch)
+    set(options "")
+  endif()
+  if(NOT TARGET ${pch})
+    add_library(${pch} STATIC ${CMAKE_SOURCE_DIR}/cmake/pch.cpp)
+    target_link_libraries(${pch} PUBLIC Qt5::Core)
+    target_compile_options(${pch} PRIVATE ${VEMORA_WARNINGS} ${options})
+    set_target_properties(${pch} PROPERTIES AUTOMOC OFF)
+    target_precompile_headers(${pch} PRIVATE ${VEMORA_PCH_HEADERS})
+  endif()
+  set(${out} ${pch} PARENT_SCOPE)
+endfunction()
+
+# _vemora_common(<target> [PCH qt|test])
 function(_vemora_common target)
+  cmake_parse_arguments(C "" "PCH" "" ${ARGN})
+  if(NOT C_PCH)
+    set(C_PCH qt)
+  endif()
   target_compile_options(${target} PRIVATE ${VEMORA_WARNINGS})
+  if(C_PCH STREQUAL "test")
+    target_compile_options(${target} PRIVATE ${VEMORA_TEST_COMPILE_OPTIONS})
+  endif()
   # Ninja reruns moc only for files it already knows: when the globbed list changes, drop the
   # autogen stamp so that a header added to a topic folder gets its moc output.
   get_target_property(listed ${target} SOURCES)
@@ -63,14 +96,8 @@ function(_vemora_common target)
     $<BUILD_INTERFACE:${CMAKE_SOURCE_DIR}>
     $<BUILD_INTERFACE:${VEMORA_GENERATED_INCLUDE_DIR}>)
   if(VEMORA_PCH)
-    if(NOT TARGET vemora_pch)
-      add_library(vemora_pch STATIC ${CMAKE_SOURCE_DIR}/cmake/pch.cpp)
-      target_link_libraries(vemora_pch PUBLIC Qt5::Core)
-      target_compile_options(vemora_pch PRIVATE ${VEMORA_WARNINGS})
-      set_target_properties(vemora_pch PROPERTIES AUTOMOC OFF)
-      target_precompile_headers(vemora_pch PRIVATE ${VEMORA_PCH_HEADERS})
-    endif()
-    target_precompile_headers(${target} REUSE_FROM vemora_pch)
+    _vemora_pch_target(${C_PCH} pch)
+    target_precompile_headers(${target} REUSE_FROM ${pch})
   endif()
 endfunction()
 
@@ -152,7 +179,7 @@ function(vemora_add_test name)
   cmake_parse_arguments(A "" "" "SOURCE_DIRS;SOURCES;LINKS" ${ARGN})
   _vemora_sources(sources)
   add_executable(${name} ${sources})
-  _vemora_common(${name})
+  _vemora_common(${name} PCH test)
   target_link_libraries(${name} PRIVATE vemora_testsupport ${A_LINKS})
   set_target_properties(${name} PROPERTIES
     ENABLE_EXPORTS ON

@@ -5,6 +5,7 @@
 #include "kernel/commands/GKObjectDelMultipleCmd.h"
 #include "kernel/commands/GKPasteCmd.h"
 #include "kernel/core/GKCatalog.h"
+#include "kernel/core/GKCommandReport.h"
 #include "kernel/core/GKCommander.h"
 #include "kernel/core/GKFolder.h"
 #include "kernel/core/GKLog.h"
