@@ -86,6 +86,20 @@ macro(_vemora_sources out)
   endforeach()
 endmacro()
 
+# vemora_topic_folders(<variable> [EXCLUDE <regex>])
+# The sub-folders of the current source folder, each a topic of a library, less those the regex matches.
+function(vemora_topic_folders variable)
+  cmake_parse_arguments(A "" "EXCLUDE" "" ${ARGN})
+  file(GLOB children CONFIGURE_DEPENDS LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  set(topics "")
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND NOT (A_EXCLUDE AND child MATCHES "${A_EXCLUDE}"))
+      list(APPEND topics ${child})
+    endif()
+  endforeach()
+  set(${variable} ${topics} PARENT_SCOPE)
+endfunction()
+
 # vemora_add_library(<name> EXPORT_HEADER <folder/file.h> EXPORT_MACRO <MACRO>
 #   [SOURCE_DIRS <dir>...] [SOURCES <file>...] [LINKS <target>...] [PRIVATE_LINKS <target>...])
 # A shared library from the given files and every source in the topic folders.

@@ -47,10 +47,14 @@ VemoraTestEnvironment* VemoraTestEnvironment::instance()
     return theEnvironment;
 }
 
-// Test programs are built into <build>/tests.
+// Test programs are built into <build>/tests. Before the application exists the program's folder is
+// the one of the running executable.
 QString VemoraTestEnvironment::buildFolder()
 {
-    return QDir::cleanPath(QCoreApplication::applicationDirPath() + "/..");
+    const QString programFolder = QCoreApplication::instance()
+        ? QCoreApplication::applicationDirPath()
+        : QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).absolutePath();
+    return QDir::cleanPath(programFolder + "/..");
 }
 
 // Without the variable (a test program started by hand) the data lie beside this source.
@@ -117,9 +121,10 @@ void VemoraTestEnvironment::SetUp()
 {
     openGL = runsOpenGLCases();
     if (openGL) {
+        // Fails the process: a case that cannot run must not pass for skipped.
         QString reason;
         if (!selectOpenGLDisplay(reason))
-            GTEST_FAIL() << reason.toStdString();
+            qFatal("%s", qPrintable(reason));
     } else if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
