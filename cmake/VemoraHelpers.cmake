@@ -113,6 +113,20 @@ macro(_vemora_sources out)
   endforeach()
 endmacro()
 
+# vemora_topic_folders(<variable> [EXCLUDE <regex>])
+# The sub-folders of the current source folder, each a topic of a library, less those the regex matches.
+function(vemora_topic_folders variable)
+  cmake_parse_arguments(A "" "EXCLUDE" "" ${ARGN})
+  file(GLOB children CONFIGURE_DEPENDS LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  set(topics "")
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND NOT (A_EXCLUDE AND child MATCHES "${A_EXCLUDE}"))
+      list(APPEND topics ${child})
+    endif()
+  endforeach()
+  set(${variable} ${topics} PARENT_SCOPE)
+endfunction()
+
 # vemora_add_library(<name> EXPORT_HEADER <folder/file.h> EXPORT_MACRO <MACRO>
 #   [SOURCE_DIRS <dir>...] [SOURCES <file>...] [LINKS <target>...] [PRIVATE_LINKS <target>...])
 # A shared library from the given files and every source in the topic folders.
@@ -169,29 +183,53 @@ function(vemora_add_executable name)
     BUILD_RPATH "$ORIGIN/../lib")
 endfunction()
 
-# vemora_add_test(<name> [SOURCE_DIRS ...] [SOURCES ...] [LINKS ...])
-# A GoogleTest program in build/tests whose cases CTest discovers; GUI tests run on the
-# offscreen platform.
+# vemora_add_test(<name> [HARNESS <target>] [SOURCE_DIRS ...] [SOURCES ...] [LINKS ...])
+# A GoogleTest program in build/tests whose cases CTest discovers. The harness brings the system up
+# once per process and carries main(): vemora_testmain (the headless kernel) unless another is given.
+# GUI tests run on the offscreen platform; suites whose name ends in "GLTest" need OpenGL and run on
+# the test run's one virtual X server (label gl, see vemora_add_gl_display_fixture).
 function(vemora_add_test name)
   if(NOT VEMORA_TESTS)
     return()
   endif()
-  cmake_parse_arguments(A "" "" "SOURCE_DIRS;SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(A "" "HARNESS" "SOURCE_DIRS;SOURCES;LINKS" ${ARGN})
+  if(NOT A_HARNESS)
+    set(A_HARNESS vemora_testmain)
+  endif()
   _vemora_sources(sources)
   add_executable(${name} ${sources})
   _vemora_common(${name} PCH test)
-  target_link_libraries(${name} PRIVATE vemora_testsupport ${A_LINKS})
+  target_link_libraries(${name} PRIVATE ${A_HARNESS} vemora_testsupport ${A_LINKS})
   set_target_properties(${name} PROPERTIES
     ENABLE_EXPORTS ON
     RUNTIME_OUTPUT_DIRECTORY ${VEMORA_TESTS_DIR}
     BUILD_RPATH "$ORIGIN/../lib")
   # Discovered tests take a single environment entry (a list loses all but its first);
-  # the harness sets the offscreen platform itself and finds the build tree from the program's folder.
+  # the harness sets the platform itself and finds the build tree from the program's folder.
   set(env VEMORA_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${VEMORA_TESTS_DIR}
+    TEST_FILTER "-*GLTest.*"
     PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${VEMORA_TESTS_DIR}
+    TEST_FILTER "*GLTest.*"
+    PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300 LABELS gl FIXTURES_REQUIRED vemora_gl_display)
+endfunction()
+
+# vemora_add_gl_display_fixture()
+# One virtual X server (Xvfb with Mesa's software renderer) for all the gl tests of a test run:
+# started before the first of them and stopped after the last, whatever ctest -j runs alongside.
+# The display number goes to build/xvfb/display, where the test harness reads it.
+function(vemora_add_gl_display_fixture)
+  set(script ${CMAKE_SOURCE_DIR}/cmake/xvfb-fixture.sh)
+  set(folder ${CMAKE_BINARY_DIR}/xvfb)
+  add_test(NAME vemora_gl_display_start COMMAND bash ${script} start ${folder})
+  add_test(NAME vemora_gl_display_stop COMMAND bash ${script} stop ${folder})
+  set_tests_properties(vemora_gl_display_start PROPERTIES FIXTURES_SETUP vemora_gl_display LABELS gl TIMEOUT 60)
+  set_tests_properties(vemora_gl_display_stop PROPERTIES FIXTURES_CLEANUP vemora_gl_display LABELS gl TIMEOUT 60)
 endfunction()
 
 # vemora_add_benchmark(<name> [SOURCE_DIRS ...] [SOURCES ...] [LINKS ...])

@@ -20,8 +20,10 @@ PACKAGES=(
   python3 python3-dev
   # Python binding of the kernel: SIP 6 and PyQt5's bindings and their .sip files
   sip-tools python3-sipbuild python3-pyqt5 python3-pyqt5.sip pyqt5-dev
-  # headless GUI tests
-  xvfb xauth
+  # OpenGL views: Qt's OpenGL module, GLEW, GLU and Mesa's software renderer
+  libglew-dev libglu1-mesa-dev libgl1-mesa-dri
+  # headless GUI tests; the GL tests share one virtual X server and draw text with these fonts
+  xvfb xauth fonts-dejavu-core
 )
 
 missing=()

@@ -247,6 +247,17 @@ double GKTimeSerie::getMean(const QDateTime& from, const QDateTime& to, bool use
     return sumValues(from, to, useDate, sum, count) ? sum / count : -1.0;
 }
 
+double GKTimeSerie::getStDev() const
+{
+    if (values.isEmpty())
+        return 0.0;
+    const double mean = getMean(QDateTime(), QDateTime(), true);
+    double squares = 0.0;
+    for (double value : values)
+        squares += (value - mean) * (value - mean);
+    return std::sqrt(squares / values.size());
+}
+
 bool GKTimeSerie::hasAnyData() const
 {
     const double marker = (description && description->hasNullValue()) ? description->getNullValue() : -1.0;

@@ -50,6 +50,8 @@ public:
     /// Over the whole series when either time is invalid; -1 when nothing counts.
     double getMean(const QDateTime& from, const QDateTime& to, bool useDate) const;
     double getSum(const QDateTime& from, const QDateTime& to, bool useDate) const;
+    /// Population deviation of all values (null values included) from the whole-series mean; 0 when empty.
+    double getStDev() const;
     bool hasAnyData() const;
 
 private:

@@ -57,6 +57,9 @@ TEST(GKTimeSerieTest, NullValuesAreSkippedInSumsAndMeans)
     EXPECT_DOUBLE_EQ(series.getMean(QDateTime(), QDateTime(), true), 5.0);
     EXPECT_DOUBLE_EQ(series.getSum(QDateTime(), QDateTime(), true), 10.0);
     EXPECT_TRUE(series.hasAnyData());
+    // The deviation counts the null value in its squares, about the mean of the others.
+    EXPECT_DOUBLE_EQ(series.getStDev(), std::sqrt((36.0 + 1.0 + 1.0) / 3.0));
+    EXPECT_DOUBLE_EQ(GKTimeSerie().getStDev(), 0.0);
 }
 
 TEST(GKTimeSerieTest, ValuesInAContext)

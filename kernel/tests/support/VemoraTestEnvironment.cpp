@@ -28,9 +28,11 @@ void copyFolder(const QString& from, const QString& to)
             QFile::copy(entry.absoluteFilePath(), target);
     }
 }
-}
+} // namespace
 
-VemoraTestEnvironment::VemoraTestEnvironment(int c, char** v) : argc(c), argv(v)
+VemoraTestEnvironment::VemoraTestEnvironment(int c, char** v)
+    : argc(c)
+    , argv(v)
 {
     theEnvironment = this;
 }
@@ -45,10 +47,14 @@ VemoraTestEnvironment* VemoraTestEnvironment::instance()
     return theEnvironment;
 }
 
-// Test programs are built into <build>/tests.
+// Test programs are built into <build>/tests. Before the application exists the program's folder is
+// the one of the running executable.
 QString VemoraTestEnvironment::buildFolder()
 {
-    return QDir::cleanPath(QCoreApplication::applicationDirPath() + "/..");
+    const QString programFolder = QCoreApplication::instance()
+        ? QCoreApplication::applicationDirPath()
+        : QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).absolutePath();
+    return QDir::cleanPath(programFolder + "/..");
 }
 
 // Without the variable (a test program started by hand) the data lie beside this source.
@@ -75,10 +81,53 @@ QString VemoraTestEnvironment::userHome() const
     return user ? user->path() : QString();
 }
 
+bool VemoraTestEnvironment::runsOpenGLCases()
+{
+    const ::testing::UnitTest& unit = *::testing::UnitTest::GetInstance();
+    for (int i = 0; i < unit.total_test_suite_count(); ++i) {
+        const ::testing::TestSuite* suite = unit.GetTestSuite(i);
+        if (suite->test_to_run_count() > 0 && QString::fromLatin1(suite->name()).endsWith("GLTest"))
+            return true;
+    }
+    return false;
+}
+
+// Under ctest the fixture's server, recorded in the build tree; by hand, the user's display.
+bool VemoraTestEnvironment::selectOpenGLDisplay(QString& reason)
+{
+    QFile file(buildFolder() + "/xvfb/display");
+    QString display;
+    if (file.open(QIODevice::ReadOnly)) {
+        const QString number = QString::fromLatin1(file.readAll()).trimmed();
+        bool ok = false;
+        number.toUInt(&ok);
+        if (ok)
+            display = ":" + number;
+    }
+    if (display.isEmpty())
+        display = qEnvironmentVariable("DISPLAY");
+    if (display.isEmpty()) {
+        reason = "OpenGL cases need a display: run them through ctest, whose fixture starts Xvfb, or set "
+                 "DISPLAY";
+        return false;
+    }
+    qputenv("DISPLAY", display.toLocal8Bit());
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    qputenv("LIBGL_ALWAYS_SOFTWARE", "1");
+    return true;
+}
+
 void VemoraTestEnvironment::SetUp()
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    openGL = runsOpenGLCases();
+    if (openGL) {
+        // Fails the process: a case that cannot run must not pass for skipped.
+        QString reason;
+        if (!selectOpenGLDisplay(reason))
+            qFatal("%s", qPrintable(reason));
+    } else if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     qputenv("LC_ALL", "C");
     qputenv("LANG", "C");
 
@@ -95,16 +144,24 @@ void VemoraTestEnvironment::SetUp()
     theApplication = new QApplication(argc, argv);
     // The build tree is found from the program's folder, known once the application exists.
     copyFolder(buildFolder() + "/shared", home->path() + "/shared");
+    if (copyPlugins)
+        copyFolder(buildFolder() + "/plugins", home->path() + "/plugins");
+    startSystem();
+}
 
-    // The kernel without GUI and without Python, at home in the temporary folder.
+// The kernel without GUI and without Python, at home in the temporary folder.
+void VemoraTestEnvironment::startSystem()
+{
     GKSystem& system = GKSystem::getSystem();
     system.setEnablePython(false);
-    const QStringList args = {QCoreApplication::applicationFilePath(), "-home", home->path()};
+    const QStringList args = { QCoreApplication::applicationFilePath(), "-home", home->path() };
     system.init(args.size(), args, argv, false);
 }
 
 void VemoraTestEnvironment::TearDown()
 {
+    if (theApplication)
+        stopSystem();
     GKSystem::deleteSystem();
     delete theApplication;
     theApplication = nullptr;
