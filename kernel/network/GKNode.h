@@ -22,6 +22,11 @@ public:
     /// section and the origin of its destination section.
     void addTurning(GKTurning* turning);
 
+    /// The roundabout this node belongs to (a node standing for it), or null.
+    GKNode* getRoundaboutRole() const { return roundaboutRole; }
+    void setRoundaboutRole(GKNode* value) { roundaboutRole = value; }
+
 private:
     QVector<GKTurning*> turnings;
+    GKNode* roundaboutRole = nullptr;
 };

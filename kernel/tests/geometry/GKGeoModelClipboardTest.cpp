@@ -66,8 +66,7 @@ protected:
     {
         LayerTest::SetUp();
         destroyed = 0;
-        // Network objects have no factory of their own yet.
-        model->getType("GKSection")->setFactory(make<GKSection>);
+        // Turnings and nodes have no factory of their own yet.
         model->getType("GKTurning")->setFactory(make<GKTurning>);
         model->getType("GKNode")->setFactory(make<GKNode>);
         model->registerType("RefusedPoint", "GKDPoint")->setFactory(make<RefusedPoint>);
@@ -93,6 +92,8 @@ protected:
         points.append(from);
         points.append(to);
         section->setFromPoints(points, GKBezierCurve::eSegment);
+        // A section without lanes is not valid.
+        section->getLanes().resize(1);
         geo().add(layer, section);
         return section;
     }

@@ -47,7 +47,9 @@ protected:
     {
         auto* section = adopt<GKSection>("GKSection");
         section->setFromPoints(pts({ from, to }), GKBezierCurve::eSegment);
-        section->setWidth(width);
+        // One lane as wide as the section.
+        section->getLanes().resize(1);
+        section->setLaneWidth(float(width));
         return section;
     }
 
