@@ -4,6 +4,7 @@
 
 #include "kernel/core/GKTransportationDetailLevel.h"
 #include "kernel/geometry/GKBezierCurve.h"
+#include "kernel/geometry/GKSegment.h"
 #include "kernel/network/GKSectionLane.h"
 #include "kernel/vrxkernel_export.h"
 
@@ -140,10 +141,73 @@ public:
     const QVector<GKSectionSpeedDetailed>* getAllSpeedDetailed() const { return speedDetailed.get(); }
     void clearSpeedDetailed();
 
-    // Outline.
-    /// The four corners of the carriageway, in the order entrance right, entrance left, exit left,
-    /// exit right; empty with fewer than two points.
+    // Lanes at a position (x along the section from its entrance). Only the border lanes can be absent.
+    bool existLaneAtPos(int lane, float x) const;
+    /// (first, last) lane present at x; −1 for an index out of the lanes.
+    QPair<int, int> getLanesAtPos(float x) const;
+    int getNbLanesAtPos(float x) const;
+    /// The lanes over Bézier segment i: the smaller first and the larger last of its two ends.
+    QPair<int, int> getLanesAtSegment(int segment) const;
+    /// The lanes that reach the last segment of the section's own points.
+    int getLastSegmentNbLanes() const;
+    /// (lowest, highest) lane that can take flow at the entrance (give it at the exit); (−1, −1) for none.
+    QPair<int, int> getEntryLanes() const;
+    QPair<int, int> getExitLanes() const;
+    /// Ascending indices of the lanes whose reservation is reserved, over all lanes or full lanes only.
+    QVector<int> getLanePositions(bool reserved, bool allLanes) const;
+    /// The same with the reservation on the first (last) segment, indices descending.
+    QVector<int> getLanePositionsAtOrigin(bool reserved, bool allLanes) const;
+    QVector<int> getLanePositionsAtEnd(bool reserved, bool allLanes) const;
+
+    // Lane polylines and lengths.
+    /// The centre line of the lane, with its ends on the turned end lines; 0 points per Bézier segment
+    /// takes the default.
+    void calculateLanePolyline(
+        GKPoints& out, int lane, unsigned int bezierPoints = 0, QVector<int>* segments = nullptr) const;
+    double getLaneLength(unsigned int lane) const;
+    double getLanesLength() const;
+
+    // Outline; every four-corner result runs entrance right, entrance left, exit left, exit right.
+    /// The corners of the carriageway on the section's own points; empty with fewer than two points.
     GKPoints getExtremePoints() const;
+    /// The corners of the band of lanes from first to last on the centre polyline.
+    GKPoints getExtremePointsLanes(int firstLane, int lastLane) const;
+    /// The corners of segment i of the points over all lanes, or without the border side lanes.
+    GKPoints getExtremePointsWithLaterals(const GKPoints& points, int segment) const;
+    GKPoints getExtremePointsNOLaterals(const GKPoints& points, int segment) const;
+    /// The corners of one lane inside a four-corner result.
+    GKPoints getExtremeLanePoints(unsigned int lane, const GKPoints& corners) const;
+    /// The right edge of the last lane (or the left edge of the first lane) present at x.
+    GKPoint getExtremePointAtPos(float x, bool right) const;
+    /// The outline along the whole section: the left border forward, then the right border back.
+    GKPoints getHullWithoutLaterals() const;
+    /// An area following the section; k is the number of left-border points.
+    QPair<GKPoints, int> getSubArea(
+        double from, double to, int firstLane, int lastLane, bool keepLength) const;
+    QPair<GKPoints, int> getSubAreaForLane(unsigned int lane, double from, double to) const;
+    /// Areas square to an end, with the end line's angle.
+    QPair<GKPoints, int> getSubAreaRotatedAtEntrance(
+        double from, double to, int firstLane, int lastLane) const;
+    QPair<GKPoints, int> getSubAreaRotatedAtExit(double from, double to, int firstLane, int lastLane) const;
+    /// Over the last length metres of the section.
+    QPair<GKPoints, int> getSubAreaRotatedAtExit(double length, int firstLane, int lastLane) const;
+
+    // Heights, rotations, angles, box.
+    double getHeightAtDistance(double d) const;
+    double getHeightAtPoint2D(const GKPoint& p, const GKPoints& points) const;
+    double getHeightAtPoint2D(const GKPoint& p, int lane) const;
+    /// Heading of the centre polyline where d lies, in [0, 2π) (degrees when asked).
+    double getZRotationAtDistance(double d, bool degrees) const;
+    /// Slope of the centre polyline where d lies (degrees when asked).
+    double getYRotationAtDistance(double d, bool degrees) const;
+    /// Intermediate points take the altitude interpolated between the two ends.
+    void recalculateAltitudes();
+    double getEntranceAngle() const;
+    double getExitAngle() const;
+    GKSectionOrientation getSectionEntranceOrientation() const;
+    GKSectionOrientation getSectionExitOrientation() const;
+    /// The box of the points and of the carriageway's corners at both ends.
+    GKBBox getBBox() const override;
 
     static const unsigned int gcMaxNumberOfLanes;
     static const double gcMinSpeed;
@@ -209,6 +273,17 @@ public:
     static GKColumn* hasDetailedSpeedAtt;
 
 private:
+    /// The centre polyline: the calculated curve, first point at the entrance.
+    GKPoints centrePolyline(unsigned int bezierPoints = 0, QVector<int>* segments = nullptr) const;
+    /// The piece of the centre polyline where d lies (the last one beyond the end).
+    GKSegment centreSegmentAtDistance(double d) const;
+    GKPoints calculateExtremePoints(const GKPoints& points, int firstLane, int lastLane) const;
+    /// The distance of the band's left (right) edge from the centre, positive to the left.
+    double leftEdgeOffset(int lane) const;
+    double rightEdgeOffset(int lane) const;
+    QPair<GKPoints, int> rotatedArea(
+        const GKPoints& kept, bool atEntrance, double length, int firstLane, int lastLane) const;
+    GKSectionOrientation orientation(double angle, const char* operation) const;
     /// The model's column for one of the class-wide pointers.
     GKColumn* column(GKColumn* staticColumn, const char* internalName) const;
     double columnDouble(GKColumn* staticColumn, const char* internalName) const;
