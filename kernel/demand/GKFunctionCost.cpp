@@ -12,19 +12,18 @@ GKFunctionCost::GKFunctionCost()
 GKFunctionCost::~GKFunctionCost() = default;
 
 // Without an expression to evaluate every function answers 0.
-double GKFunctionCost::evaluateFunctionCost(const GKSection*, const GKTurning*) const
+double GKFunctionCost::evaluateFunctionCost(void*, void*)
 {
     return 0.0;
 }
 
 double GKFunctionCost::evaluateFunctionMacro(
-    double, double, double, double, double, double, double, double, double) const
+    double, double, double, double, double, double, double, double, double)
 {
     return 0.0;
 }
 
-double GKFunctionCost::evaluateFunctionTurnPenalty(
-    double, double, double, double, double, double, double) const
+double GKFunctionCost::evaluateFunctionTurnPenalty(double, double, double, double, double, double, double)
 {
     return 0.0;
 }
@@ -40,7 +39,7 @@ bool GKFunctionCostCostOrCostVehTypeFilterFunction(GKObject* object, GKColumn*)
     const auto* function = dynamic_cast<GKFunctionCost*>(object);
     return function
         && (function->getFunctionType() == GKFunctionCost::eCost
-            || function->getFunctionType() == GKFunctionCost::eCostVehicleType);
+            || function->getFunctionType() == GKFunctionCost::eCostVT);
 }
 
 GKObject* GKFunctionCostFactory(GKModel*, GKType*)

@@ -5,8 +5,6 @@
 #include "kernel/vrxkernel_export.h"
 
 class GKColumn;
-class GKSection;
-class GKTurning;
 
 class VRXKERNEL_EXPORT GKFunctionCost : public GKObject
 {
@@ -14,7 +12,7 @@ public:
     /// The kind of function; stored as a 32-bit value.
     enum GKFunctionCostType : qint32 {
         eCost = 1,
-        eCostVehicleType = 2,
+        eCostVT = 2,
         eRouteChoice = 3,
         eMacroVDF = 4,
         eMacroTurnPenalty = 5
@@ -27,15 +25,15 @@ public:
     void setFunctionType(GKFunctionCostType value) { functionType = value; }
 
     /// The cost of entering the turning from the section.
-    virtual double evaluateFunctionCost(const GKSection* section, const GKTurning* turning) const;
+    double evaluateFunctionCost(void* section, void* turning);
     /// A volume-delay value from LINKVOLUME, LINKLENGTH, LINKADDVOLUME, LINKNBLANES, LINKCAPACITY,
     /// LINKUSERDEFINEDCOST, LINKSPEED, LINKSECONDUSERDEFINEDCOST and LINKTHIRDUSERDEFINEDCOST, in that order.
-    virtual double evaluateFunctionMacro(double volume, double length, double addVolume, double lanes,
-        double capacity, double userCost, double speed, double userCost2, double userCost3) const;
+    double evaluateFunctionMacro(double volume, double length, double addVolume, double lanes,
+        double capacity, double userCost, double speed, double secondUserCost, double thirdUserCost);
     /// A turn-penalty value from the caller's value, the length in km, the additional volume, the three
     /// user-defined costs and the speed, in that order.
-    virtual double evaluateFunctionTurnPenalty(double value, double lengthKm, double addVolume,
-        double userCost, double userCost2, double userCost3, double speed) const;
+    double evaluateFunctionTurnPenalty(double volume, double length, double addVolume, double userCost,
+        double secondUserCost, double thirdUserCost, double speed);
 
 private:
     GKFunctionCostType functionType;

@@ -6,9 +6,9 @@
 #include "kernel/core/GKKernelUtils.h"
 #include "kernel/core/GKType.h"
 #include "kernel/core/GKTypeDeclaration.h"
+#include "kernel/demand/GKVehicle.h"
+#include "kernel/demand/GKVehicleClass.h"
 #include "kernel/geometry/GKColumnChecks.h"
-#include "kernel/scenario/GKVehicle.h"
-#include "kernel/scenario/GKVehicleClass.h"
 #include "kernel/storage/GKDataStream.h"
 
 VRX_DECLARE_TYPE(GKLaneType)

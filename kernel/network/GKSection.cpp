@@ -6,13 +6,13 @@
 #include "kernel/core/GKType.h"
 #include "kernel/core/GKTypeDeclaration.h"
 #include "kernel/demand/GKFunctionCost.h"
+#include "kernel/demand/GKVehicle.h"
 #include "kernel/geometry/GKColumnChecks.h"
 #include "kernel/network/GKLaneType.h"
 #include "kernel/network/GKNode.h"
 #include "kernel/network/GKRoadType.h"
 #include "kernel/network/GKTurning.h"
 #include "kernel/network/GKVolumeDelayFunctions.h"
-#include "kernel/scenario/GKVehicle.h"
 #include "kernel/storage/GKDataStream.h"
 
 #include <QtMath>
@@ -298,7 +298,7 @@ GKFunctionCost* GKSection::getCostFunction() const
 
 double GKSection::getVDFValue(double volume, double capacityValue) const
 {
-    const GKFunctionCost* function = getCostFunction();
+    GKFunctionCost* function = getCostFunction();
     if (!function)
         return 0.0;
     return function->evaluateFunctionMacro(volume, length2D(0) / 1000.0,

@@ -66,9 +66,6 @@ protected:
     {
         LayerTest::SetUp();
         destroyed = 0;
-        // Turnings and nodes have no factory of their own yet.
-        model->getType("GKTurning")->setFactory(make<GKTurning>);
-        model->getType("GKNode")->setFactory(make<GKNode>);
         model->registerType("RefusedPoint", "GKDPoint")->setFactory(make<RefusedPoint>);
         GKType* connections = model->registerType("CountedConnection", "GKObjectConnection");
         connections->setFactory(make<CountedConnection>);
@@ -230,10 +227,10 @@ TEST_F(GKGeoModelClipboardTest, NodeTravelsOnlyWithTurningsWhoseSectionsAreBothC
     GKPoints curve;
     curve.append(GKPoint(10, 0, 0));
     curve.append(GKPoint(12, 0, 0));
-    through->setFromPoints(curve, GKBezierCurve::eSegment);
-    left->setFromPoints(curve, GKBezierCurve::eSegment);
     through->setConnection(in, out);
     left->setConnection(in, side);
+    through->setFromPoints(curve, GKBezierCurve::eSegment);
+    left->setFromPoints(curve, GKBezierCurve::eSegment);
     node->addTurning(through);
     node->addTurning(left);
     geo().add(layer, node);

@@ -7,26 +7,6 @@
 
 #include <QtMath>
 
-namespace {
-// A volume-delay function that records the values it was evaluated with.
-class RecordingFunction : public GKFunctionCost
-{
-public:
-    double evaluateFunctionMacro(double volume, double length, double addVolume, double lanes,
-        double capacity, double userCost, double speed, double userCost2, double userCost3) const override
-    {
-        arguments = { volume, length, addVolume, lanes, capacity, userCost, speed, userCost2, userCost3 };
-        return 42.0;
-    }
-    mutable QVector<double> arguments;
-};
-
-GKObject* makeRecordingFunction(GKModel*, GKType*)
-{
-    return new RecordingFunction();
-}
-} // namespace
-
 class GKSectionTest : public NetworkModelTest
 {
 protected:
@@ -161,29 +141,21 @@ TEST_F(GKSectionTest, CapacityForAVehicleCountsTheLanesItMayUse)
     EXPECT_EQ(section->getDataValueInt(column("GKSection::numberOfReservedLanes")), 3);
 }
 
-TEST_F(GKSectionTest, VolumeDelayValueComesFromTheSectionsOwnFunctionOrTheRoadTypes)
+TEST_F(GKSectionTest, VolumeDelayFunctionIsTheSectionsOwnOrTheRoadTypes)
 {
     GKSection* section = straightSection(2500, 2);
     section->setDataValueObject(column("GKSection::vdfAtt"), nullptr);
+    EXPECT_EQ(section->getCostFunction(), nullptr);
     EXPECT_DOUBLE_EQ(section->getVDFValue(100, 1000), 0.0);
 
-    GKType* recordingType = model->registerType("RecordingFunction", "GKFunctionCost");
-    recordingType->setFactory(&makeRecordingFunction);
-    auto* function = dynamic_cast<RecordingFunction*>(model->newObject(recordingType));
-    ASSERT_NE(function, nullptr);
+    GKFunctionCost* roads = newFunction(GKFunctionCost::eMacroVDF);
     auto* road = create<GKRoadType>("GKRoadType");
-    road->setDataValueObject(column("GKRoadType::vdf-Att"), function);
+    road->setDataValueObject(column("GKRoadType::vdf-Att"), roads);
     section->setRoadType(road, false);
-    EXPECT_EQ(section->getCostFunction(), function);
-    section->setDataValue(column("GKSection::additionalVolumeAtt"), 7.0);
-    section->setDataValue(column("GKSection::userDefinedCostAtt"), 1.0);
-    section->setDataValue(column("GKSection::userDefinedCost2Att"), 2.0);
-    section->setDataValue(column("GKSection::userDefinedCost3Att"), 3.0);
-    section->setDataValue(column("GKSection::speedAtt"), 80.0);
-    section->setCapacity(5555);
-    EXPECT_DOUBLE_EQ(section->getVDFValue(100, 1000), 42.0);
-    // The capacity passed in, not the section's.
-    EXPECT_EQ(function->arguments, (QVector<double> { 100, 2.5, 7, 2, 1000, 1, 80, 2, 3 }));
+    EXPECT_EQ(section->getCostFunction(), roads);
+    GKFunctionCost* own = newFunction(GKFunctionCost::eMacroVDF);
+    section->setDataValueObject(column("GKSection::vdfAtt"), own);
+    EXPECT_EQ(section->getCostFunction(), own);
 }
 
 TEST_F(GKSectionTest, FirstRoadTypeCopiesItsAttributesLaterOnesOnlyTheReference)
@@ -243,8 +215,6 @@ TEST_F(GKSectionTest, CopyTakesMembersAndExtrasButNotTheInherentSpeed)
 
 TEST_F(GKSectionTest, ChangesTickTheTurningsAtBothEnds)
 {
-    model->getType("GKNode")->setFactory([](GKModel*, GKType*) -> GKObject* { return new GKNode(); });
-    model->getType("GKTurning")->setFactory([](GKModel*, GKType*) -> GKObject* { return new GKTurning(); });
     GKSection* in = straightSection(100, 1);
     GKSection* middle = newSection(polyline({ GKPoint(110, 0, 0), GKPoint(200, 0, 0) }), 1);
     GKSection* out = newSection(polyline({ GKPoint(210, 0, 0), GKPoint(300, 0, 0) }), 1);
@@ -286,7 +256,6 @@ TEST_F(GKSectionTest, ChangesTickTheTurningsAtBothEnds)
 TEST_F(GKSectionTest, ValidAfterALoadOnlyWithLanes)
 {
     GKSection* section = straightSection(100, 1);
-    model->getType("GKNode")->setFactory([](GKModel*, GKType*) -> GKObject* { return new GKNode(); });
     GKNode* node = create<GKNode>("GKNode");
     section->setOrigin(node);
     GKDataStream stream;

@@ -104,6 +104,45 @@ protected:
         side->setRoadType(urban, true);
         side->setDetailLevel(eMacroscopicLevel);
         target->getGeoModel().add(layer, side);
+
+        auto* ramp = dynamic_cast<GKSection*>(target->newObject(QStringLiteral("GKSection")));
+        ramp->setName(QStringLiteral("ramp"));
+        ramp->setFromSegment(GKPoint(280, -40, 0), GKPoint(400, -80, 0), GKBezierCurve::eSegment);
+        ramp->setDataValue(col("GKSection::nblanesAtt"), 2);
+        ramp->setRoadType(urban, true);
+        target->getGeoModel().add(layer, ramp);
+
+        auto* junction = dynamic_cast<GKNode*>(target->newObject(QStringLiteral("GKNode")));
+        junction->setName(QStringLiteral("junction"));
+        target->getGeoModel().add(layer, junction);
+        const auto turn = [target](GKNode* node, GKSection* from, GKSection* to) {
+            auto* turning = dynamic_cast<GKTurning*>(target->newObject(QStringLiteral("GKTurning")));
+            turning->setOriginLanes(0, from->getNbLanes() - 1);
+            turning->setDestinationLanes(0, to->getNbLanes() - 1);
+            turning->setConnection(from, to);
+            node->addTurning(turning, true);
+            return turning;
+        };
+        GKTurning* onward = turn(junction, main, side);
+        GKTurning* down = turn(junction, main, ramp);
+        down->setOriginLanes(1, 2);
+        down->setDestinationLanes(1, 1);
+        down->updatePath(true);
+        down->setWarningIndicator(GKTurning::eTurnOnRed);
+        down->setAutoSpeed(false);
+        down->setSpeed(23.5f);
+        down->addStopLine(GKStopLine(3.5f, 2.25f));
+        down->setYellowBoxAutoSpeed(false);
+        down->setYellowBoxSpeed(12.0f);
+        down->setInternalRoundaboutTurning(true);
+        onward->setDataValueObject(col("GKTurning::initialFunctionAtt"), nullptr);
+        junction->setPriority(down, onward, true);
+        junction->setUserDefinedPriorities(true);
+        junction->setYellowBox(true);
+        junction->setDetailLevel(eMesoscopicLevel);
+        junction->setNodeSimulationType(GKNode::eNodeSimTypeJunction);
+        junction->setRoundaboutRole(junction);
+        junction->updatePosition();
     }
 
     /// One line per object, in id order: what every form of the project must give back.
@@ -123,6 +162,11 @@ protected:
             for (GKColumn* column : object->getType()->getColumns(GKType::eSearchInSuperTypes, false)) {
                 if (column->getStoreType() != GKColumn::eExternal)
                     continue;
+                if (column->getColumnType() == GKColumn::Object) {
+                    // No object, whether or not the object keeps a row of values.
+                    parts << column->getName() + QLatin1Char('=') + id(object->getDataValueObject(column));
+                    continue;
+                }
                 bool owned = false;
                 QVariant* value = object->getDataValue(column, &owned);
                 parts << column->getName() + QLatin1Char('=') + (value ? value->toString() : QString());
@@ -161,6 +205,10 @@ protected:
                          .arg(road->getFunctionalClass());
         if (auto* section = dynamic_cast<GKSection*>(object))
             describeSection(section, form, parts);
+        if (auto* node = dynamic_cast<GKNode*>(object))
+            describeNode(node, form, parts);
+        if (auto* turning = dynamic_cast<GKTurning*>(object))
+            describeTurning(turning, form, parts);
     }
 
     static void describeSection(GKSection* section, Form form, QStringList& parts)
@@ -211,6 +259,45 @@ protected:
                     + number(right ? section->getRightParkingAngle() : section->getLeftParkingAngle());
             parts << text;
         }
+    }
+
+    static void describeNode(GKNode* node, Form form, QStringList& parts)
+    {
+        parts << QStringLiteral("position %1 %2")
+                     .arg(number(node->getPosition().x), number(node->getPosition().y));
+        for (GKTurning* turning : node->getTurnings())
+            parts << QStringLiteral("turn ") + id(turning);
+        for (const auto& entry : node->getAllPriorities())
+            parts << QStringLiteral("gives %1 to %2").arg(id(entry.first.first), id(entry.first.second));
+        parts << QStringLiteral("yellow %1 level %2").arg(node->isYellowBox()).arg(node->getDetailLevel());
+        // Only the binary form carries these.
+        if (form == eBinaryForm)
+            parts << QStringLiteral("priorities %1 type %2 role %3")
+                         .arg(node->userDefinedPriorities())
+                         .arg(node->getNodeSimulationType())
+                         .arg(id(node->getRoundaboutRole()));
+    }
+
+    static void describeTurning(GKTurning* turning, Form form, QStringList& parts)
+    {
+        parts << id(turning->getNode()) << id(turning->getOrigin()) << id(turning->getDestination())
+              << QStringLiteral("lanes %1 %2 %3 %4")
+                     .arg(turning->getOriginFromLane())
+                     .arg(turning->getOriginToLane())
+                     .arg(turning->getDestinationFromLane())
+                     .arg(turning->getDestinationToLane())
+              << QStringLiteral("warning %1 speed %2 auto %3")
+                     .arg(turning->getWarningIndicator())
+                     .arg(number(turning->getSpeed()))
+                     .arg(turning->isAutoSpeed());
+        if (form == eXmlForm)
+            return;
+        parts << QStringLiteral("yellow %1 %2 roundabout %3")
+                     .arg(number(turning->getYellowBoxSpeed()))
+                     .arg(turning->isYellowBoxAutoSpeed())
+                     .arg(turning->isInternalRoundaboutTurning());
+        for (const GKStopLine& line : turning->getStopLines())
+            parts << QStringLiteral("stop %1 %2").arg(number(line.getPosition()), number(line.getLength()));
     }
 
     /// Lines that differ, for a readable failure.

@@ -4,11 +4,13 @@
 
 #include "kernel/core/GKColumn.h"
 #include "kernel/core/GKModel.h"
+#include "kernel/demand/GKVehicle.h"
+#include "kernel/demand/GKVehicleClass.h"
 #include "kernel/network/GKLaneType.h"
+#include "kernel/network/GKNode.h"
 #include "kernel/network/GKRoadType.h"
 #include "kernel/network/GKSection.h"
-#include "kernel/scenario/GKVehicle.h"
-#include "kernel/scenario/GKVehicleClass.h"
+#include "kernel/network/GKTurning.h"
 #include "kernel/tests/geometry/GeoObjectTestSupport.h"
 
 #include <initializer_list>
@@ -39,6 +41,17 @@ protected:
     GKSection* straightSection(double length, int lanes, float laneWidth = 3.5f)
     {
         return newSection(polyline({ GKPoint(0, 0, 0), GKPoint(length, 0, 0) }), lanes, laneWidth);
+    }
+
+    /// A turning of the node from every lane of one section to every lane of the other, drawn straight.
+    GKTurning* join(GKNode* node, GKSection* from, GKSection* to)
+    {
+        auto* turning = create<GKTurning>("GKTurning");
+        turning->setOriginLanes(0, from->getNbLanes() - 1);
+        turning->setDestinationLanes(0, to->getNbLanes() - 1);
+        turning->setConnection(from, to);
+        node->addTurning(turning);
+        return turning;
     }
 
     GKVehicleClass* newClass(const QString& name)

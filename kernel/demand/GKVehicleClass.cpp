@@ -1,4 +1,4 @@
-#include "kernel/scenario/GKVehicleClass.h"
+#include "kernel/demand/GKVehicleClass.h"
 
 #include "kernel/core/GKTypeDeclaration.h"
 

@@ -1,7 +1,7 @@
-#include "kernel/scenario/GKVehicle.h"
+#include "kernel/demand/GKVehicle.h"
 
 #include "kernel/core/GKTypeDeclaration.h"
-#include "kernel/scenario/GKVehicleClass.h"
+#include "kernel/demand/GKVehicleClass.h"
 
 VRX_DECLARE_TYPE(GKVehicle)
 
