@@ -4,6 +4,7 @@
 #include "kernel/core/GKCatalog.h"
 #include "kernel/core/GKFolder.h"
 #include "kernel/demand/GKFunctionCost.h"
+#include "kernel/network/GKDetector.h"
 #include "kernel/tests/network/NetworkTestSupport.h"
 
 #include <QStringList>
@@ -143,6 +144,16 @@ protected:
         junction->setNodeSimulationType(GKNode::eNodeSimTypeJunction);
         junction->setRoundaboutRole(junction);
         junction->updatePosition();
+
+        auto* detector = dynamic_cast<GKDetector*>(target->newObject(QStringLiteral("GKDetector")));
+        detector->setName(QStringLiteral("loop"));
+        detector->setSection(main);
+        detector->setLength(4.5f);
+        detector->setPosition(120.25f);
+        detector->setLanes(2, 1);
+        detector->setDataValue(col("GKDetector::equippedAtt"), true);
+        detector->setDataValue(col("GKDetector::extendedLengthAtt"), 2.5);
+        target->getGeoModel().add(layer, detector);
     }
 
     /// One line per object, in id order: what every form of the project must give back.
@@ -209,6 +220,12 @@ protected:
             describeNode(node, form, parts);
         if (auto* turning = dynamic_cast<GKTurning*>(object))
             describeTurning(turning, form, parts);
+        if (auto* placed = dynamic_cast<GKSectionObject*>(object))
+            parts << QStringLiteral("on %1 lanes %2 %3 at %4 length %5")
+                         .arg(id(placed->getSection()))
+                         .arg(placed->getFromLane())
+                         .arg(placed->getToLane())
+                         .arg(number(placed->getPosition()), number(placed->getLength()));
     }
 
     static void describeSection(GKSection* section, Form form, QStringList& parts)
