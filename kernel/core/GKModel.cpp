@@ -12,6 +12,7 @@
 #include "kernel/core/GKSystem.h"
 #include "kernel/core/GKType.h"
 #include "kernel/geometry/GKGeoModel.h"
+#include "kernel/network/GKRoadType.h"
 #include "kernel/scene/GK3DPreferences.h"
 #include "kernel/storage/GKDBModelStorer.h"
 #include "kernel/storage/GKDataBaseInfo.h"
@@ -158,8 +159,8 @@ bool GKModel::canBeClosed()
 
 void GKModel::destroy(GKTask* task)
 {
-    // The road types forget the model here when they exist.
     commander->addCommand(nullptr);
+    GKRoadType::modelClosed(this);
     // The SQL project store keeps rows per model pointer; a later model at this address must not get them.
     GKDBModelStorer::removeModel(this);
     GKSystem::getSystem().removeModel(this);

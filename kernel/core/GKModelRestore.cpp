@@ -4,6 +4,7 @@
 
 #include "kernel/commands/GKObjectDelCmd.h"
 #include "kernel/commands/GKObjectDelMultipleCmd.h"
+#include "kernel/commands/network/GKTurningDelCmd.h"
 #include "kernel/core/GKCatalog.h"
 #include "kernel/core/GKColumn.h"
 #include "kernel/core/GKCommander.h"
@@ -484,7 +485,9 @@ void GKModel::removeInvalidRestoredObjects(GKDataStream& stream)
         GKObjectDelCmd* command = object->getDelCmd();
         if (!command)
             continue;
-        // A turning's deletion is told to leave its nodes alone here once turnings have one.
+        // A turning's deletion here leaves its node to the node's own validity.
+        if (auto* turningDeletion = dynamic_cast<GKTurningDelCmd*>(command))
+            turningDeletion->dontRemoveNode();
         if (!deletion)
             deletion = new GKObjectDelMultipleCmd();
         deletion->add(command);

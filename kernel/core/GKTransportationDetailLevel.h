@@ -1,6 +1,11 @@
 #pragma once
-// The modelling level shared by sections, nodes and scenario kinds; stored as a 32-bit number.
+// The modelling level an object belongs to, shared by sections, nodes and scenarios.
 
 #include <QtGlobal>
 
-enum GKTransportationDetailLevel : qint32 { eGKMicroscopic = 0, eGKMesoscopic = 1, eGKMacroscopic = 2 };
+/// Stored as a signed 32-bit value.
+enum GKTransportationDetailLevel : qint32 {
+    eMicroscopicLevel = 0,
+    eMesoscopicLevel = 1,
+    eMacroscopicLevel = 2
+};

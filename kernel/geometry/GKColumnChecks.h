@@ -2,8 +2,11 @@
 // Column checks shared by the attribute code of the geo objects.
 
 #include "kernel/core/GKColumn.h"
+#include "kernel/vrxkernel_export.h"
 
 #include <QLatin1String>
+
+class GKObject;
 
 /// The column value type of colours.
 const GKColumn::Type GKColorColumnType = GKColumn::Type(10);
@@ -20,3 +23,6 @@ inline bool GKIsInternalColumn(const GKColumn* column)
 {
     return column && column->getStoreType() == GKColumn::eInternal;
 }
+
+/// The column of that internal name in the object's model; the static column for an object without model.
+VRXKERNEL_EXPORT GKColumn* GKModelColumn(const GKObject* object, GKColumn* staticColumn, const char* internalName);

@@ -14,6 +14,7 @@
 #include "kernel/geometry/GKLayer.h"
 #include "kernel/geometry/GKReferenceList.h"
 #include "kernel/geometry/GKWalkGuard.h"
+#include "kernel/network/GKSectionObject.h"
 #include "kernel/scene/GKViewBookmarkDynamic.h"
 #include "kernel/scene/GKViewBookmarkStatic.h"
 #include "kernel/scene/GKViewMode.h"
@@ -513,6 +514,9 @@ void GKGeoModel::postProcessTopObjects()
         GKLayer* layer = geo->getLayer();
         if (!layer->getObjects().contains(geo))
             layer->add(geo);
+        // An object on a section keeps within it after its section was read or pasted.
+        if (auto* sectionObject = dynamic_cast<GKSectionObject*>(geo))
+            sectionObject->adjust();
     }
 }
 

@@ -6,13 +6,13 @@
 
 #include <cmath>
 
-namespace {
-// Orientation of c→d against a→b: +1 when the planar cross product is 0 or more, else −1.
 int vectSign(const GKPoint& a, const GKPoint& b, const GKPoint& c, const GKPoint& d)
 {
     const double cross = (b.x - a.x) * (d.y - c.y) - (b.y - a.y) * (d.x - c.x);
     return cross >= 0.0 ? 1 : -1;
 }
+
+namespace {
 
 // p turned counter-clockwise about centre by angle.
 void turn(const GKPoint& centre, double angle, double& px, double& py)

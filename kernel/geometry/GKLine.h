@@ -55,3 +55,7 @@ public:
     double x2 = 0.0;
     double y2 = 0.0;
 };
+
+/// Orientation of c→d against a→b: +1 when the planar cross product (b − a) × (d − c) is 0 or more, else −1
+/// (also for NaN).
+VRXKERNEL_EXPORT int vectSign(const GKPoint& a, const GKPoint& b, const GKPoint& c, const GKPoint& d);

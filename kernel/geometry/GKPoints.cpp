@@ -8,13 +8,6 @@
 #include <cmath>
 
 namespace {
-// Orientation of c→d against a→b: +1 when the planar cross product is 0 or more, else −1 (also for NaN).
-int vectSign(const GKPoint& a, const GKPoint& b, const GKPoint& c, const GKPoint& d)
-{
-    const double cross = (b.x - a.x) * (d.y - c.y) - (b.y - a.y) * (d.x - c.x);
-    return cross >= 0.0 ? 1 : -1;
-}
-
 double clampUnit(double v)
 {
     if (v > 1.0)

@@ -3,6 +3,7 @@
 #include "kernel/geometry/GKLine.h"
 #include "kernel/geometry/GKPoints.h"
 
+#include <algorithm>
 #include <cmath>
 
 double GKSegment::distToPoint2D(const GKPoint& p, GKPoint* nearest) const
@@ -93,4 +94,82 @@ GKSegment GKSegment::parallelDist(int side, double d) const
         dy = -dy;
     }
     return GKSegment(GKPoint(start.x + dx, start.y + dy, start.z), GKPoint(end.x + dx, end.y + dy, end.z));
+}
+
+GKPoint GKSegment::pointAtDist(double d) const
+{
+    const double length = getLength3D();
+    return length > 0.0 ? start + (end - start) * (d / length) : start;
+}
+
+GKPoint GKSegment::pointAtDist2D(double d) const
+{
+    const double length = getLength2D();
+    return length > 0.0 ? start + (end - start) * (d / length) : start;
+}
+
+double GKSegment::normalizedDistance2D(const GKPoint& p) const
+{
+    const double length = getLength2D();
+    if (length <= 0.0)
+        return 0.0;
+    const double fromStart = start.distance2D(p);
+    if (fromStart > length)
+        return fromStart / length;
+    return end.distance2D(p) > length ? -fromStart / length : fromStart / length;
+}
+
+double GKSegment::angleBetweenSegments(const GKSegment& other) const
+{
+    const double lengths = getLength2D() * other.getLength2D();
+    if (lengths == 0.0)
+        return 0.0;
+    const double dot = (end.x - start.x) * (other.end.x - other.start.x)
+        + (end.y - start.y) * (other.end.y - other.start.y);
+    const double cosine = std::max(-1.0, std::min(1.0, dot / lengths));
+    return std::acos(cosine) * vectSign(start, end, other.start, other.end);
+}
+
+bool GKSegment::isPointAtRightArea(const GKPoint& p) const
+{
+    const double cross = (p.x - start.x) * (end.y - start.y) - (p.y - start.y) * (end.x - start.x);
+    return cross >= 0.0;
+}
+
+bool GKSegment::isPointAtRight(const GKPoint& p, double w) const
+{
+    return GKSegment(start, p).toRectangle(w).contains2D(end, 0.01, false);
+}
+
+bool GKSegment::isPointAtLeft(const GKPoint& p, double w) const
+{
+    return GKSegment(p, end).toRectangle(w).contains2D(start, 0.01, false);
+}
+
+void GKSegment::rotate(const GKPoint& centre, double angle)
+{
+    for (GKPoint* point : { &start, &end }) {
+        const double dx = point->x - centre.x;
+        const double dy = point->y - centre.y;
+        const double r = std::sqrt(dx * dx + dy * dy);
+        const double theta = std::atan2(dy, dx) + angle;
+        point->x = centre.x + r * std::cos(theta);
+        point->y = centre.y + r * std::sin(theta);
+    }
+}
+
+void GKSegment::expand2D(double f)
+{
+    const double grow = f * getLength2D();
+    const double alpha = std::atan2(end.y - start.y, end.x - start.x);
+    start.x -= grow * std::cos(alpha);
+    start.y -= grow * std::sin(alpha);
+    end.x += grow * std::cos(alpha);
+    end.y += grow * std::sin(alpha);
+}
+
+void GKSegment::translate(const GKPoint& offset)
+{
+    start += offset;
+    end += offset;
 }

@@ -1,5 +1,7 @@
 #include "kernel/network/GKSegmentedAttribute.h"
 
+#include "kernel/storage/GKDataStream.h"
+
 #include <algorithm>
 
 GKSegmentedAttribute::GKSegmentedAttribute(int capacity)
@@ -60,4 +62,41 @@ double GKSegmentedAttribute::getMax() const
 double GKSegmentedAttribute::getMin() const
 {
     return values.isEmpty() ? 0.0 : *std::min_element(values.begin(), values.end());
+}
+
+void GKSegmentedAttribute::store(GKDataStream& stream) const
+{
+    stream << qint32(values.size());
+    for (double value : values)
+        stream << value;
+}
+
+void GKSegmentedAttribute::restore(GKDataStream& stream)
+{
+    qint32 count = 0;
+    stream >> count;
+    if (count <= 0 || !stream.checkCount(count, 8))
+        return;
+    values.reserve(values.size() + count);
+    for (qint32 i = 0; i < count; ++i) {
+        double value = 0.0;
+        stream >> value;
+        values.append(value);
+    }
+}
+
+const double GKSegmentedPosition::anyFrom = -1.0;
+const double GKSegmentedPosition::anyLength = -1.0;
+
+int GKSegmentedAttributeValue::compare(const GKSegmentedAttributeValue& other) const
+{
+    if (other.length == GKSegmentedPosition::anyLength && other.from <= from && from + length <= other.from)
+        return 0;
+    if (other.from == from && other.length == length)
+        return 0;
+    if (other.from < from)
+        return 1;
+    if (other.from > from)
+        return -1;
+    return 0;
 }

@@ -100,7 +100,7 @@ void GKStoreFolderWithCopy(GKDataStream& stream, GKFolder* folder)
 }
 
 GKGenericScenario::GKGenericScenario()
-    : scenarioType(eGKMicroscopic)
+    : scenarioType(eMicroscopicLevel)
     , date(QDate::currentDate())
     , demand(nullptr)
     , publicLinePlan(nullptr)

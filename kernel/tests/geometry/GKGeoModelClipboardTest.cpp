@@ -66,10 +66,6 @@ protected:
     {
         LayerTest::SetUp();
         destroyed = 0;
-        // Network objects have no factory of their own yet.
-        model->getType("GKSection")->setFactory(make<GKSection>);
-        model->getType("GKTurning")->setFactory(make<GKTurning>);
-        model->getType("GKNode")->setFactory(make<GKNode>);
         model->registerType("RefusedPoint", "GKDPoint")->setFactory(make<RefusedPoint>);
         GKType* connections = model->registerType("CountedConnection", "GKObjectConnection");
         connections->setFactory(make<CountedConnection>);
@@ -93,6 +89,8 @@ protected:
         points.append(from);
         points.append(to);
         section->setFromPoints(points, GKBezierCurve::eSegment);
+        // A section without lanes is not valid.
+        section->getLanes().resize(1);
         geo().add(layer, section);
         return section;
     }
@@ -229,10 +227,10 @@ TEST_F(GKGeoModelClipboardTest, NodeTravelsOnlyWithTurningsWhoseSectionsAreBothC
     GKPoints curve;
     curve.append(GKPoint(10, 0, 0));
     curve.append(GKPoint(12, 0, 0));
-    through->setFromPoints(curve, GKBezierCurve::eSegment);
-    left->setFromPoints(curve, GKBezierCurve::eSegment);
     through->setConnection(in, out);
     left->setConnection(in, side);
+    through->setFromPoints(curve, GKBezierCurve::eSegment);
+    left->setFromPoints(curve, GKBezierCurve::eSegment);
     node->addTurning(through);
     node->addTurning(left);
     geo().add(layer, node);

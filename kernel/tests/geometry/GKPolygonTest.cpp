@@ -25,16 +25,6 @@ GKPoints square(double x0, double y0, double x1, double y1)
 class GKPolygonTest : public GeoObjectTest
 {
 protected:
-    /// Network objects have no factory yet: made here and entered into the catalog by hand.
-    template <typename T> T* adopt(const QString& typeName)
-    {
-        auto* object = new T();
-        object->setModel(model);
-        object->setType(model->getType(typeName));
-        object->setId(model->getNewId(), model);
-        model->getCatalog().add(object);
-        return object;
-    }
 
     GKPolygon* newPolygon(const GKPoints& points)
     {
@@ -45,19 +35,22 @@ protected:
 
     GKSection* newSection(const GKPoint& from, const GKPoint& to, double width = 4.0)
     {
-        auto* section = adopt<GKSection>("GKSection");
+        auto* section = create<GKSection>("GKSection");
         section->setFromPoints(pts({ from, to }), GKBezierCurve::eSegment);
-        section->setWidth(width);
+        // One lane as wide as the section.
+        section->getLanes().resize(1);
+        section->setLaneWidth(float(width));
         return section;
     }
 
     /// A node joining the two sections through one straight turning along the given points.
     GKNode* newNode(GKSection* from, GKSection* to, const GKPoints& turningPoints)
     {
-        auto* node = adopt<GKNode>("GKNode");
-        auto* turning = adopt<GKTurning>("GKTurning");
-        turning->setFromPoints(turningPoints, GKBezierCurve::eSegment);
+        auto* node = create<GKNode>("GKNode");
+        auto* turning = create<GKTurning>("GKTurning");
+        // The connection draws a straight curve between the sections: the given one replaces it.
         turning->setConnection(from, to);
+        turning->setFromPoints(turningPoints, GKBezierCurve::eSegment);
         node->addTurning(turning);
         return node;
     }
@@ -360,7 +353,7 @@ TEST_F(GKPolygonTest, NodeInsideNeedsATurningWhollyInside)
     GKSection* b = newSection(GKPoint(105, 50, 0), GKPoint(120, 50, 0));
     GKNode* crossingNode = newNode(a, b, pts({ GKPoint(95, 50, 0), GKPoint(105, 50, 0) }));
     EXPECT_FALSE(area->isNodeInside(crossingNode));
-    auto* bare = adopt<GKNode>("GKNode");
+    auto* bare = create<GKNode>("GKNode");
     EXPECT_FALSE(area->isNodeInside(bare));
     EXPECT_FALSE(area->isNodeInside(nullptr));
 }

@@ -5,13 +5,13 @@
 TEST(GKSegmentedAttributeTest, GrowsWithNullMarkers)
 {
     GKSegmentedAttribute values;
-    for (double v : {1.0, 2.0, 3.0})
+    for (double v : { 1.0, 2.0, 3.0 })
         values.appendValue(v);
     bool ok = true;
     EXPECT_DOUBLE_EQ(values.getValue(5, &ok), -1.0);
     EXPECT_FALSE(ok);
     values.setValue(5, 2.0);
-    EXPECT_EQ(values.getValues(), (QVector<double>{1.0, 2.0, 3.0, -1.0, -1.0, 2.0}));
+    EXPECT_EQ(values.getValues(), (QVector<double> { 1.0, 2.0, 3.0, -1.0, -1.0, 2.0 }));
     EXPECT_DOUBLE_EQ(values.getValue(2, &ok), 3.0);
     EXPECT_TRUE(ok);
 }
@@ -26,7 +26,7 @@ TEST(GKSegmentedAttributeTest, StatisticsOfAnEmptyAttributeAreZero)
     EXPECT_DOUBLE_EQ(empty.getMin(), 0.0);
 
     GKSegmentedAttribute some;
-    for (double v : {4.0, -2.0, 10.0})
+    for (double v : { 4.0, -2.0, 10.0 })
         some.appendValue(v);
     EXPECT_DOUBLE_EQ(some.getMean(), 4.0);
     EXPECT_DOUBLE_EQ(some.getMax(), 10.0);

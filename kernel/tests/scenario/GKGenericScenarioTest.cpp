@@ -113,7 +113,7 @@ TEST_F(GKGenericScenarioTest, ScenarioRecordReadsBack)
     scenario->setDate(QDate(2023, 5, 17));
     scenario->setValueForVariable(QStringLiteral("$A"), QStringLiteral("1"));
     scenario->setValueForVariable(QStringLiteral("$b"), QStringLiteral("two"));
-    scenario->setScenarioType(eGKMesoscopic);
+    scenario->setScenarioType(eMesoscopicLevel);
 
     GKGenericScenario* read = newScenario();
     ASSERT_TRUE(recordRoundTrip(scenario, read, model));
@@ -125,7 +125,7 @@ TEST_F(GKGenericScenarioTest, ScenarioRecordReadsBack)
     EXPECT_EQ(read->getDate(), QDate(2023, 5, 17));
     EXPECT_EQ(read->getVariables(), scenario->getVariables());
     // The scenario kind is not stored.
-    EXPECT_EQ(read->getScenarioType(), eGKMicroscopic);
+    EXPECT_EQ(read->getScenarioType(), eMicroscopicLevel);
 }
 
 TEST_F(GKGenericScenarioTest, ReferencesOfAnotherClassAreNotKept)

@@ -1,0 +1,37 @@
+#pragma once
+// Undoable creation of one object that lives in a standard folder of the project tree; redo puts
+// the very same object (and a folder the first run made) back.
+
+#include "kernel/core/GKCommand.h"
+#include "kernel/vrxkernel_export.h"
+
+#include <QString>
+
+class GKFolder;
+class GKObject;
+
+class VRXKERNEL_EXPORT GKFolderPlacedNewCmd : public GKCommand
+{
+public:
+    /// typeName: the internal name of the type to create; folderName: the internal name of its folder.
+    GKFolderPlacedNewCmd(const QString& typeName, const QString& folderName, const QString& commandName);
+    /// Deletes the object (and a folder it made) while the creation is not done.
+    ~GKFolderPlacedNewCmd() override;
+
+    void doit() override;
+    void undoit() override;
+
+    GKObject* getCreatedObject() const { return object; }
+
+protected:
+    /// What the type adds to a new object (such as an automatic name); nothing by default.
+    virtual void applyAdditions(GKObject* created);
+
+private:
+    QString typeName;
+    QString folderName;
+    GKFolder* folder;
+    GKFolder* parentFolder;
+    GKObject* object;
+    bool folderCreated;
+};

@@ -1,0 +1,4 @@
+#include "kernel/commands/GKLaneTypeDelCmd.h"
+
+GKLaneTypeDelCmd::GKLaneTypeDelCmd() = default;
+GKLaneTypeDelCmd::~GKLaneTypeDelCmd() = default;

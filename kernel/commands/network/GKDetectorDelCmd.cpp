@@ -1,0 +1,4 @@
+#include "kernel/commands/network/GKDetectorDelCmd.h"
+
+GKDetectorDelCmd::GKDetectorDelCmd() = default;
+GKDetectorDelCmd::~GKDetectorDelCmd() = default;
