@@ -18,6 +18,14 @@ QHash<QString, void*>& symbolCache()
     return cache;
 }
 
+// Names looked up and not found since the set of libraries last changed. Types without a factory
+// symbol are asked for at every object creation, and each miss would search the library path.
+QSet<QString>& missingSymbols()
+{
+    static QSet<QString> names;
+    return names;
+}
+
 // Filled by static initialisers as libraries load, possibly before the system exists.
 QSet<QString>& declaredTypes()
 {
@@ -80,6 +88,7 @@ QLibrary* GKSystem::addLibrary(const QString& path)
     // Loaded through this object even when the process has the library already: each object
     // then holds its own reference, and removing one never unloads code that others use.
     library->load();
+    missingSymbols().clear();
     if (library->isLoaded())
         addedLibraries.append(library);
     else
@@ -96,6 +105,7 @@ void GKSystem::removeLibrary(const QString& path)
         if (library->isLoaded())
             library->unload();
         addedLibraries.remove(i);
+        missingSymbols().clear();
         delete library;
         return;
     }
@@ -104,6 +114,7 @@ void GKSystem::removeLibrary(const QString& path)
 void GKSystem::addLoadedLibrary(const QString& name)
 {
     loadedLibraryNames.append(name);
+    missingSymbols().clear();
 }
 
 QString GKSystem::cleanLibraryName(const QString& name)
@@ -122,6 +133,8 @@ void* GKSystem::getSymbol(const QString& name, QLibrary* library)
     const auto cached = cache.constFind(name);
     if (cached != cache.constEnd())
         return cached.value();
+    if (missingSymbols().contains(name))
+        return nullptr;
 
     const QByteArray symbol = name.toLocal8Bit();
     void* address = nullptr;
@@ -141,5 +154,7 @@ void* GKSystem::getSymbol(const QString& name, QLibrary* library)
 
     if (address)
         cache.insert(name, address);
+    else
+        missingSymbols().insert(name);
     return address;
 }

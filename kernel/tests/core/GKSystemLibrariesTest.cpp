@@ -38,6 +38,8 @@ TEST(GKSystemLibrariesTest, AddGetAndRemoveLibraries)
     QTemporaryDir folder;
     const QString copy = folder.path() + "/libvemoracopy.so";
     ASSERT_TRUE(QFile::copy(testLibrary(), copy));
+    // A miss before the library comes must not hide the symbol once it is there.
+    EXPECT_EQ(system.getSymbol("VemoraUndeclaredTypeFactory"), nullptr);
 
     QLibrary* library = system.addLibrary(copy);
     ASSERT_NE(library, nullptr);
