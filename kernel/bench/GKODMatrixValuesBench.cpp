@@ -149,6 +149,7 @@ template <bool compressed> void BM_TripsRestore(benchmark::State& state)
     }
 }
 
+// The reporter's times are in each benchmark's unit: milliseconds here.
 void repeated(benchmark::internal::Benchmark* b)
 {
     b->Unit(benchmark::kMillisecond)->Repetitions(3)->DisplayAggregatesOnly(true);
@@ -204,7 +205,7 @@ void printTripStorageFigures(const BenchTimes& nanoseconds)
         { "restore, compressed form", "BM_TripsRestore<true>" },
     };
     for (const auto& row : rows)
-        std::printf("%-34s %12.3f %10.1f\n", row.label, time(row.name) / 1e6, time(row.name) / dense);
+        std::printf("%-34s %12.3f %10.1f\n", row.label, time(row.name), time(row.name) / dense);
     std::printf("stream bytes per positive cell: full form %.1f, compressed form %.1f\n",
         double(stored(*full).size()) / cells, double(stored(*compressed).size()) / cells);
 }
