@@ -121,6 +121,23 @@ TEST_F(GKTrafficDemandTest, ScheduleSpanAndType)
     EXPECT_EQ(demand->getSchedule()[0].getDuration(), 20u * 60);
 }
 
+TEST_F(GKTrafficDemandTest, ColumnsReadAndMoveTheSchedule)
+{
+    GKVehicle* car = newVehicle("car");
+    schedule(car, 7, 0, 60);
+    schedule(car, 8, 0, 60);
+    EXPECT_EQ(demand->getDataValueTime(GKTrafficDemand::fromAtt), QTime(7, 0));
+    EXPECT_EQ(demand->getDataValueTimeDuration(GKTrafficDemand::durationAtt), GKTimeDuration(2, 0, 0, 0));
+    demand->setDataValue(GKTrafficDemand::fromAtt, QVariant(QTime(9, 0)));
+    EXPECT_EQ(demand->initialTime(), QTime(9, 0));
+    EXPECT_EQ(demand->getSchedule()[1].getFrom(), 10u * 3600);
+    demand->setDataValue(GKTrafficDemand::durationAtt, QVariant(QTime(1, 30)));
+    EXPECT_EQ(demand->duration(), GKTimeDuration(1, 30, 0, 0));
+    demand->setDataValue(GKTrafficDemand::factorAtt, QVariant(QStringLiteral("$growth")));
+    EXPECT_EQ(demand->getDataValueString(GKTrafficDemand::factorAtt), "$growth");
+    EXPECT_EQ(demand->getDataValueInt(GKTrafficDemand::subnetworkAtt), 0);
+}
+
 TEST_F(GKTrafficDemandTest, VehicleScheduleGetsItsGaps)
 {
     GKVehicle* car = newVehicle("car");
