@@ -1,5 +1,6 @@
 // Evaluations per second of a BPR-like volume-delay function written in the cost-function language,
 // which parses its text again at every evaluation, against the same formula compiled.
+#include "kernel/bench/BenchFigures.h"
 #include "kernel/demand/GKFunctionCost.h"
 
 #include <benchmark/benchmark.h>
@@ -88,6 +89,7 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
+        printTripStorageFigures(nanoseconds);
         const double language = nanoseconds["BM_CostFunction"];
         const double compiled = nanoseconds["BM_CompiledFormula"];
         if (language <= 0.0 || compiled <= 0.0)
@@ -101,7 +103,7 @@ public:
     }
 
 private:
-    std::map<std::string, double> nanoseconds;
+    BenchTimes nanoseconds;
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "kernel/core/GKModel.h"
 #include "kernel/core/GKType.h"
 #include "kernel/core/GKTypeDeclaration.h"
+#include "kernel/demand/GKClassificationColumns.h"
 #include "kernel/demand/GKTrafficDemand.h"
 #include "kernel/network/GKProblemNet.h"
 #include "kernel/scenario/GKRealDataSet.h"
@@ -49,13 +50,6 @@ template <typename T> void dropInvalid(GKDataStream& stream, T*& object)
         object = nullptr;
 }
 
-struct EnumColumn
-{
-    GKColumn** column;
-    const char* name;
-    const char* userName;
-    std::initializer_list<const char*> texts;
-};
 } // namespace
 
 const QString* GKFindVariableValue(const QMap<QString, QString>& variables, const QString& text)
@@ -175,54 +169,10 @@ void GKGenericScenarioInitType(GKModel*, GKType* type)
     if (!type)
         return;
     const char* const context = "GKGenericScenario";
-    const EnumColumn columns[] = {
-        { &GKGenericScenario::weekdayAtt, "GKScenario::weekdayAtt",
-            QT_TRANSLATE_NOOP("GKGenericScenario", "Week day"),
-            { QT_TRANSLATE_NOOP("GKGenericScenario", "Not set"),
-                QT_TRANSLATE_NOOP("GKGenericScenario", "Monday"),
-                QT_TRANSLATE_NOOP("GKGenericScenario", "Tuesday"),
-                QT_TRANSLATE_NOOP("GKGenericScenario", "Wednesday"),
-                QT_TRANSLATE_NOOP("GKGenericScenario", "Thursday"),
-                QT_TRANSLATE_NOOP("GKGenericScenario", "Friday"),
-                QT_TRANSLATE_NOOP("GKGenericScenario", "Saturday"),
-                QT_TRANSLATE_NOOP("GKGenericScenario", "Sunday") } },
-        { &GKGenericScenario::seasonAtt, "GKScenario::seasonAtt",
-            QT_TRANSLATE_NOOP("GKGenericScenario", "Season"),
-            { QT_TRANSLATE_NOOP("GKGenericScenario", "Not set"),
-                QT_TRANSLATE_NOOP("GKGenericScenario", "Spring"),
-                QT_TRANSLATE_NOOP("GKGenericScenario", "Summer"),
-                QT_TRANSLATE_NOOP("GKGenericScenario", "Autumn"),
-                QT_TRANSLATE_NOOP("GKGenericScenario", "Winter") } },
-        { &GKGenericScenario::weatherAtt, "GKScenario::weatherAtt",
-            QT_TRANSLATE_NOOP("GKGenericScenario", "Weather"),
-            { QT_TRANSLATE_NOOP("GKGenericScenario", "Not set"),
-                QT_TRANSLATE_NOOP("GKGenericScenario", "Dry"), QT_TRANSLATE_NOOP("GKGenericScenario", "Sun"),
-                QT_TRANSLATE_NOOP("GKGenericScenario", "Wet"), QT_TRANSLATE_NOOP("GKGenericScenario", "Rain"),
-                QT_TRANSLATE_NOOP("GKGenericScenario", "Snow"),
-                QT_TRANSLATE_NOOP("GKGenericScenario", "Fog") } },
-        { &GKGenericScenario::eventAtt, "GKScenario::eventAtt",
-            QT_TRANSLATE_NOOP("GKGenericScenario", "Event"),
-            { QT_TRANSLATE_NOOP("GKGenericScenario", "Not set"),
-                QT_TRANSLATE_NOOP("GKGenericScenario", "No event"),
-                QT_TRANSLATE_NOOP("GKGenericScenario", "Fair"),
-                QT_TRANSLATE_NOOP("GKGenericScenario", "Sports") } },
-        { &GKGenericScenario::methodologyAtt, "GKScenario::methodologyAtt",
-            QT_TRANSLATE_NOOP("GKGenericScenario", "Methodology"),
-            { QT_TRANSLATE_NOOP("GKGenericScenario", "Not set"),
-                QT_TRANSLATE_NOOP("GKGenericScenario", "User edited"),
-                QT_TRANSLATE_NOOP("GKGenericScenario", "Demand modelling"),
-                QT_TRANSLATE_NOOP("GKGenericScenario", "Adjusted"),
-                QT_TRANSLATE_NOOP("GKGenericScenario", "Traversal"),
-                QT_TRANSLATE_NOOP("GKGenericScenario", "Assignment") } },
-    };
-    for (const EnumColumn& row : columns) {
-        GKColumn* column = type->addColumn(QLatin1String(row.name),
-            QCoreApplication::translate(context, row.userName), GKColumn::Enum, GKColumn::eExternal, false);
-        *row.column = column;
-        int value = 0;
-        for (const char* text : row.texts)
-            column->setEnumString(value++, QCoreApplication::translate(context, text));
-    }
+    addClassificationColumns(type, QStringLiteral("GKScenario"),
+        { &GKGenericScenario::weekdayAtt, &GKGenericScenario::seasonAtt, &GKGenericScenario::weatherAtt,
+            &GKGenericScenario::eventAtt, &GKGenericScenario::methodologyAtt },
+        QT_TRANSLATE_NOOP("GKClassificationColumns", "Assignment"));
     GKGenericScenario::dateAtt = type->addColumn(QStringLiteral("GKScenario::dateAtt"),
         QCoreApplication::translate(context, "Date"), GKColumn::Date, GKColumn::eInternal, true);
 }

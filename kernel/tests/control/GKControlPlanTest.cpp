@@ -442,7 +442,7 @@ TEST_F(GKControlPlanTest, PlanChangeNamesItsPlan)
     // A reference to anything else reads as no plan.
     GKNode* node = newNode();
     const QByteArray other = written([node, change](GKDataStream& out) {
-        change->GKObject::store(out);
+        change->GKScenarioChange::store(out);
         out.storeReference(node, GKDataStream::eReferencedObject);
     });
     GKControlPlanChange wrong;

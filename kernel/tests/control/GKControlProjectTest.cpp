@@ -10,6 +10,8 @@
 #include "kernel/geometry/GKPoints.h"
 #include "kernel/network/GKBusPreemption.h"
 #include "kernel/network/GKProblemNet.h"
+#include "kernel/scenario/GKPolicy.h"
+#include "kernel/scenario/GKStrategy.h"
 #include "kernel/storage/GKDBModelStorer.h"
 #include "kernel/storage/GKModelStorer.h"
 #include "kernel/storage/GKTextStream.h"
@@ -89,6 +91,11 @@ protected:
         change = dynamic_cast<GKControlPlanChange*>(model->newObject(QStringLiteral("GKControlPlanChange")));
         change->setName(QStringLiteral("switch"));
         change->setControlPlan(plan);
+        // An action lives in a policy of a strategy.
+        auto* strategy = dynamic_cast<GKStrategy*>(model->newObject(QStringLiteral("GKStrategy")));
+        auto* policy = dynamic_cast<GKPolicy*>(model->newObject(QStringLiteral("GKPolicy")));
+        strategy->addPolicy(policy);
+        policy->addChange(change);
     }
 
     /// The network classes export no factory yet: a reading model makes them through the test's own.

@@ -4,10 +4,12 @@
 #include "kernel/core/GKColumn.h"
 #include "kernel/core/GKFolder.h"
 #include "kernel/demand/GKFunctionCost.h"
+#include "kernel/demand/GKTrafficDemand.h"
 #include "kernel/demand/GKVehicle.h"
 #include "kernel/demand/GKVehicleClass.h"
 #include "kernel/scenario/GKGenericExperiment.h"
 #include "kernel/scenario/GKGenericScenario.h"
+#include "kernel/scenario/GKTrafficState.h"
 #include "kernel/scenario/GKTrigger.h"
 #include "kernel/storage/GKDataStream.h"
 #include "kernel/storage/GKModelStorer.h"
@@ -131,4 +133,38 @@ TEST_F(DemandProjectFileTest, EveryObjectComesBackEqual)
     readTrigger->prepareEvaluation(read);
     EXPECT_TRUE(readTrigger->evaluate(GKContext::anyContext, readExperiment));
     GKFunctionExpress::clearHash();
+}
+
+TEST_F(DemandProjectFileTest, TrafficDemandsAndStatesComeBackEqual)
+{
+    opened(model);
+    auto* car = add<GKVehicle>(model, "GKVehicle", "car");
+    auto* state = add<GKTrafficState>(model, "GKTrafficState", "morning state");
+    state->setVehicle(car);
+    state->setInterval(QTime(7, 0), GKTimeDuration(1, 30, 0, 0));
+    state->setDataValue(GKTrafficDemandItem::seasonAtt, QVariant(2));
+    auto* demand = add<GKTrafficDemand>(model, "GKTrafficDemand", "weekday");
+    demand->setFactor(QStringLiteral("$growth"));
+    GKScheduleDemandItem entry;
+    entry.setTrafficDemandItem(state);
+    entry.setFrom(7 * 3600);
+    entry.setDuration(5400);
+    entry.setFactor(QStringLiteral("110"));
+    demand->addToSchedule(entry);
+
+    GKModel* read = reopen(model);
+    auto* readState = find<GKTrafficState>(read, "morning state");
+    auto* readDemand = find<GKTrafficDemand>(read, "weekday");
+    ASSERT_NE(readState, nullptr);
+    ASSERT_NE(readDemand, nullptr);
+    EXPECT_EQ(readState->getVehicle(), find<GKVehicle>(read, "car"));
+    EXPECT_EQ(readState->getFrom(), QTime(7, 0));
+    EXPECT_EQ(readState->getDuration(), GKTimeDuration(1, 30, 0, 0));
+    EXPECT_EQ(
+        readState->getDataValueInt(read->getColumn(QStringLiteral("GKTrafficDemandItem::seasonAtt"))), 2);
+    EXPECT_EQ(readDemand->getFactor(), "$growth");
+    ASSERT_EQ(readDemand->getSchedule().size(), 1);
+    EXPECT_EQ(readDemand->getSchedule()[0].getTrafficDemandItem(), readState);
+    EXPECT_EQ(readDemand->getSchedule()[0].getFactor(), "110");
+    EXPECT_EQ(readDemand->duration(), GKTimeDuration(1, 30, 0, 0));
 }

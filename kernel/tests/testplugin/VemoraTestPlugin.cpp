@@ -3,7 +3,10 @@
 #include "kernel/core/GKSimulatorExtensionDescription.h"
 #include "kernel/core/GKSystem.h"
 #include "kernel/core/GKTypeDeclaration.h"
+#include "kernel/demand/GKTrafficDemandItem.h"
+#include "kernel/demand/GKTrafficDemandItemMethodologyData.h"
 #include "kernel/scenario/GKSimulatorExtension.h"
+#include "kernel/storage/GKDataStream.h"
 #include "kernel/vrxkernel_export.h"
 
 #include <QVariant>
@@ -37,6 +40,30 @@ public:
         return extension;
     }
 };
+
+// Methodology data of a demand item: one number, under the name given at creation.
+class VemoraTestMethodologyData : public GKTrafficDemandItemMethodologyData
+{
+public:
+    explicit VemoraTestMethodologyData(const QString& kind)
+        : kind(kind)
+    {
+    }
+    void store(GKDataStream& stream) const override { stream << value; }
+    void restore(GKDataStream& stream) override { stream >> value; }
+    GKTrafficDemandItemMethodologyData* clone() const override
+    {
+        auto* copy = new VemoraTestMethodologyData(kind);
+        copy->value = value;
+        return copy;
+    }
+    QWidget* getWidget(QWidget*) const override { return nullptr; }
+    QString getWidgetTitle() override { return QStringLiteral("Test Methodology"); }
+    QString getInternalName() override { return kind; }
+
+    QString kind;
+    qint32 value = 0;
+};
 } // namespace
 
 void VemoraTestPlugin::install()
@@ -45,8 +72,12 @@ void VemoraTestPlugin::install()
     // The library may be installed under several plug-in names; its kind is registered once.
     static VemoraTestExtensionDescription description;
     static bool registered = false;
-    if (!registered)
+    if (!registered) {
         GKSystem::getSystem().registerVemoraExtension(&description);
+        GKTrafficDemandItem::registerMethodologyDataKind(QStringLiteral("VemoraTestMethodology"));
+        // Data written by the former adjustment tool is made by the kind that replaced it.
+        GKTrafficDemandItem::registerMethodologyDataKind(QStringLiteral("VemoraMacroMethodology"));
+    }
     registered = true;
 }
 
@@ -75,7 +106,7 @@ VRXKERNEL_EXPORT GKPlugin* VemoraUnnamedPluginFactory()
     return new VemoraTestPlugin(QString());
 }
 
-VRXKERNEL_EXPORT void VemoraTestTypeInitType(GKModel*, GKType*) {}
+VRXKERNEL_EXPORT void VemoraTestTypeInitType(GKModel*, GKType*) { }
 
 VRXKERNEL_EXPORT GKObject* VemoraTestTypeFactory(GKModel*, GKType*)
 {
@@ -85,5 +116,21 @@ VRXKERNEL_EXPORT GKObject* VemoraTestTypeFactory(GKModel*, GKType*)
 VRXKERNEL_EXPORT GKObject* VemoraUndeclaredTypeFactory(GKModel*, GKType*)
 {
     return nullptr;
+}
+
+// Methodology data kinds: two registered at install, one exported but never registered.
+VRXKERNEL_EXPORT GKTrafficDemandItemMethodologyData* VemoraTestMethodologyFactory()
+{
+    return new VemoraTestMethodologyData(QStringLiteral("VemoraTestMethodology"));
+}
+
+VRXKERNEL_EXPORT GKTrafficDemandItemMethodologyData* VemoraMacroMethodologyFactory()
+{
+    return new VemoraTestMethodologyData(QStringLiteral("VemoraMacroMethodology"));
+}
+
+VRXKERNEL_EXPORT GKTrafficDemandItemMethodologyData* VemoraUnregisteredMethodologyFactory()
+{
+    return new VemoraTestMethodologyData(QStringLiteral("VemoraUnregisteredMethodology"));
 }
 }

@@ -1,0 +1,67 @@
+#include "kernel/commands/GKScenarioChangeDelCmd.h"
+
+#include "kernel/demand/GKVehicleClass.h"
+#include "kernel/scenario/GKPolicy.h"
+#include "kernel/scenario/GKScenarioChange.h"
+
+GKScenarioChangeDelCmd::GKScenarioChangeDelCmd() = default;
+GKScenarioChangeDelCmd::~GKScenarioChangeDelCmd() = default;
+
+bool GKScenarioChangeDelCmd::init(GKObject* object)
+{
+    auto* change = dynamic_cast<GKScenarioChange*>(object);
+    if (!change || !GKObjectDelCmd::init(object))
+        return false;
+    // The policy files its actions; the generic steps then leave folders alone.
+    policy = change->getPolicy();
+    if (policy)
+        setFolder(nullptr);
+    return true;
+}
+
+void GKScenarioChangeDelCmd::doit()
+{
+    if (policy)
+        policy->removeChange(static_cast<GKScenarioChange*>(getObject()));
+    GKObjectDelCmd::doit();
+}
+
+void GKScenarioChangeDelCmd::undoit()
+{
+    GKObjectDelCmd::undoit();
+    if (policy)
+        policy->addChange(static_cast<GKScenarioChange*>(getObject()));
+}
+
+void GKScenarioChangeDelVehicleClassConnectionCmd::doit()
+{
+    GKObjectConnectionDelCmd::doit();
+    if (auto* change = dynamic_cast<GKScenarioChange*>(getOwner()))
+        change->setVehicleClass(nullptr);
+}
+
+void GKScenarioChangeDelVehicleClassConnectionCmd::undoit()
+{
+    GKObjectConnectionDelCmd::undoit();
+    if (auto* change = dynamic_cast<GKScenarioChange*>(getOwner()))
+        change->setVehicleClass(dynamic_cast<GKVehicleClass*>(getRemoved()));
+}
+
+void GKScenarioChangeDelVMSConnectionCmd::doit()
+{
+    GKObjectConnectionDelCmd::doit();
+    auto* change = dynamic_cast<GKScenarioChange*>(getOwner());
+    if (!change)
+        return;
+    hadMessage = change->getMessages().contains(getRemoved());
+    text = change->getMessage(getRemoved());
+    change->removeMessage(getRemoved());
+}
+
+void GKScenarioChangeDelVMSConnectionCmd::undoit()
+{
+    GKObjectConnectionDelCmd::undoit();
+    auto* change = dynamic_cast<GKScenarioChange*>(getOwner());
+    if (change && hadMessage)
+        change->setMessage(getRemoved(), text);
+}

@@ -1,0 +1,4 @@
+#include "kernel/commands/GKStrategyDelCmd.h"
+
+GKStrategyDelCmd::GKStrategyDelCmd() = default;
+GKStrategyDelCmd::~GKStrategyDelCmd() = default;

@@ -1,0 +1,4 @@
+#include "kernel/commands/GKTrafficConditionDelCmd.h"
+
+GKTrafficConditionDelCmd::GKTrafficConditionDelCmd() = default;
+GKTrafficConditionDelCmd::~GKTrafficConditionDelCmd() = default;

@@ -1,0 +1,4 @@
+#include "kernel/commands/GKTrafficStateDelCmd.h"
+
+GKTrafficStateDelCmd::GKTrafficStateDelCmd() = default;
+GKTrafficStateDelCmd::~GKTrafficStateDelCmd() = default;

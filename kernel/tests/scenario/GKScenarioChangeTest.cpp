@@ -1,0 +1,200 @@
+// Traffic-management actions: defaults, fitting to the section, lane closures and turnings, stored forms,
+// their policy and the deletions that reach them.
+#include "kernel/scenario/GKScenarioChange.h"
+#include "kernel/commands/GKObjectConnectionDelCmd.h"
+#include "kernel/commands/GKObjectDelCmd.h"
+#include "kernel/core/GKFolder.h"
+#include "kernel/scenario/GKLaneClosingChange.h"
+#include "kernel/scenario/GKPolicy.h"
+#include "kernel/scenario/GKSectionIncident.h"
+#include "kernel/scenario/GKSpeedChange.h"
+#include "kernel/scenario/GKStrategy.h"
+#include "kernel/tests/network/NetworkTestSupport.h"
+#include "kernel/tests/support/StreamTestSupport.h"
+
+#include <memory>
+
+class GKScenarioChangeTest : public NetworkModelTest
+{
+protected:
+    void SetUp() override
+    {
+        NetworkModelTest::SetUp();
+        section = straightSection(100, 3);
+        auto* strategy = create<GKStrategy>("GKStrategy");
+        policy = create<GKPolicy>("GKPolicy");
+        strategy->addPolicy(policy);
+    }
+
+    template <typename T> T* action(const char* typeName)
+    {
+        auto* created = create<T>(QLatin1String(typeName));
+        policy->addChange(created);
+        return created;
+    }
+
+    GKSection* section = nullptr;
+    GKPolicy* policy = nullptr;
+};
+
+TEST_F(GKScenarioChangeTest, NewActionsHaveTheirKindsDefaults)
+{
+    auto* incident = action<GKSectionIncident>("GKSectionIncident");
+    EXPECT_EQ(incident->getFromLane(), 1);
+    EXPECT_EQ(incident->getToLane(), 1);
+    EXPECT_FLOAT_EQ(incident->getOffset(), 0);
+    EXPECT_FLOAT_EQ(incident->getLength(), 4);
+    EXPECT_EQ(incident->getComplianceLevel(), "100.0");
+    for (GKSectionChange* change :
+        { static_cast<GKSectionChange*>(action<GKLaneClosingChange>("GKLaneClosingChange")),
+            static_cast<GKSectionChange*>(action<GKSpeedChange>("GKSpeedChange")) }) {
+        EXPECT_EQ(change->getFromLane(), -1);
+        EXPECT_EQ(change->getToLane(), -1);
+        EXPECT_EQ(change->getFromSegment(), -1);
+        EXPECT_EQ(change->getToSegment(), -1);
+    }
+    auto* closure = action<GKLaneClosingChange>("GKLaneClosingChange");
+    EXPECT_TRUE(closure->getDataValueBool(column("GKLaneClosingChange::considerIn2LanesCFModelAtt")));
+    EXPECT_EQ(closure->getPolicy(), policy);
+}
+
+TEST_F(GKScenarioChangeTest, StretchIsFittedToTheSection)
+{
+    struct Case
+    {
+        float offset, length, fittedOffset, fittedLength;
+    };
+    const Case cases[] = {
+        { 90, 20, 90, 10 },
+        { 120, 30, 70, 30 },
+        { 120, 150, 0, 100 },
+        { 10, 20, 10, 20 },
+    };
+    auto* incident = action<GKSectionIncident>("GKSectionIncident");
+    incident->setSection(section);
+    for (const Case& c : cases) {
+        incident->setOffset(c.offset);
+        incident->setLength(c.length);
+        incident->adjust();
+        EXPECT_NEAR(incident->getOffset(), c.fittedOffset, 1e-3) << c.offset << " " << c.length;
+        EXPECT_NEAR(incident->getLength(), c.fittedLength, 1e-3) << c.offset << " " << c.length;
+    }
+    incident->setFromLane(5);
+    incident->setToLane(7);
+    incident->adjust();
+    EXPECT_EQ(incident->getFromLane(), 2);
+    EXPECT_EQ(incident->getToLane(), 2);
+
+    auto* closure = action<GKLaneClosingChange>("GKLaneClosingChange");
+    closure->setSection(section);
+    closure->setFromLane(5);
+    closure->setToLane(9);
+    closure->adjust();
+    EXPECT_EQ(closure->getFromLane(), 2);
+    EXPECT_EQ(closure->getToLane(), 2);
+    closure->setFromLane(-1);
+    closure->setToLane(1);
+    closure->adjust();
+    EXPECT_EQ(closure->getToLane(), -1);
+}
+
+TEST_F(GKScenarioChangeTest, LaneClosureAffectsTheTurningsOfItsLanes)
+{
+    GKSection* next = straightSection(50, 3);
+    GKSection* other = straightSection(50, 3);
+    auto* node = create<GKNode>("GKNode");
+    GKTurning* left = join(node, section, next);
+    left->setOriginLanes(1, 2);
+    GKTurning* right = join(node, section, other);
+    right->setOriginLanes(0, 1);
+    GKTurning* elsewhere = join(node, other, next);
+    auto* closure = action<GKLaneClosingChange>("GKLaneClosingChange");
+    closure->setSection(section);
+    closure->setFromLane(1);
+    closure->setToLane(2);
+    EXPECT_TRUE(closure->afected(left));
+    EXPECT_FALSE(closure->afected(right));
+    EXPECT_FALSE(closure->afected(elsewhere));
+    closure->setFromLane(-1);
+    EXPECT_TRUE(closure->afected(left));
+    EXPECT_TRUE(closure->afected(right));
+    EXPECT_FALSE(closure->afected(elsewhere));
+}
+
+TEST_F(GKScenarioChangeTest, EveryKindRestoresWhatItStored)
+{
+    auto* heavy = newClass(QStringLiteral("heavy"));
+    auto* speed = action<GKSpeedChange>("GKSpeedChange");
+    speed->setSection(section);
+    speed->setSpeed(QStringLiteral("$limit"));
+    speed->setComplianceLevel(QStringLiteral("80"));
+    speed->setVehicleClass(heavy);
+    speed->setFromLane(0);
+    speed->setToLane(1);
+    speed->setOffset(12.5f);
+    speed->setLength(30);
+    auto* read = create<GKSpeedChange>("GKSpeedChange");
+    ASSERT_TRUE(recordRoundTrip(speed, read, model));
+    EXPECT_EQ(read->getSection(), section);
+    EXPECT_EQ(read->getSpeed(), "$limit");
+    EXPECT_EQ(read->getComplianceLevel(), "80");
+    EXPECT_EQ(read->getVehicleClass(), heavy);
+    EXPECT_EQ(read->getPolicy(), policy);
+    EXPECT_EQ(read->getFromLane(), 0);
+    EXPECT_EQ(read->getToLane(), 1);
+    EXPECT_FLOAT_EQ(read->getOffset(), 12.5f);
+    EXPECT_FLOAT_EQ(read->getLength(), 30);
+
+    // Before 1001 a speed change covered the whole section.
+    const QByteArray old = writeRecord(speed, [&](GKDataStream& out) {
+        prepareModelStream(out, model, { { "GKSpeedChange", 1000 } });
+    });
+    GKDataStream in(old);
+    prepareModelStream(in, model, { { "GKSpeedChange", 1000 } });
+    read->restore(in);
+    EXPECT_EQ(read->getFromLane(), -1);
+    EXPECT_EQ(read->getToSegment(), -1);
+}
+
+TEST_F(GKScenarioChangeTest, ActionsLiveInAPolicy)
+{
+    auto* incident = action<GKSectionIncident>("GKSectionIncident");
+    incident->setPolicy(nullptr);
+    const QByteArray loose
+        = writeRecord(incident, [&](GKDataStream& out) { prepareModelStream(out, model); });
+    // Read back without a policy it is dropped; pasted on a policy it joins it.
+    for (bool onPolicy : { false, true }) {
+        auto* read = create<GKSectionIncident>("GKSectionIncident");
+        GKDataStream in(loose);
+        prepareModelStream(in, model);
+        if (onPolicy) {
+            in.setMode(GKDataStream::eCopyPasteMode);
+            in.setPastePlace(policy);
+        }
+        read->restore(in);
+        EXPECT_EQ(in.isAnInvalidRestoredObject(read) != nullptr, onPolicy);
+        EXPECT_EQ(read->getPolicy(), onPolicy ? policy : nullptr);
+    }
+}
+
+TEST_F(GKScenarioChangeTest, DeletionsReachTheAction)
+{
+    auto* heavy = newClass(QStringLiteral("heavy"));
+    auto* closure = action<GKLaneClosingChange>("GKLaneClosingChange");
+    closure->setVehicleClass(heavy);
+    EXPECT_TRUE(model->getInterests(heavy).contains(closure));
+    std::unique_ptr<GKObjectConnectionDelCmd> connection(closure->getDelConnectionCmd(heavy));
+    ASSERT_NE(connection, nullptr);
+    connection->doit();
+    EXPECT_EQ(closure->getVehicleClass(), nullptr);
+    EXPECT_FALSE(model->getInterests(heavy).contains(closure));
+    connection->undoit();
+    EXPECT_EQ(closure->getVehicleClass(), heavy);
+
+    std::unique_ptr<GKObjectDelCmd> command(closure->getDelCmd());
+    ASSERT_NE(command, nullptr);
+    command->doit();
+    EXPECT_FALSE(policy->getChanges()->isInside(closure));
+    command->undoit();
+    EXPECT_EQ(policy->getChanges()->getContents().count(closure), 1);
+}
