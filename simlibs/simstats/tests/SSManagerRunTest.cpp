@@ -241,3 +241,32 @@ TEST_F(SSManagerRunTest, PerVehicleTypeValuesGoToTheirSlots)
     EXPECT_EQ(slotCount[1][1].toUInt(), car->getId());
     EXPECT_EQ(slotCount[2][1].toUInt(), truck->getId());
 }
+
+TEST_F(SSManagerRunTest, DetectorsWithoutSectionsFindTheirLinkById)
+{
+    input().setSectionsStatistics(false);
+    input().setActivateDetection(true);
+    input().setStoreDetection(true);
+    input().setKeepHistoryDet(true);
+    auto manager = started();
+    SSManagerTestAccess access(*manager);
+    EXPECT_TRUE(positions.isEmpty());
+    // Two vehicles over the detector's lane at 36 and 45 km/h; flow/capacity of each is
+    // (3600 / 900) / 900 × 100.
+    manager->newVehicleOutLink(0, exit->getId(), 0, 100.0, 50.0, 10.0, 0.0, 0);
+    manager->newVehicleOutLink(0, exit->getId(), 0, 200.0, 40.0, 12.5, 0.0, 0);
+    // Both intervals end at 900 s: the calculator closes its groups together.
+    manager->finishStatisticsDetectorInterval(900.0f, false);
+    const auto& group = access.detectors();
+    EXPECT_DOUBLE_EQ(intervalValue(detector, group[SSManager::eDCount].columns[0], 0), 2.0);
+    EXPECT_NEAR(intervalValue(detector, group[SSManager::eDSpeed].columns[0], 0), 40.5, 1e-9);
+    EXPECT_NEAR(
+        intervalValue(detector, group[SSManager::eDFlowCapacity].columns[0], 0), 2 * 400.0 / 900.0, 1e-9);
+    EXPECT_EQ(series(entrance, group[SSManager::eDCount].columns[0]), nullptr);
+    manager->finishGathering();
+    const auto rowsOfDetector
+        = rows(QString("SELECT count, speed FROM MEDETECT WHERE did = 7 AND oid = %1 AND ent = 1")
+                   .arg(detector->getId()));
+    ASSERT_EQ(rowsOfDetector.size(), 1);
+    EXPECT_DOUBLE_EQ(rowsOfDetector[0][0].toDouble(), 2.0);
+}
