@@ -247,8 +247,9 @@ void GKSQLStatisticalCalculator::addValueByPos(unsigned int type, unsigned int p
     };
     if (slot > 0)
         addTo(slot);
-    // Slot 0 is the running total only when the type has at least two sub-objects.
-    if (types.at(int(type)).slotCount > 2 && (slot == 0 || aggregateIntoTotal))
+    // A total sample always goes to slot 0; a sub-object's sample adds to the total only when the
+    // type has at least two sub-objects.
+    if (slot == 0 || (types.at(int(type)).slotCount > 2 && aggregateIntoTotal))
         addTo(0);
 }
 

@@ -88,10 +88,10 @@ TEST_F(GKKernelPluginTest, ATypeWithoutFactoryYetIsReportedNotCrashed)
 {
     GKLog& log = GKSystem::getSystem().getLog();
     const int before = log.getEntries().size();
-    EXPECT_EQ(GKSystem::newObject("GKReplication", model, -1, true), nullptr);
+    EXPECT_EQ(GKSystem::newObject("GKStrategy", model, -1, true), nullptr);
     ASSERT_GT(log.getEntries().size(), before);
     EXPECT_EQ(log.getEntries().last()->getText(),
-              "No factory for type GKReplication (Replication). This type was created in the plug-in: Vemora Kernel");
+              "No factory for type GKStrategy (Strategy). This type was created in the plug-in: Vemora Kernel");
 }
 
 TEST_F(GKKernelPluginTest, ProjectTreeFolders)

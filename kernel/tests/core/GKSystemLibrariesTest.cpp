@@ -38,8 +38,9 @@ TEST(GKSystemLibrariesTest, AddGetAndRemoveLibraries)
     QTemporaryDir folder;
     const QString copy = folder.path() + "/libvemoracopy.so";
     ASSERT_TRUE(QFile::copy(testLibrary(), copy));
-    // A miss before the library comes must not hide the symbol once it is there.
-    EXPECT_EQ(system.getSymbol("VemoraUndeclaredTypeFactory"), nullptr);
+    // A miss before the library comes must not hide the symbol once it is there. (Other tests of
+    // the same program may have loaded the test plug-in already; then this finds it.)
+    system.getSymbol("VemoraUndeclaredTypeFactory");
 
     QLibrary* library = system.addLibrary(copy);
     ASSERT_NE(library, nullptr);
