@@ -4,6 +4,9 @@
 #include "kernel/core/GKObject.h"
 #include "kernel/vrxkernel_export.h"
 
+#include <QVector>
+
+class GKCentroid;
 class GKProblemNet;
 
 class VRXKERNEL_EXPORT GKCentroidConfiguration : public GKObject
@@ -19,6 +22,20 @@ public:
     GKProblemNet* getProblemNet() const { return problemNet; }
     void setProblemNet(GKProblemNet* value) { problemNet = value; }
 
+    bool isActive() const { return active; }
+
+    /// Appends a centroid not yet listed and makes this its configuration.
+    void addCentroid(GKCentroid* centroid);
+    /// Takes the centroid out of the list; its own configuration pointer is left as it is.
+    void removeCentroid(GKCentroid* centroid);
+    /// True when the centroid names this as its configuration.
+    bool contains(const GKCentroid* centroid) const;
+    const QVector<GKCentroid*>& getCentroids() const { return centroids; }
+
 private:
+    bool active;
     GKProblemNet* problemNet;
+    QVector<GKCentroid*> centroids;
 };
+
+extern "C" VRXKERNEL_EXPORT GKObject* GKCentroidConfigurationFactory(GKModel* model, GKType* type);
