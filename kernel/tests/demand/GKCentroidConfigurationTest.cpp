@@ -1,4 +1,5 @@
 #include "kernel/demand/GKCentroidConfiguration.h"
+#include "kernel/commands/GKObjectDelCmd.h"
 #include "kernel/core/GKCatalog.h"
 #include "kernel/core/GKFolder.h"
 #include "kernel/demand/GKODMatrix.h"
@@ -8,6 +9,8 @@
 #include "kernel/tests/demand/DemandNetworkTest.h"
 
 #include <QMimeData>
+
+#include <memory>
 
 using namespace DemandTestSupport;
 
@@ -148,4 +151,26 @@ TEST_F(GKCentroidConfigurationTest, AcceptsDroppedMatricesAndRoutes)
     QMimeData other;
     other.setData(QStringLiteral("application/vemora-rx model GKSection"), QByteArray("1"));
     EXPECT_FALSE(configuration->canDecode(&other));
+}
+
+TEST_F(GKCentroidConfigurationTest, DeletingTheActiveConfigurationTakesItsCentroids)
+{
+    GKCentroid* a = newCentroid("a", true, false);
+    configuration->addCentroid(a);
+    configuration->activate();
+    std::unique_ptr<GKObjectDelCmd> command(configuration->getDelCmd());
+    ASSERT_NE(command, nullptr);
+    command->doit();
+    EXPECT_EQ(model->getActiveCentroidConfiguration(false), nullptr);
+    EXPECT_EQ(model->getCatalog().find(a->getId()), nullptr);
+    EXPECT_EQ(model->getCatalog().find(configuration->getId()), nullptr);
+    ASSERT_FALSE(model->getLog().getEntries().isEmpty());
+    EXPECT_EQ(model->getLog().getEntries().last()->getText(),
+        "The Active Centroid Configuration has been removed. Please select another one.");
+    command->undoit();
+    EXPECT_EQ(model->getActiveCentroidConfiguration(false), configuration);
+    EXPECT_EQ(model->getCatalog().find(a->getId()), a);
+    EXPECT_EQ(configuration->getCentroids(), QVector<GKCentroid*> { a });
+    EXPECT_EQ(model->getLog().getEntries().last()->getText(),
+        "The Undo command has activated a Centroid Configuration.");
 }
