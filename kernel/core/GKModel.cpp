@@ -11,6 +11,7 @@
 #include "kernel/core/GKSignalRouter.h"
 #include "kernel/core/GKSystem.h"
 #include "kernel/core/GKType.h"
+#include "kernel/demand/GKCentroidConfiguration.h"
 #include "kernel/geometry/GKGeoModel.h"
 #include "kernel/network/GKRoadType.h"
 #include "kernel/scene/GK3DPreferences.h"
@@ -434,10 +435,22 @@ void GKModel::preferencesChanged()
 
 // ---- centroid configurations ----
 
-// Creating a configuration on demand needs the centroid configuration class; until it exists
-// only the configuration set from outside is returned.
-GKCentroidConfiguration* GKModel::getActiveCentroidConfiguration(bool)
+GKCentroidConfiguration* GKModel::getActiveCentroidConfiguration(bool create)
 {
+    if (activeCentroidConfiguration || !create)
+        return activeCentroidConfiguration;
+    auto* configuration = dynamic_cast<GKCentroidConfiguration*>(
+        GKSystem::newObject(QStringLiteral("GKCentroidConfiguration"), this, -1, true));
+    if (!configuration)
+        return nullptr;
+    configuration->activate();
+    const QString folderName = QStringLiteral("GKModel::centroidsConf");
+    GKFolder* root = getCreateRootFolder();
+    GKFolder* folder = root ? root->findFolder(folderName) : nullptr;
+    if (root && !folder)
+        folder = GKSystem::getSystem().createFolder(root, folderName, false, nullptr);
+    if (folder)
+        folder->append(configuration);
     return activeCentroidConfiguration;
 }
 

@@ -7,9 +7,12 @@
 #include "kernel/core/GKModel.h"
 #include "kernel/core/GKType.h"
 #include "kernel/core/GKTypeDeclaration.h"
+#include "kernel/demand/GKCentroidConfiguration.h"
+#include "kernel/demand/GKODMatrix.h"
 #include "kernel/demand/GKSubNetworkColumn.h"
 #include "kernel/demand/GKTrafficDemandItem.h"
 #include "kernel/demand/GKVehicle.h"
+#include "kernel/network/GKCentroid.h"
 #include "kernel/network/GKProblemNet.h"
 #include "kernel/scenario/GKGenericExperiment.h"
 #include "kernel/scenario/GKTrafficState.h"
@@ -230,6 +233,86 @@ float GKTrafficDemand::factorValue(const QString& text, const GKGenericExperimen
     if (resolved.isNull())
         return 1.0f;
     return resolved.toFloat() / 100.0f;
+}
+
+namespace {
+
+// The scheduled matrices a trip query counts: every matrix entry, or only those of the vehicle.
+template <typename Visit>
+void forEachMatrix(const QVector<GKScheduleDemandItem>& schedule, GKVehicle* vehicle, Visit visit)
+{
+    if (!schedule.isEmpty() && dynamic_cast<GKTrafficState*>(schedule.first().getTrafficDemandItem()))
+        return;
+    for (const GKScheduleDemandItem& entry : schedule) {
+        auto* matrix = dynamic_cast<GKODMatrix*>(entry.getTrafficDemandItem());
+        if (matrix && (!vehicle || matrix->getVehicle() == vehicle))
+            visit(entry, matrix);
+    }
+}
+
+} // namespace
+
+float GKTrafficDemand::sumOverMatrices(GKVehicle* vehicle, const GKGenericExperiment* experiment,
+    const std::function<double(const GKODMatrix&)>& tripsOf) const
+{
+    const float global = factorValue(factor, experiment);
+    float result = 0.0f;
+    forEachMatrix(schedule, vehicle, [&](const GKScheduleDemandItem& entry, GKODMatrix* matrix) {
+        const float trips = float(tripsOf(*matrix));
+        if (trips > 0.0f)
+            result += factorValue(entry.getFactor(), experiment) * trips * global;
+    });
+    return result;
+}
+
+float GKTrafficDemand::getTrips(GKCentroid* origin, GKCentroid* destination, GKVehicle* vehicle,
+    const GKGenericExperiment* experiment) const
+{
+    return sumOverMatrices(
+        vehicle, experiment, [&](const GKODMatrix& matrix) { return matrix.getTrips(origin, destination); });
+}
+
+float GKTrafficDemand::getTripsByOrigin(
+    GKCentroid* origin, GKVehicle* vehicle, const GKGenericExperiment* experiment) const
+{
+    return sumOverMatrices(vehicle, experiment, [&](const GKODMatrix& matrix) {
+        double sum = 0.0;
+        if (const GKCentroidConfiguration* configuration = matrix.getCentroidConfiguration()) {
+            for (GKCentroid* destination : configuration->getCentroids())
+                sum += qMax(0.0, matrix.getTrips(origin, destination));
+        }
+        return sum;
+    });
+}
+
+float GKTrafficDemand::getTripsByDestination(
+    GKCentroid* destination, GKVehicle* vehicle, const GKGenericExperiment* experiment) const
+{
+    return sumOverMatrices(vehicle, experiment, [&](const GKODMatrix& matrix) {
+        double sum = 0.0;
+        if (const GKCentroidConfiguration* configuration = matrix.getCentroidConfiguration()) {
+            for (GKCentroid* origin : configuration->getCentroids())
+                sum += qMax(0.0, matrix.getTrips(origin, destination));
+        }
+        return sum;
+    });
+}
+
+float GKTrafficDemand::getTotalTrips(GKVehicle* vehicle, const GKGenericExperiment* experiment) const
+{
+    return sumOverMatrices(
+        vehicle, experiment, [](const GKODMatrix& matrix) { return matrix.getTotalTrips(); });
+}
+
+QVector<GKCentroidConfiguration*> GKTrafficDemand::getCentroidConfigurations() const
+{
+    QVector<GKCentroidConfiguration*> configurations;
+    for (const GKScheduleDemandItem& entry : schedule) {
+        auto* matrix = dynamic_cast<GKODMatrix*>(entry.getTrafficDemandItem());
+        if (matrix && !configurations.contains(matrix->getCentroidConfiguration()))
+            configurations.append(matrix->getCentroidConfiguration());
+    }
+    return configurations;
 }
 
 QVector<GKMobileAgent*> GKTrafficDemand::getUsedVehicles() const

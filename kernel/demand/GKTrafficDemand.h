@@ -8,7 +8,12 @@
 #include <QTime>
 #include <QVector>
 
+#include <functional>
+
+class GKCentroid;
+class GKCentroidConfiguration;
 class GKGenericExperiment;
+class GKODMatrix;
 class GKMobileAgent;
 class GKProblemNet;
 class GKTrafficDemandItem;
@@ -71,6 +76,15 @@ public:
     /// Factor of a text: a number is a percentage; other texts name a variable of the experiment.
     static float factorValue(const QString& text, const GKGenericExperiment* experiment);
 
+    float getTrips(GKCentroid* origin, GKCentroid* destination, GKVehicle* vehicle,
+        const GKGenericExperiment* experiment) const;
+    float getTripsByOrigin(
+        GKCentroid* origin, GKVehicle* vehicle, const GKGenericExperiment* experiment) const;
+    float getTripsByDestination(
+        GKCentroid* destination, GKVehicle* vehicle, const GKGenericExperiment* experiment) const;
+    float getTotalTrips(GKVehicle* vehicle, const GKGenericExperiment* experiment) const;
+    /// The configurations of the scheduled matrices, each once, in order of first appearance.
+    QVector<GKCentroidConfiguration*> getCentroidConfigurations() const;
     QVector<GKMobileAgent*> getUsedVehicles() const;
 
     static GKColumn* fromAtt;
@@ -79,6 +93,10 @@ public:
     static GKColumn* subnetworkAtt;
 
 private:
+    /// Entry factor × trips × global factor over the scheduled matrices (of the vehicle, when given).
+    float sumOverMatrices(GKVehicle* vehicle, const GKGenericExperiment* experiment,
+        const std::function<double(const GKODMatrix&)>& tripsOf) const;
+
     GKProblemNet* problemNet;
     QVector<GKScheduleDemandItem> schedule;
     QString factor;

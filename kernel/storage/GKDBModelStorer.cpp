@@ -699,11 +699,16 @@ bool GKDBModelStorer::genericStoreInDB()
                 result = false;
             }
             if (geometric) {
-                const QString kind = polygonType && model->getType(table)->inherits(polygonType)
-                                         ? QStringLiteral("POLYGON")
-                                     : polylineType && model->getType(table)->inherits(polylineType)
-                                         ? QStringLiteral("LINESTRING")
-                                         : QStringLiteral("POINT");
+                QString kind = polygonType && model->getType(table)->inherits(polygonType)
+                    ? QStringLiteral("POLYGON")
+                    : polylineType && model->getType(table)->inherits(polylineType)
+                    ? QStringLiteral("LINESTRING")
+                    : QStringLiteral("POINT");
+                // A type may keep a shape other than its registered super type's (a centroid is a
+                // polygon registered under the point type): the shapes written decide.
+                const QMap<unsigned int, QString>& shapes = restoredGeometries[model][table];
+                if (!shapes.isEmpty() && !shapes.first().isEmpty())
+                    kind = shapes.first().section(QLatin1Char(' '), 0, 0);
                 // Three dimensions: heights are part of the shape.
                 const QString addColumn =
                     QStringLiteral("SELECT AddGeometryColumn( :table, 'geom', 4326, '%1', 3 )").arg(kind);
@@ -1211,7 +1216,7 @@ QList<unsigned int> GKDBModelStorer::genericRestore(GKDataStream* stream, const 
         return ids;
     GKType* type = model->getType(table);
     const bool geometric = isGeometricTable(table);
-    const bool polygon = geometric && polygonType && type->inherits(polygonType);
+    const bool polygonByType = geometric && polygonType && type->inherits(polygonType);
     QSqlQuery select(database);
     select.setForwardOnly(true);
     select.prepare(geometric ? QStringLiteral("SELECT id, data, ST_AsText( geom ) FROM %1 WHERE model=:model").arg(sql)
@@ -1224,7 +1229,11 @@ QList<unsigned int> GKDBModelStorer::genericRestore(GKDataStream* stream, const 
         const unsigned int id = select.value(0).toUInt();
         rows.insert(id, select.value(1).toByteArray());
         if (geometric) {
-            GKPoints points = parseGeometry(select.value(2).toString());
+            const QString shape = select.value(2).toString();
+            // A centroid keeps a polygon under the point type: the shape's own kind tells.
+            const bool polygon
+                = polygonByType || shape.startsWith(QLatin1String("POLYGON"), Qt::CaseInsensitive);
+            GKPoints points = parseGeometry(shape);
             if (polygon && !points.isEmpty())
                 points.removeLast();
             // Remembered as the store writes it, so that an unchanged shape is an unchanged row.

@@ -45,6 +45,8 @@ protected:
         for (GKType* t : model->getTypes())
             t->setStoreObjectsOnModel(true);
         model->getType("GKObjectConnection")->setStoreObjectsOnModel(false);
+        if (GKType* centroidConnection = model->getType("GKCenConnection"))
+            centroidConnection->setStoreObjectsOnModel(false);
         GKObject::clearColumnsCache();
     }
 

@@ -3,7 +3,10 @@
 
 #include "kernel/core/GKCatalog.h"
 #include "kernel/core/GKFolder.h"
+#include "kernel/demand/GKCentroidConfiguration.h"
 #include "kernel/demand/GKFunctionCost.h"
+#include "kernel/network/GKCenConnection.h"
+#include "kernel/network/GKCentroid.h"
 #include "kernel/network/GKDetector.h"
 #include "kernel/tests/network/NetworkTestSupport.h"
 
@@ -154,6 +157,34 @@ protected:
         detector->setDataValue(col("GKDetector::equippedAtt"), true);
         detector->setDataValue(col("GKDetector::extendedLengthAtt"), 2.5);
         target->getGeoModel().add(layer, detector);
+
+        buildCentroids(target, layer, main, ramp, junction);
+    }
+
+    /// A centroid with user percentages on connections to a section and a node in both directions.
+    static void buildCentroids(
+        GKModel* target, GKLayer* layer, GKSection* entry, GKSection* exit, GKNode* node)
+    {
+        auto* zone = dynamic_cast<GKCentroid*>(target->newObject(QStringLiteral("GKCentroid")));
+        zone->setName(QStringLiteral("zone"));
+        zone->setFromPosition(GKPoint(-50.25, 20.5, 1.5));
+        target->getActiveCentroidConfiguration(true)->addCentroid(zone);
+        zone->setConsPercentages(GKCentroid::eBothPercentages);
+        zone->setUseBestEntrance(true);
+        zone->setShowConnections(false);
+        const auto connect = [target, zone](GKGeoObject* object,
+                                 GKObjectConnection::GKObjectConnectionType type, float percentage) {
+            auto* connection
+                = dynamic_cast<GKCenConnection*>(target->newObject(QStringLiteral("GKCenConnection")));
+            connection->setConnectionObject(object);
+            connection->setConnectionType(type);
+            connection->setPercentage(percentage);
+            zone->addConnection(connection);
+        };
+        connect(entry, GKObjectConnection::eTo, 100.0f / 3.0f);
+        connect(node, GKObjectConnection::eTo, 200.0f / 3.0f);
+        connect(exit, GKObjectConnection::eFrom, 100.0f);
+        target->getGeoModel().add(layer, zone);
     }
 
     /// One line per object, in id order: what every form of the project must give back.
@@ -220,6 +251,8 @@ protected:
             describeNode(node, form, parts);
         if (auto* turning = dynamic_cast<GKTurning*>(object))
             describeTurning(turning, form, parts);
+        if (auto* centroid = dynamic_cast<GKCentroid*>(object))
+            describeCentroid(centroid, form, parts);
         if (auto* placed = dynamic_cast<GKSectionObject*>(object))
             parts << QStringLiteral("on %1 lanes %2 %3 at %4 length %5")
                          .arg(id(placed->getSection()))
@@ -275,6 +308,29 @@ protected:
                     + QLatin1Char(' ')
                     + number(right ? section->getRightParkingAngle() : section->getLeftParkingAngle());
             parts << text;
+        }
+    }
+
+    static void describeCentroid(GKCentroid* centroid, Form form, QStringList& parts)
+    {
+        parts << QStringLiteral("centroid type %1 consider %2 flags %3 %4 %5 in %6")
+                     .arg(centroid->getCentroidType())
+                     .arg(centroid->getConsPercentages())
+                     .arg(centroid->isActive())
+                     .arg(centroid->useInMatrix())
+                     .arg(centroid->getUseBestEntrance())
+                     .arg(id(centroid->getCentroidConfiguration()));
+        // Only the binary form carries this.
+        if (form == eBinaryForm)
+            parts << QStringLiteral("show %1").arg(centroid->getShowConnections());
+        if (const QVector<GKObjectConnection*>* connections = centroid->getConnections()) {
+            for (GKObjectConnection* connection : *connections) {
+                auto* link = dynamic_cast<GKCenConnection*>(connection);
+                parts << QStringLiteral("connection %1 %2 %3")
+                             .arg(id(connection->getConnectionObject()))
+                             .arg(connection->getConnectionType())
+                             .arg(link ? number(link->getPercentage()) : QStringLiteral("-"));
+            }
         }
     }
 

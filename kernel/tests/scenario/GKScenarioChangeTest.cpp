@@ -4,6 +4,9 @@
 #include "kernel/commands/GKObjectConnectionDelCmd.h"
 #include "kernel/commands/GKObjectDelCmd.h"
 #include "kernel/core/GKFolder.h"
+#include "kernel/network/GKProblemNet.h"
+#include "kernel/scenario/GKGenericExperiment.h"
+#include "kernel/scenario/GKGenericScenario.h"
 #include "kernel/scenario/GKLaneClosingChange.h"
 #include "kernel/scenario/GKPolicy.h"
 #include "kernel/scenario/GKSectionIncident.h"
@@ -96,6 +99,28 @@ TEST_F(GKScenarioChangeTest, StretchIsFittedToTheSection)
     closure->setToLane(1);
     closure->adjust();
     EXPECT_EQ(closure->getToLane(), -1);
+}
+
+TEST_F(GKScenarioChangeTest, SectionActionsRunOnlyInsideTheScenariosSubNetwork)
+{
+    auto* scenario = create<GKGenericScenario>("GKGenericScenario");
+    auto* experiment = create<GKGenericExperiment>("GKGenericExperiment");
+    experiment->setScenario(scenario);
+    auto* incident = action<GKSectionIncident>("GKSectionIncident");
+    incident->setSection(section);
+    EXPECT_TRUE(incident->canBeUsed(experiment));
+    EXPECT_TRUE(incident->canBeUsed(nullptr));
+
+    GKProblemNet area;
+    scenario->setProblemNet(&area);
+    // The section runs from (0, 0) to (100, 0).
+    area.setPoints(
+        polyline({ GKPoint(-10, -10, 0), GKPoint(110, -10, 0), GKPoint(110, 10, 0), GKPoint(-10, 10, 0) }));
+    EXPECT_TRUE(incident->canBeUsed(experiment));
+    area.setPoints(
+        polyline({ GKPoint(200, 200, 0), GKPoint(300, 200, 0), GKPoint(300, 300, 0), GKPoint(200, 300, 0) }));
+    EXPECT_FALSE(incident->canBeUsed(experiment));
+    scenario->setProblemNet(nullptr);
 }
 
 TEST_F(GKScenarioChangeTest, LaneClosureAffectsTheTurningsOfItsLanes)

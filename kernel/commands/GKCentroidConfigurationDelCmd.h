@@ -1,0 +1,27 @@
+#pragma once
+// Undoable deletion of a centroid configuration: its centroids are deleted with it and, when it was the
+// active one, the model is left without an active configuration until undo.
+
+#include "kernel/commands/GKObjectDelCmd.h"
+#include "kernel/vrxkernel_export.h"
+
+#include <QVector>
+
+class VRXKERNEL_EXPORT GKCentroidConfigurationDelCmd : public GKObjectDelCmd
+{
+public:
+    GKCentroidConfigurationDelCmd();
+    /// Frees the centroid deletions, which free their centroids when done.
+    ~GKCentroidConfigurationDelCmd() override;
+
+    /// Prepares the deletion of every centroid; false when one of them cannot be deleted.
+    bool init(GKObject* object) override;
+    using GKObjectDelCmd::init;
+    void doit() override;
+    void undoit() override;
+    void setDone(bool value) override;
+
+private:
+    QVector<GKObjectDelCmd*> centroidDeletions;
+    bool wasActive = false;
+};

@@ -1,0 +1,22 @@
+#pragma once
+// Undoable deletion of an O/D matrix: out of its configuration and of the traffic demands, back on undo.
+
+#include "kernel/commands/GKTrafficDemandItemDelCmd.h"
+#include "kernel/vrxkernel_export.h"
+
+class GKCentroidConfiguration;
+
+class VRXKERNEL_EXPORT GKODMatrixDelCmd : public GKTrafficDemandItemDelCmd
+{
+public:
+    GKODMatrixDelCmd();
+    ~GKODMatrixDelCmd() override;
+
+    bool init(GKObject* object) override;
+    using GKTrafficDemandItemDelCmd::init;
+    void doit() override;
+    void undoit() override;
+
+private:
+    GKCentroidConfiguration* configuration = nullptr;
+};
