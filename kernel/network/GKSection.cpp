@@ -848,6 +848,11 @@ void GKSectionInitType(GKModel* model, GKType* type)
     }
 }
 
+bool GKSection::isConnected(const GKSection* next) const
+{
+    return next && destination && next->getOrigin() == destination && destination->getTurning(this, next);
+}
+
 GKObject* GKSectionFactory(GKModel*, GKType*)
 {
     return new GKSection();

@@ -69,6 +69,8 @@ public:
     void setOrigin(GKNode* value) { origin = value; }
     GKNode* getDestination() const { return destination; }
     void setDestination(GKNode* value) { destination = value; }
+    /// True when next starts at this section's end node and a turning there leads from this section to it.
+    bool isConnected(const GKSection* next) const;
 
     // Plain members (no change notification).
     float getLaneWidth() const { return laneWidth; }
