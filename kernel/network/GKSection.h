@@ -16,6 +16,7 @@
 
 class GKFunctionCost;
 class GKNode;
+class GKPedestrianCrossing;
 class GKRoadType;
 class GKVehicle;
 class GKVehicleClass;
@@ -166,12 +167,26 @@ public:
         GKPoints& out, int lane, unsigned int bezierPoints = 0, QVector<int>* segments = nullptr) const;
     double getLaneLength(unsigned int lane) const;
     double getLanesLength() const;
+    double getLaneLengthWithoutPedestrianCrossings(unsigned int lane) const;
+
+    // Pedestrian crossings at the ends.
+    /// The last crossing on the section at its beginning (at its end), or null.
+    GKPedestrianCrossing* getPedestrianCrossingAtBeginning() const;
+    GKPedestrianCrossing* getPedestrianCrossingAtEnd() const;
+    /// The centre polyline without the stretches the crossings at the ends take.
+    void calculatePolylineWithoutPedestrianCrossings(
+        GKPoints& out, unsigned int bezierPoints = 0, QVector<int>* segments = nullptr) const;
+    void calculateLanePolylineWithoutPedestrianCrossings(
+        GKPoints& out, int lane, unsigned int bezierPoints = 0, QVector<int>* segments = nullptr) const;
 
     // Outline; every four-corner result runs entrance right, entrance left, exit left, exit right.
     /// The corners of the carriageway on the section's own points; empty with fewer than two points.
     GKPoints getExtremePoints() const;
     /// The corners of the band of lanes from first to last on the centre polyline.
     GKPoints getExtremePointsLanes(int firstLane, int lastLane) const;
+    /// The same on the centre polyline without the crossing at the beginning (at the end).
+    GKPoints getExtremePointsLanesPedestrianCrossingAtBeginning(int firstLane, int lastLane) const;
+    GKPoints getExtremePointsLanesPedestrianCrossingAtEnd(int firstLane, int lastLane) const;
     /// The corners of segment i of the points over all lanes, or without the border side lanes.
     GKPoints getExtremePointsWithLaterals(const GKPoints& points, int segment) const;
     GKPoints getExtremePointsNOLaterals(const GKPoints& points, int segment) const;
@@ -181,6 +196,8 @@ public:
     GKPoint getExtremePointAtPos(float x, bool right) const;
     /// The outline along the whole section: the left border forward, then the right border back.
     GKPoints getHullWithoutLaterals() const;
+    /// The same without the crossings at the ends, on the polyline that keeps the Bézier joints when asked.
+    GKPoints getHullWithoutLateralsWithoutPedestrianCrossings(bool keepSegments) const;
     /// An area following the section; k is the number of left-border points.
     QPair<GKPoints, int> getSubArea(
         double from, double to, int firstLane, int lastLane, bool keepLength) const;
@@ -191,6 +208,8 @@ public:
     QPair<GKPoints, int> getSubAreaRotatedAtExit(double from, double to, int firstLane, int lastLane) const;
     /// Over the last length metres of the section.
     QPair<GKPoints, int> getSubAreaRotatedAtExit(double length, int firstLane, int lastLane) const;
+    QPair<GKPoints, int> getSubAreaRotatedAtExitWithoutPedestrianCrossing(
+        double length, int firstLane, int lastLane) const;
 
     // Heights, rotations, angles, box.
     double getHeightAtDistance(double d) const;
@@ -277,6 +296,12 @@ private:
     GKPoints centrePolyline(unsigned int bezierPoints = 0, QVector<int>* segments = nullptr) const;
     /// The piece of the centre polyline where d lies (the last one beyond the end).
     GKSegment centreSegmentAtDistance(double d) const;
+    /// The lane's line on the given centre polyline, with its ends on the turned end lines.
+    GKPoints lanePolylineOn(const GKPoints& centre, int lane) const;
+    GKPoints hullOn(const GKPoints& centre) const;
+    /// The centre polyline (keeping the Bézier joints when asked) less the crossings' stretches.
+    GKPoints trimmedCentre(bool atBeginning, bool atEnd, bool keepSegments = false,
+        unsigned int bezierPoints = 0, QVector<int>* segments = nullptr) const;
     GKPoints calculateExtremePoints(const GKPoints& points, int firstLane, int lastLane) const;
     /// The distance of the band's left (right) edge from the centre, positive to the left.
     double leftEdgeOffset(int lane) const;
