@@ -23,6 +23,8 @@ class VRXKERNEL_EXPORT GKNode : public GKDPoint
 public:
     /// Stored simulation type: not set, a junction, a join.
     enum GKNodeSimType : qint32 { eNodeSimTypeNotSet = 0, eNodeSimTypeJunction = 1, eNodeSimTypeJoin = 2 };
+    /// Whether several movements share a lane of the node.
+    enum GKNodeType : qint32 { eNodeTypeSeparateLanes = 0, eNodeTypeSharedLanes = 1 };
 
     GKNode();
     ~GKNode() override;
@@ -114,6 +116,24 @@ public:
     int getNumberSignals(const GKTurning* turning) const;
     QVector<GKControlPlanSignal*> getSignalsUsingPedestrianCrossing(GKPedestrianCrossing* crossing) const;
 
+    // Junction analysis.
+    /// 1 when two different turnings overlap at their origin or at their destination lanes.
+    GKNodeType getNodeType() const;
+    /// Whether some turning uses the lane of the section, judged on its origin side when asOrigin is set and
+    /// it starts there, else on its destination side when asDestination is set and it ends there.
+    bool laneUsed(const GKSection* section, unsigned int lane, bool asOrigin, bool asDestination) const;
+    /// Turnings leaving (entering) the section whose origin (destination) band holds the lane.
+    unsigned int getNumberDestinationLinks(GKSection* section, unsigned int lane) const;
+    unsigned int getNumberOriginLinks(GKSection* section, unsigned int lane) const;
+    /// A join when every turning is short and one section continues another with as many lanes; else a
+    /// junction. The stored simulation type is not consulted.
+    GKNodeSimType evaluateNodeSimulationType(bool warn) const;
+    /// Puts the turnings' lanes back into the simple pattern: straight-on over all lanes, turnings to its
+    /// left (right) on the leftmost (rightmost) lanes, unreached entry lanes filled.
+    void fixTurningConflicts(const QVector<GKTurning*>& turnings, const QVector<GKTurning*>& excluded);
+    void fixTurningConflicts(const QVector<GKSection*>& origins, const QVector<GKSection*>& destinations,
+        const QVector<GKTurning*>& turnings, const QVector<GKTurning*>& excluded);
+
     // Give-way relations between turnings.
     /// Orders the (gives way, to) pairs by the turnings' ids, so that the same model writes the same bytes.
     struct VRXKERNEL_EXPORT PriorityOrder
@@ -136,6 +156,10 @@ public:
     static GKColumn* yellowBoxAtt;
 
 protected:
+    /// Whether the inclusive ranges [a, b] and [c, d] share a value.
+    static bool rangeOverlap(int a, int b, int c, int d);
+    static bool overlapsTurningsOrigin(const GKTurning* t1, const GKTurning* t2);
+    static bool overlapsTurningsDestination(const GKTurning* t1, const GKTurning* t2);
     /// Drops every relation in which the turning gives way or is given way to; for turning removal.
     void removePriorities(const GKTurning* turning);
 

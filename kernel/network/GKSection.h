@@ -18,6 +18,7 @@ class GKFunctionCost;
 class GKNode;
 class GKPedestrianCrossing;
 class GKRoadType;
+class GKTurning;
 class GKVehicle;
 class GKVehicleClass;
 
@@ -65,6 +66,16 @@ public:
     /// A change of selection also unselects every solid line.
     void selected(bool value) override;
 
+    // Point edits; the detailed speeds follow the Bézier segments they are indexed by.
+    void join(GKPolyline* other, bool otherFirst) override;
+    void removePoint(unsigned int index) override;
+    void removePoints(unsigned int count, bool fromStart) override;
+    using GKBezierCurve::removePoints;
+    /// Reverses the points and the lane vector, so that every lane keeps its physical place.
+    void changeDirection() override;
+    /// Ticks the sections of the turnings at both ends, moves, and re-curves those turnings.
+    void translate(const GKPoint& offset) override;
+
     // Ends.
     GKNode* getOrigin() const { return origin; }
     void setOrigin(GKNode* value) { origin = value; }
@@ -109,6 +120,37 @@ public:
     void unselectAllSolidLines();
     /// The geo-object tick of this section alone.
     void increaseTickOnlySection();
+    /// A copy of the lane goes in front for 0, at the back for −1 or past the end, else before that index.
+    void addLane(const GKSectionLane& lane, int position);
+    void removeLane(unsigned int index);
+    void removeLastLane();
+
+    // Turnings at the ends: those of the origin node into this section, of the destination node out of it.
+    /// Updates the paths of the turnings at both ends; curves them when all is set or when they are curved.
+    void autoCurveTurnings(bool all);
+    /// Widens the turnings next to each run of entry lanes that no turning reaches over that run.
+    void fillEntranceLaneGaps();
+    /// The turnings into (out of) this section with the widest band on it, in the node's order.
+    void getWidestTurnsAtEntry(QVector<GKTurning*>& out) const;
+    void getWidestTurnsAtExit(QVector<GKTurning*>& out) const;
+    /// Of turnings ending in this section, the one coming straight on; null without origin node or
+    /// candidates.
+    GKTurning* getStraightOnTurningFrom(const QVector<GKTurning*>& candidates) const;
+    GKTurning* getStraightOnTurningFrom() const;
+    /// Of turnings starting in this section, the one going straight on.
+    GKTurning* getStraightOnTurningTo(const QVector<GKTurning*>& candidates) const;
+    GKTurning* getStraightOnTurningTo() const;
+    /// Every lane at the entrance (exit) is served by a turning or takes no flow there.
+    bool getAllEntryLanesBusy() const;
+    bool getAllExitLanesBusy() const;
+    /// The first run of free lanes at the entrance (exit); (−1, −1) without the node, (−1, n − 1) when none.
+    QPair<int, int> getNonBusyEntryLanes() const;
+    QPair<int, int> getNonBusyExitLanes() const;
+    /// The flow lanes no turning reaches at the entrance (exit), and the number of flow lanes.
+    QPair<QVector<unsigned int>, unsigned int> getUnconnectedEntryLanes() const;
+    QPair<QVector<unsigned int>, unsigned int> getUnconnectedExitLanes() const;
+    /// A turning of this section's destination node runs from this section to next.
+    bool isConnected(const GKSection* next) const;
 
     // Strips along the borders.
     GKSectionExtraType getRightExtraType() const { return rightExtraType; }
@@ -292,6 +334,9 @@ public:
     static GKColumn* hasDetailedSpeedAtt;
 
 private:
+    /// The lanes at the entrance (exit) that take no flow there or that a turning serves.
+    QVector<bool> busyLanes(bool atEntry) const;
+    QPair<QVector<unsigned int>, unsigned int> unconnectedLanes(bool atEntry) const;
     /// The centre polyline: the calculated curve, first point at the entrance.
     GKPoints centrePolyline(unsigned int bezierPoints = 0, QVector<int>* segments = nullptr) const;
     /// The piece of the centre polyline where d lies (the last one beyond the end).
