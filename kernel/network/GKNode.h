@@ -7,6 +7,7 @@
 #include "kernel/vrxkernel_export.h"
 
 #include <QCoreApplication>
+#include <QMap>
 #include <QVector>
 
 #include <map>
@@ -134,6 +135,20 @@ public:
     void fixTurningConflicts(const QVector<GKSection*>& origins, const QVector<GKSection*>& destinations,
         const QVector<GKTurning*>& turnings, const QVector<GKTurning*>& excluded);
 
+    // Area of the junction.
+    /// The edge across the used lanes of one section end, from its first to its second point.
+    struct VRXKERNEL_EXPORT PointsInfo
+    {
+        GKPoint first;
+        GKPoint second;
+        GKSection* section = nullptr;
+    };
+    /// One convex outline around every section end of the turnings.
+    GKPoints getPolygon() const;
+    /// Tight polygons over the lanes the turnings use, one per group of touching turnings; without all,
+    /// turnings between sections not drawn as roads are left out.
+    QVector<GKPoints> getMinimalPolygons(bool all) const;
+
     // Give-way relations between turnings.
     /// Orders the (gives way, to) pairs by the turnings' ids, so that the same model writes the same bytes.
     struct VRXKERNEL_EXPORT PriorityOrder
@@ -164,6 +179,18 @@ protected:
     void removePriorities(const GKTurning* turning);
 
 private:
+    QVector<GKPoints> getMinimalPolygonsNormalSections(bool all) const;
+    QVector<GKPoints> getMinimalPolygonsBidirectionalSections(bool all) const;
+    /// Enters the pair (a, b) on the section, merged with the pairs it overlaps.
+    static void addNewPairFromTo(
+        QVector<PointsInfo>& pairs, const GKPoint& a, const GKPoint& b, GKSection* section);
+    /// Whether a turning of the node runs across the section's area; the turning found goes to found.
+    bool sectionIntersectsWithAnyTurning(GKSection* section, GKTurning*& found) const;
+    /// The turnings with the pedestrian crossings that lie over them.
+    QMap<GKTurning*, QVector<const GKPedestrianCrossing*>> getPedestrianCrossingsTurnings() const;
+    QVector<GKPoints> getPedCrossingPolygonsForTurning(
+        GKTurning* turning, QVector<const GKPedestrianCrossing*> crossings) const;
+
     enum Family { eFrom, eTo };
     QVector<GKTurning*> orderedTurnings(const GKSection* section, Family family, bool leftToRight) const;
     void removeRepeatedTurnings();
