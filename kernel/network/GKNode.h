@@ -7,6 +7,7 @@
 #include "kernel/vrxkernel_export.h"
 
 #include <QCoreApplication>
+#include <QMap>
 #include <QVector>
 
 #include <map>
@@ -23,6 +24,8 @@ class VRXKERNEL_EXPORT GKNode : public GKDPoint
 public:
     /// Stored simulation type: not set, a junction, a join.
     enum GKNodeSimType : qint32 { eNodeSimTypeNotSet = 0, eNodeSimTypeJunction = 1, eNodeSimTypeJoin = 2 };
+    /// Whether several movements share a lane of the node.
+    enum GKNodeType : qint32 { eNodeTypeSeparateLanes = 0, eNodeTypeSharedLanes = 1 };
 
     GKNode();
     ~GKNode() override;
@@ -114,6 +117,38 @@ public:
     int getNumberSignals(const GKTurning* turning) const;
     QVector<GKControlPlanSignal*> getSignalsUsingPedestrianCrossing(GKPedestrianCrossing* crossing) const;
 
+    // Junction analysis.
+    /// 1 when two different turnings overlap at their origin or at their destination lanes.
+    GKNodeType getNodeType() const;
+    /// Whether some turning uses the lane of the section, judged on its origin side when asOrigin is set and
+    /// it starts there, else on its destination side when asDestination is set and it ends there.
+    bool laneUsed(const GKSection* section, unsigned int lane, bool asOrigin, bool asDestination) const;
+    /// Turnings leaving (entering) the section whose origin (destination) band holds the lane.
+    unsigned int getNumberDestinationLinks(GKSection* section, unsigned int lane) const;
+    unsigned int getNumberOriginLinks(GKSection* section, unsigned int lane) const;
+    /// A join when every turning is short and one section continues another with as many lanes; else a
+    /// junction. The stored simulation type is not consulted.
+    GKNodeSimType evaluateNodeSimulationType(bool warn) const;
+    /// Puts the turnings' lanes back into the simple pattern: straight-on over all lanes, turnings to its
+    /// left (right) on the leftmost (rightmost) lanes, unreached entry lanes filled.
+    void fixTurningConflicts(const QVector<GKTurning*>& turnings, const QVector<GKTurning*>& excluded);
+    void fixTurningConflicts(const QVector<GKSection*>& origins, const QVector<GKSection*>& destinations,
+        const QVector<GKTurning*>& turnings, const QVector<GKTurning*>& excluded);
+
+    // Area of the junction.
+    /// The edge across the used lanes of one section end, from its first to its second point.
+    struct VRXKERNEL_EXPORT PointsInfo
+    {
+        GKPoint first;
+        GKPoint second;
+        GKSection* section = nullptr;
+    };
+    /// One convex outline around every section end of the turnings.
+    GKPoints getPolygon() const;
+    /// Tight polygons over the lanes the turnings use, one per group of touching turnings; without all,
+    /// turnings between sections not drawn as roads are left out.
+    QVector<GKPoints> getMinimalPolygons(bool all) const;
+
     // Give-way relations between turnings.
     /// Orders the (gives way, to) pairs by the turnings' ids, so that the same model writes the same bytes.
     struct VRXKERNEL_EXPORT PriorityOrder
@@ -136,10 +171,26 @@ public:
     static GKColumn* yellowBoxAtt;
 
 protected:
+    /// Whether the inclusive ranges [a, b] and [c, d] share a value.
+    static bool rangeOverlap(int a, int b, int c, int d);
+    static bool overlapsTurningsOrigin(const GKTurning* t1, const GKTurning* t2);
+    static bool overlapsTurningsDestination(const GKTurning* t1, const GKTurning* t2);
     /// Drops every relation in which the turning gives way or is given way to; for turning removal.
     void removePriorities(const GKTurning* turning);
 
 private:
+    QVector<GKPoints> getMinimalPolygonsNormalSections(bool all) const;
+    QVector<GKPoints> getMinimalPolygonsBidirectionalSections(bool all) const;
+    /// Enters the pair (a, b) on the section, merged with the pairs it overlaps.
+    static void addNewPairFromTo(
+        QVector<PointsInfo>& pairs, const GKPoint& a, const GKPoint& b, GKSection* section);
+    /// Whether a turning of the node runs across the section's area; the turning found goes to found.
+    bool sectionIntersectsWithAnyTurning(GKSection* section, GKTurning*& found) const;
+    /// The turnings with the pedestrian crossings that lie over them.
+    QMap<GKTurning*, QVector<const GKPedestrianCrossing*>> getPedestrianCrossingsTurnings() const;
+    QVector<GKPoints> getPedCrossingPolygonsForTurning(
+        GKTurning* turning, QVector<const GKPedestrianCrossing*> crossings) const;
+
     enum Family { eFrom, eTo };
     QVector<GKTurning*> orderedTurnings(const GKSection* section, Family family, bool leftToRight) const;
     void removeRepeatedTurnings();

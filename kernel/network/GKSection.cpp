@@ -1,7 +1,10 @@
 #include "kernel/network/GKSection.h"
 
+#include "kernel/commands/GKObjectDelCmd.h"
 #include "kernel/core/GKCatalog.h"
 #include "kernel/core/GKColumn.h"
+#include "kernel/core/GKCommandReport.h"
+#include "kernel/core/GKCommander.h"
 #include "kernel/core/GKModel.h"
 #include "kernel/core/GKType.h"
 #include "kernel/core/GKTypeDeclaration.h"
@@ -10,11 +13,13 @@
 #include "kernel/geometry/GKColumnChecks.h"
 #include "kernel/network/GKLaneType.h"
 #include "kernel/network/GKNode.h"
+#include "kernel/network/GKPedestrianCrossing.h"
 #include "kernel/network/GKRoadType.h"
 #include "kernel/network/GKTurning.h"
 #include "kernel/network/GKVolumeDelayFunctions.h"
 #include "kernel/storage/GKDataStream.h"
 
+#include <QDebug>
 #include <QtMath>
 
 VRX_DECLARE_TYPE(GKSection)
@@ -658,6 +663,27 @@ void GKSection::postRestore(GKDataStream& stream)
     GKObject* own = vdf ? GKObject::getDataValueObject(vdf) : nullptr;
     if (own && !GKIsVolumeDelayFunction(own))
         setDataValueObject(vdf, nullptr);
+    // One crossing at each end: later ones found at the same end are deleted.
+    QVector<GKPedestrianCrossing*> surplus;
+    if (QVector<GKGeoObject*>* tops = getTopObjects()) {
+        bool atEnd = false;
+        bool atBeginning = false;
+        for (GKGeoObject* top : *tops) {
+            auto* crossing = dynamic_cast<GKPedestrianCrossing*>(top);
+            if (!crossing)
+                continue;
+            bool& taken = crossing->isAtTheEnd() ? atEnd : atBeginning;
+            if (taken)
+                surplus.append(crossing);
+            taken = true;
+        }
+    }
+    GKModel* owner = getModel();
+    for (GKPedestrianCrossing* crossing : surplus) {
+        qDebug("Pedestrian Crossing %d Deleted at Section PostRestore", int(crossing->getId()));
+        if (owner)
+            delete owner->getCommander().addCommand(crossing->getDelCmd());
+    }
     GKPolyline::postRestore(stream);
 }
 
@@ -846,11 +872,6 @@ void GKSectionInitType(GKModel* model, GKType* type)
         if (GKColumn* banned = model ? model->getColumn(QLatin1String(pen)) : nullptr)
             type->addBannedColumn(banned);
     }
-}
-
-bool GKSection::isConnected(const GKSection* next) const
-{
-    return next && destination && next->getOrigin() == destination && destination->getTurning(this, next);
 }
 
 GKObject* GKSectionFactory(GKModel*, GKType*)

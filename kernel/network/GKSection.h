@@ -16,7 +16,9 @@
 
 class GKFunctionCost;
 class GKNode;
+class GKPedestrianCrossing;
 class GKRoadType;
+class GKTurning;
 class GKVehicle;
 class GKVehicleClass;
 
@@ -64,13 +66,21 @@ public:
     /// A change of selection also unselects every solid line.
     void selected(bool value) override;
 
+    // Point edits; the detailed speeds follow the Bézier segments they are indexed by.
+    void join(GKPolyline* other, bool otherFirst) override;
+    void removePoint(unsigned int index) override;
+    void removePoints(unsigned int count, bool fromStart) override;
+    using GKBezierCurve::removePoints;
+    /// Reverses the points and the lane vector, so that every lane keeps its physical place.
+    void changeDirection() override;
+    /// Ticks the sections of the turnings at both ends, moves, and re-curves those turnings.
+    void translate(const GKPoint& offset) override;
+
     // Ends.
     GKNode* getOrigin() const { return origin; }
     void setOrigin(GKNode* value) { origin = value; }
     GKNode* getDestination() const { return destination; }
     void setDestination(GKNode* value) { destination = value; }
-    /// True when next starts at this section's end node and a turning there leads from this section to it.
-    bool isConnected(const GKSection* next) const;
 
     // Plain members (no change notification).
     float getLaneWidth() const { return laneWidth; }
@@ -110,6 +120,37 @@ public:
     void unselectAllSolidLines();
     /// The geo-object tick of this section alone.
     void increaseTickOnlySection();
+    /// A copy of the lane goes in front for 0, at the back for −1 or past the end, else before that index.
+    void addLane(const GKSectionLane& lane, int position);
+    void removeLane(unsigned int index);
+    void removeLastLane();
+
+    // Turnings at the ends: those of the origin node into this section, of the destination node out of it.
+    /// Updates the paths of the turnings at both ends; curves them when all is set or when they are curved.
+    void autoCurveTurnings(bool all);
+    /// Widens the turnings next to each run of entry lanes that no turning reaches over that run.
+    void fillEntranceLaneGaps();
+    /// The turnings into (out of) this section with the widest band on it, in the node's order.
+    void getWidestTurnsAtEntry(QVector<GKTurning*>& out) const;
+    void getWidestTurnsAtExit(QVector<GKTurning*>& out) const;
+    /// Of turnings ending in this section, the one coming straight on; null without origin node or
+    /// candidates.
+    GKTurning* getStraightOnTurningFrom(const QVector<GKTurning*>& candidates) const;
+    GKTurning* getStraightOnTurningFrom() const;
+    /// Of turnings starting in this section, the one going straight on.
+    GKTurning* getStraightOnTurningTo(const QVector<GKTurning*>& candidates) const;
+    GKTurning* getStraightOnTurningTo() const;
+    /// Every lane at the entrance (exit) is served by a turning or takes no flow there.
+    bool getAllEntryLanesBusy() const;
+    bool getAllExitLanesBusy() const;
+    /// The first run of free lanes at the entrance (exit); (−1, −1) without the node, (−1, n − 1) when none.
+    QPair<int, int> getNonBusyEntryLanes() const;
+    QPair<int, int> getNonBusyExitLanes() const;
+    /// The flow lanes no turning reaches at the entrance (exit), and the number of flow lanes.
+    QPair<QVector<unsigned int>, unsigned int> getUnconnectedEntryLanes() const;
+    QPair<QVector<unsigned int>, unsigned int> getUnconnectedExitLanes() const;
+    /// A turning of this section's destination node runs from this section to next.
+    bool isConnected(const GKSection* next) const;
 
     // Strips along the borders.
     GKSectionExtraType getRightExtraType() const { return rightExtraType; }
@@ -168,12 +209,26 @@ public:
         GKPoints& out, int lane, unsigned int bezierPoints = 0, QVector<int>* segments = nullptr) const;
     double getLaneLength(unsigned int lane) const;
     double getLanesLength() const;
+    double getLaneLengthWithoutPedestrianCrossings(unsigned int lane) const;
+
+    // Pedestrian crossings at the ends.
+    /// The last crossing on the section at its beginning (at its end), or null.
+    GKPedestrianCrossing* getPedestrianCrossingAtBeginning() const;
+    GKPedestrianCrossing* getPedestrianCrossingAtEnd() const;
+    /// The centre polyline without the stretches the crossings at the ends take.
+    void calculatePolylineWithoutPedestrianCrossings(
+        GKPoints& out, unsigned int bezierPoints = 0, QVector<int>* segments = nullptr) const;
+    void calculateLanePolylineWithoutPedestrianCrossings(
+        GKPoints& out, int lane, unsigned int bezierPoints = 0, QVector<int>* segments = nullptr) const;
 
     // Outline; every four-corner result runs entrance right, entrance left, exit left, exit right.
     /// The corners of the carriageway on the section's own points; empty with fewer than two points.
     GKPoints getExtremePoints() const;
     /// The corners of the band of lanes from first to last on the centre polyline.
     GKPoints getExtremePointsLanes(int firstLane, int lastLane) const;
+    /// The same on the centre polyline without the crossing at the beginning (at the end).
+    GKPoints getExtremePointsLanesPedestrianCrossingAtBeginning(int firstLane, int lastLane) const;
+    GKPoints getExtremePointsLanesPedestrianCrossingAtEnd(int firstLane, int lastLane) const;
     /// The corners of segment i of the points over all lanes, or without the border side lanes.
     GKPoints getExtremePointsWithLaterals(const GKPoints& points, int segment) const;
     GKPoints getExtremePointsNOLaterals(const GKPoints& points, int segment) const;
@@ -183,6 +238,8 @@ public:
     GKPoint getExtremePointAtPos(float x, bool right) const;
     /// The outline along the whole section: the left border forward, then the right border back.
     GKPoints getHullWithoutLaterals() const;
+    /// The same without the crossings at the ends, on the polyline that keeps the Bézier joints when asked.
+    GKPoints getHullWithoutLateralsWithoutPedestrianCrossings(bool keepSegments) const;
     /// An area following the section; k is the number of left-border points.
     QPair<GKPoints, int> getSubArea(
         double from, double to, int firstLane, int lastLane, bool keepLength) const;
@@ -193,6 +250,8 @@ public:
     QPair<GKPoints, int> getSubAreaRotatedAtExit(double from, double to, int firstLane, int lastLane) const;
     /// Over the last length metres of the section.
     QPair<GKPoints, int> getSubAreaRotatedAtExit(double length, int firstLane, int lastLane) const;
+    QPair<GKPoints, int> getSubAreaRotatedAtExitWithoutPedestrianCrossing(
+        double length, int firstLane, int lastLane) const;
 
     // Heights, rotations, angles, box.
     double getHeightAtDistance(double d) const;
@@ -275,10 +334,19 @@ public:
     static GKColumn* hasDetailedSpeedAtt;
 
 private:
+    /// The lanes at the entrance (exit) that take no flow there or that a turning serves.
+    QVector<bool> busyLanes(bool atEntry) const;
+    QPair<QVector<unsigned int>, unsigned int> unconnectedLanes(bool atEntry) const;
     /// The centre polyline: the calculated curve, first point at the entrance.
     GKPoints centrePolyline(unsigned int bezierPoints = 0, QVector<int>* segments = nullptr) const;
     /// The piece of the centre polyline where d lies (the last one beyond the end).
     GKSegment centreSegmentAtDistance(double d) const;
+    /// The lane's line on the given centre polyline, with its ends on the turned end lines.
+    GKPoints lanePolylineOn(const GKPoints& centre, int lane) const;
+    GKPoints hullOn(const GKPoints& centre) const;
+    /// The centre polyline (keeping the Bézier joints when asked) less the crossings' stretches.
+    GKPoints trimmedCentre(bool atBeginning, bool atEnd, bool keepSegments = false,
+        unsigned int bezierPoints = 0, QVector<int>* segments = nullptr) const;
     GKPoints calculateExtremePoints(const GKPoints& points, int firstLane, int lastLane) const;
     /// The distance of the band's left (right) edge from the centre, positive to the left.
     double leftEdgeOffset(int lane) const;

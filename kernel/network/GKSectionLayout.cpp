@@ -5,6 +5,7 @@
 #include "kernel/core/GKPreferencesValues.h"
 #include "kernel/geometry/GKLine.h"
 #include "kernel/geometry/GKSegment.h"
+#include "kernel/network/GKPedestrianCrossing.h"
 
 #include <QDebug>
 #include <QtMath>
@@ -194,14 +195,12 @@ QVector<int> GKSection::getLanePositionsAtEnd(bool reserved, bool allLanes) cons
 
 // ---- lane polylines ----
 
-void GKSection::calculateLanePolyline(
-    GKPoints& out, int lane, unsigned int bezierPoints, QVector<int>* segments) const
+GKPoints GKSection::lanePolylineOn(const GKPoints& centre, int lane) const
 {
-    const GKPoints centre = centrePolyline(bezierPoints, segments);
     const double middle = (lanes.size() - 1) / 2.0;
-    out = offsetPolyline(centre, (middle - lane) * double(laneWidth));
+    GKPoints out = offsetPolyline(centre, (middle - lane) * double(laneWidth));
     if (centre.size() < 2 || out.size() < 2)
-        return;
+        return out;
     // The ends move onto the turned end lines drawn through the centre polyline's ends.
     if (entranceLineAngle != 0.0) {
         const GKLine line = endLine(centre.at(0), centre.at(1), centre.at(0), entranceLineAngle);
@@ -217,6 +216,19 @@ void GKSection::calculateLanePolyline(
         if (line.intersects(GKLine(out.at(m - 2), out.at(m - 1)), &moved, lineTolerance))
             out.last() = GKPoint(moved.x, moved.y, out.last().z);
     }
+    return out;
+}
+
+void GKSection::calculateLanePolyline(
+    GKPoints& out, int lane, unsigned int bezierPoints, QVector<int>* segments) const
+{
+    out = lanePolylineOn(centrePolyline(bezierPoints, segments), lane);
+}
+
+void GKSection::calculateLanePolylineWithoutPedestrianCrossings(
+    GKPoints& out, int lane, unsigned int bezierPoints, QVector<int>* segments) const
+{
+    out = lanePolylineOn(trimmedCentre(true, true, false, bezierPoints, segments), lane);
 }
 
 double GKSection::getLaneLength(unsigned int lane) const
@@ -227,6 +239,17 @@ double GKSection::getLaneLength(unsigned int lane) const
         return lanes.at(int(lane)).getLength();
     GKPoints polyline;
     calculateLanePolyline(polyline, int(lane));
+    return polyline.length2D();
+}
+
+double GKSection::getLaneLengthWithoutPedestrianCrossings(unsigned int lane) const
+{
+    if (int(lane) >= lanes.size())
+        return 0.0;
+    if (!lanes.at(int(lane)).isFullLane())
+        return lanes.at(int(lane)).getLength();
+    GKPoints polyline;
+    calculateLanePolylineWithoutPedestrianCrossings(polyline, int(lane));
     return polyline.length2D();
 }
 
@@ -299,6 +322,16 @@ GKPoints GKSection::calculateExtremePoints(const GKPoints& polyline, int firstLa
 GKPoints GKSection::getExtremePointsLanes(int firstLane, int lastLane) const
 {
     return calculateExtremePoints(centrePolyline(), firstLane, lastLane);
+}
+
+GKPoints GKSection::getExtremePointsLanesPedestrianCrossingAtBeginning(int firstLane, int lastLane) const
+{
+    return calculateExtremePoints(trimmedCentre(true, false), firstLane, lastLane);
+}
+
+GKPoints GKSection::getExtremePointsLanesPedestrianCrossingAtEnd(int firstLane, int lastLane) const
+{
+    return calculateExtremePoints(trimmedCentre(false, true), firstLane, lastLane);
 }
 
 GKPoints GKSection::getExtremePointsWithLaterals(const GKPoints& polyline, int segment) const
@@ -401,7 +434,16 @@ GKPoint GKSection::getExtremePointAtPos(float x, bool right) const
 
 GKPoints GKSection::getHullWithoutLaterals() const
 {
-    const GKPoints centre = centrePolyline();
+    return hullOn(centrePolyline());
+}
+
+GKPoints GKSection::getHullWithoutLateralsWithoutPedestrianCrossings(bool keepSegments) const
+{
+    return hullOn(trimmedCentre(true, true, keepSegments));
+}
+
+GKPoints GKSection::hullOn(const GKPoints& centre) const
+{
     const int k = centre.size();
     if (k < 2)
         return GKPoints();
@@ -530,6 +572,79 @@ QPair<GKPoints, int> GKSection::getSubAreaRotatedAtExit(
 QPair<GKPoints, int> GKSection::getSubAreaRotatedAtExit(double length, int firstLane, int lastLane) const
 {
     return rotatedArea(centrePolyline(), false, length, firstLane, lastLane);
+}
+
+QPair<GKPoints, int> GKSection::getSubAreaRotatedAtExitWithoutPedestrianCrossing(
+    double length, int firstLane, int lastLane) const
+{
+    return rotatedArea(trimmedCentre(false, true), false, length, firstLane, lastLane);
+}
+
+// ---- pedestrian crossings at the ends ----
+
+namespace {
+// The last crossing on the section that answers the test, or null.
+template <typename Test> GKPedestrianCrossing* lastCrossing(const GKSection* section, Test test)
+{
+    GKPedestrianCrossing* found = nullptr;
+    if (QVector<GKGeoObject*>* tops = section->getTopObjects()) {
+        for (GKGeoObject* top : *tops) {
+            auto* crossing = dynamic_cast<GKPedestrianCrossing*>(top);
+            if (crossing && test(crossing))
+                found = crossing;
+        }
+    }
+    return found;
+}
+} // namespace
+
+GKPedestrianCrossing* GKSection::getPedestrianCrossingAtBeginning() const
+{
+    return lastCrossing(
+        this, [](const GKPedestrianCrossing* crossing) { return crossing->isAtTheBeginning(); });
+}
+
+GKPedestrianCrossing* GKSection::getPedestrianCrossingAtEnd() const
+{
+    return lastCrossing(this, [](const GKPedestrianCrossing* crossing) { return crossing->isAtTheEnd(); });
+}
+
+GKPoints GKSection::trimmedCentre(
+    bool atBeginning, bool atEnd, bool keepSegments, unsigned int bezierPoints, QVector<int>* segments) const
+{
+    GKPoints centre;
+    if (keepSegments)
+        calculatePolylineKeepingSegments(centre, bezierPoints, segments);
+    else
+        calculatePolyline(centre, bezierPoints, true, segments);
+    GKPoints before;
+    GKPoints after;
+    if (const GKPedestrianCrossing* crossing = atBeginning ? getPedestrianCrossingAtBeginning() : nullptr) {
+        centre.cut(crossing->getLength(), before, after);
+        if (segments && before.size() > 2) {
+            for (int i = 1; i < segments->size(); ++i)
+                (*segments)[i] -= before.size() - 1;
+        }
+        centre = after;
+    }
+    if (const GKPedestrianCrossing* crossing = atEnd ? getPedestrianCrossingAtEnd() : nullptr) {
+        const int held = centre.size();
+        centre.cut(centre.length2D() - crossing->getLength(), before, after);
+        if (segments && held - before.size() + 1 > 2) {
+            for (int i = segments->size() - 1; i >= 0; --i) {
+                if (segments->at(i) > before.size())
+                    segments->remove(i);
+            }
+        }
+        centre = before;
+    }
+    return centre;
+}
+
+void GKSection::calculatePolylineWithoutPedestrianCrossings(
+    GKPoints& out, unsigned int bezierPoints, QVector<int>* segments) const
+{
+    out = trimmedCentre(true, true, false, bezierPoints, segments);
 }
 
 // ---- heights, rotations and angles ----

@@ -105,11 +105,21 @@ bool GKSectionObject::adjust()
             position = float(sectionLength - length);
         }
     }
+    fitLanes();
+    increaseTick();
+    return false;
+}
+
+void GKSectionObject::fitLanes()
+{
+    GKSection* section = getSection();
+    if (!section)
+        return;
     const QPair<int, int> atStart = section->getLanesAtPos(position);
     const QPair<int, int> atEnd = section->getLanesAtPos(position + length);
     if (allLanes()) {
-        fromLane = unsigned(std::max(atStart.first, atEnd.first));
-        toLane = unsigned(std::min(atStart.second, atEnd.second));
+        fromLane = unsigned(std::max({ atStart.first, atEnd.first, 0 }));
+        toLane = unsigned(std::max(std::min(atStart.second, atEnd.second), 0));
     } else {
         int from = std::min(std::max({ int(fromLane), atStart.first, atEnd.first }), atStart.second);
         int to = std::max(std::min({ int(toLane), atStart.second, atEnd.second }), atStart.first);
@@ -118,8 +128,6 @@ bool GKSectionObject::adjust()
         fromLane = unsigned(std::max(from, 0));
         toLane = unsigned(std::max(to, 0));
     }
-    increaseTick();
-    return false;
 }
 
 float GKSectionObject::translatePosition(const GKPoint& offset) const

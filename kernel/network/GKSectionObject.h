@@ -76,6 +76,11 @@ public:
     static GKColumn* sectionAtt;
     static GKColumn* lengthAtt;
 
+protected:
+    /// The lanes present along the object's extent: all of them for an object that covers every lane, else
+    /// its own range kept within them.
+    void fitLanes();
+
 private:
     /// The shifted piece of the reference line and the lane polyline it is measured on.
     bool laneMeasures(float& start, float& end) const;

@@ -8,6 +8,7 @@
 #include "kernel/network/GKCenConnection.h"
 #include "kernel/network/GKCentroid.h"
 #include "kernel/network/GKDetector.h"
+#include "kernel/network/GKPedestrianCrossing.h"
 #include "kernel/tests/network/NetworkTestSupport.h"
 
 #include <QStringList>
@@ -158,6 +159,19 @@ protected:
         detector->setDataValue(col("GKDetector::extendedLengthAtt"), 2.5);
         target->getGeoModel().add(layer, detector);
 
+        auto* crossing
+            = dynamic_cast<GKPedestrianCrossing*>(target->newObject(QStringLiteral("GKPedestrianCrossing")));
+        crossing->setName(QStringLiteral("zebra"));
+        crossing->setSection(side);
+        crossing->setLength(4.0f);
+        crossing->setPosition(0.0f);
+        crossing->adjust();
+        crossing->setSafetyMarginFront(2.5f);
+        crossing->setSafetyMarginBack(1.25f);
+        crossing->setDataValue(
+            col("GKPedestrianCrossing::directionModifiersAtt"), QStringList { "east", "west" });
+        crossing->setConsiderAsYellowBox(false);
+        target->getGeoModel().add(layer, crossing);
         buildCentroids(target, layer, main, ramp, junction);
     }
 
@@ -259,6 +273,13 @@ protected:
                          .arg(placed->getFromLane())
                          .arg(placed->getToLane())
                          .arg(number(placed->getPosition()), number(placed->getLength()));
+        if (auto* crossing = dynamic_cast<GKPedestrianCrossing*>(object)) {
+            parts << QStringLiteral("front %1").arg(number(crossing->getSafetyMarginFront()));
+            if (form == eBinaryForm)
+                parts << QStringLiteral("back %1 modifiers %2")
+                             .arg(number(crossing->getSafetyMarginBack()),
+                                 crossing->getDirectionModifiers().join(','));
+        }
     }
 
     static void describeSection(GKSection* section, Form form, QStringList& parts)
