@@ -5,6 +5,7 @@
 #include "kernel/commands/network/GKTurningDelCmd.h"
 #include "kernel/control/GKControlPlanSignal.h"
 #include "kernel/core/GKColumn.h"
+#include "kernel/core/GKCommandReport.h"
 #include "kernel/core/GKCommander.h"
 #include "kernel/core/GKKernelUtils.h"
 #include "kernel/core/GKModel.h"
