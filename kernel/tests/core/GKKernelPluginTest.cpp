@@ -86,12 +86,23 @@ TEST_F(GKKernelPluginTest, RegisteringAgainChangesNothing)
 
 TEST_F(GKKernelPluginTest, ATypeWithoutFactoryYetIsReportedNotCrashed)
 {
+    // Any kernel type whose class is not built yet; the set shrinks as the kernel grows.
+    GKType* pending = nullptr;
+    for (GKType* type : model->getTypes()) {
+        if (type->getPluginName() == QLatin1String("Vemora Kernel") && !type->isArtificial()
+            && !type->getFactory() && !GKSystem::isDeclaredType(type->getName())
+            && (!pending || type->getName() < pending->getName()))
+            pending = type;
+    }
+    if (!pending)
+        GTEST_SKIP() << "every kernel type has a factory";
     GKLog& log = GKSystem::getSystem().getLog();
     const int before = log.getEntries().size();
-    EXPECT_EQ(GKSystem::newObject("GKStrategy", model, -1, true), nullptr);
+    EXPECT_EQ(GKSystem::newObject(pending->getName(), model, -1, true), nullptr);
     ASSERT_GT(log.getEntries().size(), before);
     EXPECT_EQ(log.getEntries().last()->getText(),
-              "No factory for type GKStrategy (Strategy). This type was created in the plug-in: Vemora Kernel");
+        QString("No factory for type %1 (%2). This type was created in the plug-in: Vemora Kernel")
+            .arg(pending->getName(), pending->getExternalName()));
 }
 
 TEST_F(GKKernelPluginTest, ProjectTreeFolders)
