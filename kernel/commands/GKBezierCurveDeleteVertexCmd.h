@@ -17,6 +17,8 @@ public:
 
     /// Records the selected vertices of the curve; false when the object is no Bézier curve.
     bool init(GKObject* object) override;
+    /// Records exactly the vertex at index, whatever the selection.
+    bool init(GKObject* object, int index);
     using GKObjectDelCmd::init;
     void doit() override;
     void undoit() override;

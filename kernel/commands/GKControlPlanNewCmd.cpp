@@ -2,28 +2,26 @@
 
 #include "kernel/control/GKControlPlan.h"
 
-#include <QCoreApplication>
-
 GKControlPlanNewCmd::GKControlPlanNewCmd()
-    : GKObjectNewCmd(QStringLiteral("GKControlPlan"), QStringLiteral("GKModel::controlPlans"))
+    : GKFolderPlacedNewCmd(
+        QStringLiteral("GKControlPlan"), QStringLiteral("GKModel::controlPlans"), tr("New Control Plan"))
 {
-    setName(QCoreApplication::translate("GKControlPlanNewCmd", "New Control Plan"));
 }
 
 GKControlPlanNewCmd::~GKControlPlanNewCmd() = default;
 
-GKControlPlan* GKControlPlanNewCmd::getControlPlan() const
+GKControlPlan* GKControlPlanNewCmd::createdObject() const
 {
-    return dynamic_cast<GKControlPlan*>(getObject());
+    return dynamic_cast<GKControlPlan*>(getCreatedObject());
 }
 
-void GKControlPlanNewCmd::prepare(GKObject* created)
+void GKControlPlanNewCmd::applyAdditions(GKObject* created)
 {
     if (auto* plan = dynamic_cast<GKControlPlan*>(created))
         plan->setName(plan->getNameAutomatically());
 }
 
-GKCommand* GKControlPlanNewCmdFactory()
+GKCommand* GKControlPlanNewCmdFactory(GKModel*, GKType*)
 {
     return new GKControlPlanNewCmd();
 }

@@ -2,21 +2,27 @@
 // Undoable creation of a control plan ("New Control Plan"), named from its initial time and filed under the
 // model's control plans.
 
-#include "kernel/commands/GKObjectNewCmd.h"
+#include "kernel/commands/GKFolderPlacedNewCmd.h"
 #include "kernel/vrxkernel_export.h"
 
-class GKControlPlan;
+#include <QCoreApplication>
 
-class VRXKERNEL_EXPORT GKControlPlanNewCmd : public GKObjectNewCmd
+class GKControlPlan;
+class GKModel;
+class GKType;
+
+class VRXKERNEL_EXPORT GKControlPlanNewCmd : public GKFolderPlacedNewCmd
 {
+    Q_DECLARE_TR_FUNCTIONS(GKControlPlanNewCmd)
 public:
     GKControlPlanNewCmd();
     ~GKControlPlanNewCmd() override;
 
-    GKControlPlan* getControlPlan() const;
+    GKControlPlan* createdObject() const;
+    GKControlPlan* getControlPlan() const { return createdObject(); }
 
 protected:
-    void prepare(GKObject* created) override;
+    void applyAdditions(GKObject* created) override;
 };
 
-extern "C" VRXKERNEL_EXPORT GKCommand* GKControlPlanNewCmdFactory();
+extern "C" VRXKERNEL_EXPORT GKCommand* GKControlPlanNewCmdFactory(GKModel* model, GKType* type);

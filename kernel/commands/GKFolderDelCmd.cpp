@@ -2,31 +2,35 @@
 
 #include "kernel/core/GKFolder.h"
 
-GKFolderDelCmd::GKFolderDelCmd() : folderRoot(nullptr) {}
+GKFolderDelCmd::GKFolderDelCmd()
+    : folderRoot(nullptr)
+{
+}
 
 GKFolderDelCmd::~GKFolderDelCmd() = default;
 
 bool GKFolderDelCmd::init(GKObject* object)
 {
-    auto* folder = dynamic_cast<GKFolder*>(object);
-    if (!folder)
-        return false;
-    folderRoot = folder->getRoot();
-    // The folder leaves the folder that holds it and returns there on undo.
-    setFolder(dynamic_cast<GKFolder*>(folderRoot));
-    return GKObjectDelCmd::init(object);
+    const bool result = GKObjectDelCmd::init(object);
+    if (result) {
+        if (auto* folder = dynamic_cast<GKFolder*>(object))
+            folderRoot = folder->getRoot();
+    }
+    return result;
 }
 
 void GKFolderDelCmd::doit()
 {
     GKObjectDelCmd::doit();
-    if (auto* folder = dynamic_cast<GKFolder*>(getObject()))
+    if (wasSkipped())
+        return;
+    if (auto* folder = dynamic_cast<GKFolder*>(getObject()); folder && folderRoot)
         folder->setRoot(nullptr);
 }
 
 void GKFolderDelCmd::undoit()
 {
-    GKObjectDelCmd::undoit();
-    if (auto* folder = dynamic_cast<GKFolder*>(getObject()))
+    if (auto* folder = dynamic_cast<GKFolder*>(getObject()); folder && folderRoot && !wasSkipped())
         folder->setRoot(folderRoot);
+    GKObjectDelCmd::undoit();
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Undoable deletion of a folder of the project tree; the folder gets its root back on undo.
+// Undoable deletion of a folder of the project tree; a root folder gets its owner back on undo.
 
 #include "kernel/commands/GKObjectDelCmd.h"
 #include "kernel/vrxkernel_export.h"
@@ -10,7 +10,7 @@ public:
     GKFolderDelCmd();
     ~GKFolderDelCmd() override;
 
-    /// Binds the folder and remembers its root; false for null or a non-folder.
+    /// Binds the folder and remembers its root.
     bool init(GKObject* object) override;
     using GKObjectDelCmd::init;
     void doit() override;

@@ -5,6 +5,8 @@
 #include "kernel/core/GKModel.h"
 #include "kernel/core/GKSystem.h"
 
+#include <QSet>
+
 GKFolderPlacedNewCmd::GKFolderPlacedNewCmd(
     const QString& type, const QString& folderInternalName, const QString& commandName)
     : typeName(type)
@@ -23,7 +25,18 @@ GKFolderPlacedNewCmd::~GKFolderPlacedNewCmd()
         return;
     delete object;
     if (folderCreated)
-        delete folder;
+        qDeleteAll(madeFolders);
+}
+
+namespace {
+void collectFolders(GKFolder* folder, QSet<GKFolder*>& found)
+{
+    if (!folder || found.contains(folder))
+        return;
+    found.insert(folder);
+    for (GKObject* content : folder->getContents())
+        collectFolders(dynamic_cast<GKFolder*>(content), found);
+}
 }
 
 void GKFolderPlacedNewCmd::applyAdditions(GKObject*) { }
@@ -37,15 +50,23 @@ void GKFolderPlacedNewCmd::doit()
         GKFolder* root = model->getCreateRootFolder();
         folder = root ? root->findFolder(folderName) : nullptr;
         if (!folder && root) {
+            QSet<GKFolder*> existing;
+            collectFolders(root, existing);
             folder = GKSystem::getSystem().createFolder(root, folderName, false, &parentFolder);
             folderCreated = folder != nullptr;
+            for (GKFolder* made = folder; made && !existing.contains(made);
+                 made = dynamic_cast<GKFolder*>(made->getRoot()))
+                madeFolders.prepend(made);
+            if (!madeFolders.isEmpty())
+                parentFolder = dynamic_cast<GKFolder*>(madeFolders.first()->getRoot());
         }
     }
     if (object) {
-        if (folderCreated) {
+        if (folderCreated && !madeFolders.isEmpty()) {
+            for (GKFolder* made : madeFolders)
+                model->getCatalog().add(made);
             if (parentFolder)
-                parentFolder->append(folder);
-            model->getCatalog().add(folder);
+                parentFolder->append(madeFolders.first());
         }
         model->getCatalog().add(object);
     } else {
@@ -66,9 +87,10 @@ void GKFolderPlacedNewCmd::undoit()
     if (folder)
         folder->remove(object);
     model->getCatalog().remove(object);
-    if (folderCreated) {
+    if (folderCreated && !madeFolders.isEmpty()) {
         if (parentFolder)
-            parentFolder->remove(folder);
-        model->getCatalog().remove(folder);
+            parentFolder->remove(madeFolders.first());
+        for (GKFolder* made : madeFolders)
+            model->getCatalog().remove(made);
     }
 }

@@ -6,6 +6,7 @@
 #include "kernel/vrxkernel_export.h"
 
 #include <QString>
+#include <QVector>
 
 class GKFolder;
 class GKObject;
@@ -34,4 +35,7 @@ private:
     GKFolder* parentFolder;
     GKObject* object;
     bool folderCreated;
+    // Every folder the first run made, the outermost first: the system also makes missing parents of the
+    // type's folder, and undo takes them all out again.
+    QVector<GKFolder*> madeFolders;
 };

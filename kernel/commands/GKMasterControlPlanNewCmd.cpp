@@ -1,16 +1,21 @@
 #include "kernel/commands/GKMasterControlPlanNewCmd.h"
 
-#include <QCoreApplication>
+#include "kernel/control/GKMasterControlPlan.h"
 
 GKMasterControlPlanNewCmd::GKMasterControlPlanNewCmd()
-    : GKObjectNewCmd(QStringLiteral("GKMasterControlPlan"), QStringLiteral("GKModel::masterControlPlans"))
+    : GKFolderPlacedNewCmd(QStringLiteral("GKMasterControlPlan"),
+        QStringLiteral("GKModel::masterControlPlans"), tr("New Master Control Plan"))
 {
-    setName(QCoreApplication::translate("GKMasterControlPlanNewCmd", "New Master Control Plan"));
 }
 
 GKMasterControlPlanNewCmd::~GKMasterControlPlanNewCmd() = default;
 
-GKCommand* GKMasterControlPlanNewCmdFactory()
+GKMasterControlPlan* GKMasterControlPlanNewCmd::createdObject() const
+{
+    return dynamic_cast<GKMasterControlPlan*>(getCreatedObject());
+}
+
+GKCommand* GKMasterControlPlanNewCmdFactory(GKModel*, GKType*)
 {
     return new GKMasterControlPlanNewCmd();
 }

@@ -3,13 +3,18 @@
 
 #include "kernel/vrxkernel_export.h"
 
+#include <QVector>
+
 class GKObject;
+class GKObjectConnection;
 
 class VRXKERNEL_EXPORT GKObjectConnectionDelCmd
 {
 public:
     GKObjectConnectionDelCmd();
+    /// Deletes the recorded connections while done: they are out of their owner then.
     virtual ~GKObjectConnectionDelCmd();
+    /// Records the owner's connections to the removed object; true.
     virtual bool init(GKObject* owner, GKObject* removed);
     virtual void doit();
     virtual void undoit();
@@ -22,5 +27,8 @@ public:
 private:
     GKObject* owner;
     GKObject* removed;
+    QVector<GKObjectConnection*> connections;
+    // Each connection's place in its owner's list, so that undo puts it back there.
+    QVector<int> positions;
     bool done;
 };

@@ -219,8 +219,7 @@ const GKTimeDuration& GKControlPlan::getDataValueTimeDuration(
 GKObjectDelCmd* GKControlPlan::getDelCmd()
 {
     auto* command = new GKControlPlanDelCmd();
-    command->init(this);
-    return command;
+    return GKObjectDelCmd::prepare(command, this);
 }
 
 // ---- binary record ----

@@ -81,8 +81,7 @@ GKObject* GKControlPlanSignal::clone() const
 GKObjectDelCmd* GKControlPlanSignal::getDelCmd()
 {
     auto* command = new GKObjectDelCmd();
-    command->init(this);
-    return command;
+    return GKObjectDelCmd::prepare(command, this);
 }
 
 GKObject* GKControlPlanSignalFactory(GKModel*, GKType*)

@@ -221,8 +221,7 @@ const GKTimeDuration& GKMasterControlPlan::getDataValueTimeDuration(
 GKObjectDelCmd* GKMasterControlPlan::getDelCmd()
 {
     auto* command = new GKMasterControlPlanDelCmd();
-    command->init(this);
-    return command;
+    return GKObjectDelCmd::prepare(command, this);
 }
 
 // ---- binary record ----

@@ -11,8 +11,7 @@ GKAuthority::~GKAuthority() = default;
 GKObjectDelCmd* GKAuthority::getDelCmd()
 {
     auto* command = new GKAuthorityDelCmd();
-    command->init(this);
-    return command;
+    return GKObjectDelCmd::prepare(command, this);
 }
 
 GKObject* GKAuthorityFactory(GKModel*, GKType*)

@@ -113,6 +113,21 @@ void GKFolder::append(GKObject* object)
         getModel()->getSignalRouter().activateObjectAdded(announcedContainer(), object);
 }
 
+void GKFolder::insert(int index, GKObject* object)
+{
+    if (!object)
+        return;
+    if (index < 0 || index >= contents.size()) {
+        append(object);
+        return;
+    }
+    contents.insert(index, object);
+    if (auto* folder = dynamic_cast<GKFolder*>(object))
+        folder->setRoot(this);
+    if (getModel())
+        getModel()->getSignalRouter().activateObjectAdded(announcedContainer(), object);
+}
+
 void GKFolder::remove(GKObject* object)
 {
     const int index = contents.indexOf(object);
@@ -167,8 +182,7 @@ void GKFolder::setDeepCopyOnStoreCopyRecursively(bool value)
 GKObjectDelCmd* GKFolder::getDelCmd()
 {
     auto* command = new GKFolderDelCmd();
-    command->init(this);
-    return command;
+    return GKObjectDelCmd::prepare(command, this);
 }
 
 namespace {

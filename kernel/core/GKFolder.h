@@ -52,6 +52,8 @@ public:
     /// The folder of that internal name below this one, else a new one appended here.
     GKFolder* createFolder(const QString& name, const QString& internalName, bool showOnlyContents);
     void append(GKObject* object);
+    /// Puts the object at that position of the contents; out of range appends it.
+    void insert(int index, GKObject* object);
     void remove(GKObject* object);
     /// Empties the contents with announcements; deletes nothing.
     void clear();

@@ -4,6 +4,7 @@
 
 #include "kernel/commands/GKObjectDelCmd.h"
 #include "kernel/commands/GKObjectDelMultipleCmd.h"
+#include "kernel/commands/network/GKNodeDelCmd.h"
 #include "kernel/commands/network/GKTurningDelCmd.h"
 #include "kernel/core/GKCatalog.h"
 #include "kernel/core/GKColumn.h"
@@ -488,6 +489,9 @@ void GKModel::removeInvalidRestoredObjects(GKDataStream& stream)
         // A turning's deletion here leaves its node to the node's own validity.
         if (auto* turningDeletion = dynamic_cast<GKTurningDelCmd*>(command))
             turningDeletion->dontRemoveNode();
+        // Nor does a node's deletion here take the timings of its junctions out of the plans.
+        if (auto* nodeDeletion = dynamic_cast<GKNodeDelCmd*>(command))
+            nodeDeletion->keepControlJunctions();
         if (!deletion)
             deletion = new GKObjectDelMultipleCmd();
         deletion->add(command);

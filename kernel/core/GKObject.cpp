@@ -201,8 +201,7 @@ GKObjectDiagnosis GKObject::getDiagnosis() const
 GKObjectDelCmd* GKObject::getDelCmd()
 {
     auto* command = new GKObjectDelCmd();
-    command->init(this);
-    return command;
+    return GKObjectDelCmd::prepare(command, this);
 }
 
 GKObjectConnectionDelCmd* GKObject::getDelConnectionCmd(GKObject* other)

@@ -136,8 +136,7 @@ GKObjectDelCmd* GKScript::getDelCmd()
         if (GKFolder* root = model->getCreateRootFolder())
             command->setFolder(root->findFolder(QStringLiteral("GKModel::top::scripts")));
     }
-    command->init(this);
-    return command;
+    return GKObjectDelCmd::prepare(command, this);
 }
 
 QString GKScript::readInitFile() const

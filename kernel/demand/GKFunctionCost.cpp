@@ -304,8 +304,7 @@ void GKFunctionCost::postRestore(GKDataStream& stream)
 GKObjectDelCmd* GKFunctionCost::getDelCmd()
 {
     auto* command = new GKFunctionCostDelCmd();
-    command->init(this);
-    return command;
+    return GKObjectDelCmd::prepare(command, this);
 }
 
 void GKFunctionCostInitType(GKModel*, GKType* type)

@@ -449,8 +449,7 @@ void GKVehicle::restore(GKDataStream& stream)
 GKObjectDelCmd* GKVehicle::getDelCmd()
 {
     auto* command = new GKVehicleDelCmd();
-    command->init(this);
-    return command;
+    return GKObjectDelCmd::prepare(command, this);
 }
 
 void GKVehicleInitType(GKModel*, GKType* type)

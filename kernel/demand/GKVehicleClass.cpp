@@ -14,8 +14,7 @@ GKVehicleClass::~GKVehicleClass() = default;
 GKObjectDelCmd* GKVehicleClass::getDelCmd()
 {
     auto* command = new GKVehicleClassDelCmd();
-    command->init(this);
-    return command;
+    return GKObjectDelCmd::prepare(command, this);
 }
 
 QVector<GKVehicle*> GKVehicleClass::getVehiclesInThisClass() const

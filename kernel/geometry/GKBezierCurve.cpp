@@ -256,12 +256,11 @@ GKObjectDelCmd* GKBezierCurve::getDelCmd()
 {
     const unsigned int selectedCount = getNbSelPoints();
     GKObjectDelCmd* command = nullptr;
-    if (selectedCount > 0 && nbPoints() != selectedCount + 1)
+    if (selectedCount > 0 && selectedCount + 1 < nbPoints())
         command = new GKBezierCurveDeleteVertexCmd();
     else
         command = new GKObjectDelCmd();
-    command->init(this);
-    return command;
+    return GKObjectDelCmd::prepare(command, this);
 }
 
 void GKBezierCurve::storeXML(GKTextStream& stream)

@@ -79,8 +79,7 @@ GKBBox GKDPoint::getBBox() const
 GKObjectDelCmd* GKDPoint::getDelCmd()
 {
     auto* command = new GKObjectDelCmd();
-    command->init(this);
-    return command;
+    return GKObjectDelCmd::prepare(command, this);
 }
 
 GKObject* GKDPoint::clone() const

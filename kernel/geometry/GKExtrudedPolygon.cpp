@@ -100,8 +100,7 @@ GKObjectDelCmd* GKExtrudedPolygon::getDelCmd()
         command = new GKPolylineDeleteVertexCmd();
     else
         command = new GKExtrudedPolygonDelCmd();
-    command->init(this);
-    return command;
+    return GKObjectDelCmd::prepare(command, this);
 }
 
 void GKExtrudedPolygon::init()

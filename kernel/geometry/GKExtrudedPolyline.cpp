@@ -118,8 +118,7 @@ GKObjectDelCmd* GKExtrudedPolyline::getDelCmd()
         command = new GKPolylineDeleteVertexCmd();
     else
         command = new GKExtrudedPolylineDelCmd();
-    command->init(this);
-    return command;
+    return GKObjectDelCmd::prepare(command, this);
 }
 
 void GKExtrudedPolyline::init()

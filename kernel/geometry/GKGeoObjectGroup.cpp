@@ -174,8 +174,7 @@ GKObject* GKGeoObjectGroup::clone() const
 GKObjectDelCmd* GKGeoObjectGroup::getDelCmd()
 {
     auto* command = new GKGeoObjectGroupDelCmd();
-    command->init(this);
-    return command;
+    return GKObjectDelCmd::prepare(command, this);
 }
 
 bool GKGeoObjectGroup::checkForValidity(GKDataStream& stream)

@@ -542,8 +542,7 @@ bool GKLayer::getDataValueBool(const GKColumn* column, const GKContext& context)
 GKObjectDelCmd* GKLayer::getDelCmd()
 {
     auto* command = new GKLayerDelCmd();
-    command->init(this);
-    return command;
+    return GKObjectDelCmd::prepare(command, this);
 }
 
 bool GKLayer::canBeModified() const

@@ -125,6 +125,11 @@ public:
     const GKPoint& getScale() const { return scaleFactors; }
     void setScale(const GKPoint& value);
 
+    /// Takes the object out of the object list and returns the one that followed it.
+    virtual GKGeoObject* removeWithPos(GKGeoObject* object);
+    /// Inserts the object in front of `before`, or appends it when `before` is null or absent.
+    virtual void addInPos(GKGeoObject* object, GKGeoObject* before);
+
     static GKColumn* utmZoneAtt;
     static GKColumn* levelAtt;
     static GKColumn* allowEditingAtt;
@@ -133,10 +138,6 @@ protected:
     /// A layer becomes a sub-layer (once), anything else an object.
     virtual void add(GKGeoObject* object);
     virtual bool remove(GKGeoObject* object);
-    /// Takes the object out of the object list and returns the one that followed it.
-    virtual GKGeoObject* removeWithPos(GKGeoObject* object);
-    /// Inserts the object in front of `before`, or appends it when `before` is null or absent.
-    virtual void addInPos(GKGeoObject* object, GKGeoObject* before);
 
     GKGeoModel* getGeoModel() const;
     void announceAdded(GKGeoObject* object, GKGeoObject* before);

@@ -174,8 +174,7 @@ GKObjectDelCmd* GKPolygon::getDelCmd()
         command = new GKPolylineDeleteVertexCmd();
     else
         command = new GKObjectDelCmd();
-    command->init(this);
-    return command;
+    return GKObjectDelCmd::prepare(command, this);
 }
 
 GKGeoObjectCutCmd* GKPolygon::getCutCmd(const GKPoint& a, const GKPoint& b, bool flag)

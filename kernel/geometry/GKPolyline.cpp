@@ -305,8 +305,7 @@ GKObjectDelCmd* GKPolyline::getDelCmd()
         command = new GKPolylineDeleteVertexCmd();
     else
         command = new GKObjectDelCmd();
-    command->init(this);
-    return command;
+    return GKObjectDelCmd::prepare(command, this);
 }
 
 void GKPolyline::translate(const GKPoint& offset)

@@ -107,8 +107,7 @@ void GKDetector::setDataValue(const GKColumn* column, const QVariant& value)
 GKObjectDelCmd* GKDetector::getDelCmd()
 {
     auto* command = new GKDetectorDelCmd();
-    command->init(this);
-    return command;
+    return GKObjectDelCmd::prepare(command, this);
 }
 
 void GKDetectorInitType(GKModel* model, GKType* type)

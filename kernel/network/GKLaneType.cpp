@@ -108,8 +108,7 @@ bool GKLaneType::canUseVehicle(const GKVehicle* vehicle) const
 GKObjectDelCmd* GKLaneType::getDelCmd()
 {
     auto* command = new GKLaneTypeDelCmd();
-    command->init(this);
-    return command;
+    return GKObjectDelCmd::prepare(command, this);
 }
 
 void GKLaneType::store(GKDataStream& stream)

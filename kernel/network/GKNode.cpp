@@ -385,8 +385,7 @@ GKObjectDelCmd* GKNode::getDelCmd()
             return nullptr;
     }
     auto* command = new GKNodeDelCmd();
-    command->init(this);
-    return command;
+    return GKObjectDelCmd::prepare(command, this);
 }
 
 // ---- give-way relations ----

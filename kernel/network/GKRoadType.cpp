@@ -341,8 +341,7 @@ GKObjectDelCmd* GKRoadType::getDelCmd()
     if (!type || owner->getCatalog().size(type) < 2)
         return nullptr;
     auto* command = new GKRoadTypeDelCmd();
-    command->init(this);
-    return command;
+    return GKObjectDelCmd::prepare(command, this);
 }
 
 void GKRoadType::restore(GKDataStream& stream)

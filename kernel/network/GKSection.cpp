@@ -1,6 +1,8 @@
 #include "kernel/network/GKSection.h"
 
+#include "kernel/commands/GKBezierCurveDeleteVertexCmd.h"
 #include "kernel/commands/GKObjectDelCmd.h"
+#include "kernel/commands/network/GKSectionDelCmd.h"
 #include "kernel/core/GKCatalog.h"
 #include "kernel/core/GKColumn.h"
 #include "kernel/core/GKCommandReport.h"
@@ -877,4 +879,12 @@ void GKSectionInitType(GKModel* model, GKType* type)
 GKObject* GKSectionFactory(GKModel*, GKType*)
 {
     return new GKSection();
+}
+
+GKObjectDelCmd* GKSection::getDelCmd()
+{
+    const unsigned int selectedCount = getNbSelPoints();
+    if (selectedCount > 0 && selectedCount + 1 < nbPoints())
+        return GKObjectDelCmd::prepare(new GKBezierCurveDeleteVertexCmd(), this);
+    return GKObjectDelCmd::prepare(new GKSectionDelCmd(), this);
 }

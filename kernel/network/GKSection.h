@@ -65,6 +65,9 @@ public:
     void restoreXML(GKTextStream& stream, QDomNode& node) override;
     /// A change of selection also unselects every solid line.
     void selected(bool value) override;
+    /// A vertex deletion while some but not all but one of its vertices are selected, else the deletion of the
+    /// section with its end nodes or turnings.
+    GKObjectDelCmd* getDelCmd() override;
 
     // Point edits; the detailed speeds follow the Bézier segments they are indexed by.
     void join(GKPolyline* other, bool otherFirst) override;

@@ -222,8 +222,7 @@ QPair<GKPoints, int> GKSectionObject::getHullAtSide(int side, float extra) const
 GKObjectDelCmd* GKSectionObject::getDelCmd()
 {
     auto* command = new GKSectionObjectDelCmd();
-    command->init(this);
-    return command;
+    return GKObjectDelCmd::prepare(command, this);
 }
 
 // ---- attribute values ----

@@ -204,12 +204,11 @@ GKObjectDelCmd* GKTurning::getDelCmd()
 {
     const unsigned int selectedCount = getNbSelPoints();
     GKObjectDelCmd* command = nullptr;
-    if (selectedCount > 0 && selectedCount != nbPoints() - 1)
+    if (selectedCount > 0 && selectedCount + 1 < nbPoints())
         command = new GKBezierCurveDeleteVertexCmd();
     else
         command = new GKTurningDelCmd();
-    command->init(this);
-    return command;
+    return GKObjectDelCmd::prepare(command, this);
 }
 
 // ---- attribute values ----

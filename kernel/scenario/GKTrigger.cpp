@@ -206,8 +206,7 @@ void GKTrigger::restore(GKDataStream& stream)
 GKObjectDelCmd* GKTrigger::getDelCmd()
 {
     auto* command = new GKTriggerDelCmd();
-    command->init(this);
-    return command;
+    return GKObjectDelCmd::prepare(command, this);
 }
 
 void GKTriggerInitType(GKModel*, GKType*)

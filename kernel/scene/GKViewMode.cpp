@@ -166,8 +166,7 @@ void GKViewMode::removeAllStyles()
 GKObjectDelCmd* GKViewMode::getDelCmd()
 {
     auto* command = new GKViewModeDelCmd();
-    command->init(this);
-    return command;
+    return GKObjectDelCmd::prepare(command, this);
 }
 
 void GKViewMode::postRestore(GKDataStream& stream)

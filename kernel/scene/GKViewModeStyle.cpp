@@ -328,8 +328,7 @@ GKSizeUnits GKViewModeStyle::getUnits() const
 GKObjectDelCmd* GKViewModeStyle::getDelCmd()
 {
     auto* command = new GKViewModeStyleDelCmd();
-    command->init(this);
-    return command;
+    return GKObjectDelCmd::prepare(command, this);
 }
 
 void GKViewModeStyle::removeAllRanges()

@@ -453,7 +453,7 @@ TEST_F(GKControlPlanTest, PlanChangeNamesItsPlan)
 
 TEST_F(GKControlPlanTest, NewAndDeleteCommandsFileThePlan)
 {
-    auto* command = dynamic_cast<GKControlPlanNewCmd*>(GKControlPlanNewCmdFactory());
+    auto* command = dynamic_cast<GKControlPlanNewCmd*>(GKControlPlanNewCmdFactory(model, nullptr));
     ASSERT_NE(command, nullptr);
     EXPECT_EQ(command->getName(), QStringLiteral("New Control Plan"));
     model->getCommander().addCommand(command);

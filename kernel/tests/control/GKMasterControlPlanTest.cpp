@@ -258,11 +258,11 @@ TEST_F(GKMasterControlPlanTest, TruncatedRecordEndsTheRead)
 
 TEST_F(GKMasterControlPlanTest, NewAndDeleteCommands)
 {
-    GKCommand* command = GKMasterControlPlanNewCmdFactory();
+    GKCommand* command = GKMasterControlPlanNewCmdFactory(model, nullptr);
     auto* creation = dynamic_cast<GKMasterControlPlanNewCmd*>(command);
     ASSERT_NE(creation, nullptr);
     model->getCommander().addCommand(command);
-    auto* created = dynamic_cast<GKMasterControlPlan*>(creation->getObject());
+    auto* created = dynamic_cast<GKMasterControlPlan*>(creation->createdObject());
     ASSERT_NE(created, nullptr);
     GKFolder* folder = model->getRootFolder()->findFolder("GKModel::masterControlPlans");
     ASSERT_NE(folder, nullptr);

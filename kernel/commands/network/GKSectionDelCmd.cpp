@@ -1,0 +1,99 @@
+#include "kernel/commands/network/GKSectionDelCmd.h"
+
+#include "kernel/commands/network/GKNodeDelCmd.h"
+#include "kernel/commands/network/GKTurningDelCmd.h"
+#include "kernel/network/GKNode.h"
+#include "kernel/network/GKSection.h"
+#include "kernel/network/GKTurning.h"
+
+GKSectionDelCmd::GKSectionDelCmd()
+    : originNodeDeletion(nullptr)
+    , destinationNodeDeletion(nullptr)
+{
+}
+
+GKSectionDelCmd::~GKSectionDelCmd()
+{
+    delete originNodeDeletion;
+    delete destinationNodeDeletion;
+    qDeleteAll(turningDeletions);
+}
+
+namespace {
+// The node goes whole when only the section's turnings use it; else just those turnings go. The deletions are
+// made here, never through getDelCmd, which hands out nothing or a vertex deletion for selected parts.
+GKObjectDelCmd* endDeletion(
+    GKSection* section, GKNode* node, bool intoSection, QVector<GKObjectDelCmd*>& turningDeletions)
+{
+    if (!node)
+        return nullptr;
+    if (node->neededSection(section))
+        return GKObjectDelCmd::prepare(new GKNodeDelCmd(), node);
+    const QVector<GKTurning*> turnings
+        = intoSection ? node->getToTurnings(section) : node->getFromTurnings(section);
+    for (GKTurning* turning : turnings) {
+        auto* deletion = new GKTurningDelCmd();
+        deletion->setKeepNodeSelectedOnDelete(false);
+        if (GKObjectDelCmd* prepared = GKObjectDelCmd::prepare(deletion, turning))
+            turningDeletions.append(prepared);
+    }
+    return nullptr;
+}
+} // namespace
+
+bool GKSectionDelCmd::init(GKObject* object)
+{
+    const bool result = GKObjectDelCmd::init(object);
+    auto* section = dynamic_cast<GKSection*>(object);
+    if (!section)
+        return false;
+    originNodeDeletion = endDeletion(section, section->getOrigin(), true, turningDeletions);
+    // A section that leaves and enters the same node: that node is handled once.
+    if (section->getDestination() != section->getOrigin())
+        destinationNodeDeletion = endDeletion(section, section->getDestination(), false, turningDeletions);
+    return result;
+}
+
+void GKSectionDelCmd::doit()
+{
+    if (objectStillInModel()) {
+        if (originNodeDeletion)
+            originNodeDeletion->doit();
+        if (destinationNodeDeletion)
+            destinationNodeDeletion->doit();
+        for (GKObjectDelCmd* deletion : turningDeletions)
+            deletion->doit();
+    }
+    GKObjectDelCmd::doit();
+}
+
+void GKSectionDelCmd::undoit()
+{
+    GKObjectDelCmd::undoit();
+    if (wasSkipped())
+        return;
+    for (int i = turningDeletions.size() - 1; i >= 0; --i)
+        turningDeletions.at(i)->undoit();
+    if (destinationNodeDeletion)
+        destinationNodeDeletion->undoit();
+    if (originNodeDeletion)
+        originNodeDeletion->undoit();
+}
+
+void GKSectionDelCmd::setDone(bool value)
+{
+    GKObjectDelCmd::setDone(value);
+    if (originNodeDeletion)
+        originNodeDeletion->setDone(value);
+    if (destinationNodeDeletion)
+        destinationNodeDeletion->setDone(value);
+    for (GKObjectDelCmd* deletion : turningDeletions)
+        deletion->setDone(value);
+}
+
+void GKSectionDelCmd::discardConnectionCommands()
+{
+    originNodeDeletion = nullptr;
+    destinationNodeDeletion = nullptr;
+    turningDeletions.clear();
+}

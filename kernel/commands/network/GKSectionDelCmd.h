@@ -1,0 +1,31 @@
+#pragma once
+// Undoable deletion of a road section with its end nodes, or its turnings where the nodes serve other
+// sections too.
+
+#include "kernel/commands/GKObjectDelCmd.h"
+#include "kernel/vrxkernel_export.h"
+
+#include <QVector>
+
+class VRXKERNEL_EXPORT GKSectionDelCmd : public GKObjectDelCmd
+{
+public:
+    GKSectionDelCmd();
+    ~GKSectionDelCmd() override;
+
+    bool init(GKObject* object) override;
+    using GKObjectDelCmd::init;
+    void doit() override;
+    void undoit() override;
+    /// The node and turning deletions own what they took while the section deletion is done.
+    void setDone(bool value) override;
+
+    /// Forgets the node and turning deletions without running or deleting them, for a caller that re-links
+    /// the section's nodes itself.
+    void discardConnectionCommands();
+
+private:
+    GKObjectDelCmd* originNodeDeletion;
+    GKObjectDelCmd* destinationNodeDeletion;
+    QVector<GKObjectDelCmd*> turningDeletions;
+};
