@@ -1,33 +1,242 @@
 #pragma once
-// The OpenGL 2D network view (least form: its zoom and rotation and the base view's operations;
-// drawing, picking and navigation come with the 2D view itself).
+// The 2D network view: shows one model's layers through OpenGL or through a painter on an
+// off-screen pixmap, maps between world metres and pixels, and runs the drawing pass.
 
+#include "gui/view2d/G2DViewTransform.h"
 #include "gui/views/GView.h"
 #include "gui/vrxgui_export.h"
+
+#include <QBrush>
+#include <QHash>
+#include <QLinkedList>
+#include <QMap>
+#include <QMutex>
+#include <QPen>
+#include <QPointF>
+#include <QThread>
+#include <QTimer>
+#include <QVector>
+
+class G2DDrawer;
+class G2DUpdateGeometryContext;
+class G2DView;
+class G2DViewLayer;
+class G2DViewWindow;
+class GKPoints;
+class QPainter;
+class QPixmap;
+class QPrinter;
+
+/// Prepares every count-th drawer of a model for a view, starting at its index.
+class VRXGUI_EXPORT G2DViewThread : public QThread
+{
+public:
+    explicit G2DViewThread(G2DView* view);
+    void setWork(const QMap<GKGeoObject*, G2DDrawer*>* drawers, const G2DUpdateGeometryContext* context,
+        unsigned int index, unsigned int count);
+
+protected:
+    void run() override;
+
+private:
+    G2DView* view;
+    const QMap<GKGeoObject*, G2DDrawer*>* drawers;
+    const G2DUpdateGeometryContext* context;
+    unsigned int index;
+    unsigned int count;
+};
 
 class VRXGUI_EXPORT G2DView : public GView
 {
     Q_OBJECT
 public:
-    explicit G2DView(QWidget* parent = nullptr);
+    typedef G2DViewTransform::eDPIToUse eDPIToUse;
+    /// 0 draws for the screen and snapshots; 1 for printing (nothing culled, no logo).
+    enum G2DViewDrawMode { eScreenDraw = 0, ePrintDraw = 1 };
+    typedef QMap<unsigned int, QVector<G2DViewLayer*>> LayerMap;
+
+    static const unsigned int gcMinZoomLevel;
+    static const unsigned int gcMaxZoomLevel;
+    static unsigned int gcSimpleDrawZoomFactor;
+    static unsigned int qualitySetting;
+    static unsigned int nbthreadsGUI;
+    static bool showToolTip;
+
+    G2DView(QWidget* parent = nullptr, const QString& caption = QString(), QGLWidget* shared = nullptr);
     ~G2DView() override;
 
+    // GView
     QString getClassName() const override;
+    QString store() override;
+    void restore(QDomNode& node) override;
+    void invalidate() override;
+    void showProgressOnNextDraw() override;
+    void selectAll() override;
+    void inverseSelection() override;
+    void setGui(GGui* gui, GKModel* model, GToolBar* toolBar) override;
+    void objectRemoved(GKLayer* layer, GKGeoObject* object) override;
+    void allObjectsRemoved(GKModel* model, GKType* type, bool subTypes) override;
+    void panToObject(const GKGeoObject* object) override;
     QWidget* getWidget() override;
-    /// Sets the time context and tells the listeners.
     void setTimeContext(const GKContext& context) override;
-    /// The world point at a widget point: the widget's lower left corner is the origin, one pixel is
-    /// the zoom in world units.
+    void setMode(GKViewMode* mode) override;
+    void setFilter(GKProblemNet* filter) override;
+    GDrawerHit* findClicked(const QPointF& point, GKHitModifier modifier) override;
+    QVector<GDrawerHit*> multiFindClicked(const QPointF& point, GKHitModifier modifier) override;
+    void preferencesChanged() override;
     GKPoint screen2World(const QPointF& point) override;
-    /// The 2D view keeps its general translation.
-    void worldResized() override;
+    bool saveSnapshot(QPixmap& pixmap, GKBBox area, bool withLogo) override;
+    /// The stored "view" element of a view centred on the point at the zoom and time.
+    static QString storeText(const GKPoint& centre, double zoom, const GKContext& time);
 
-    /// World units per pixel.
-    double getZoom() const { return zoom; }
-    /// Radians; 0 when the view is not turned.
-    double getRotationAngle() const { return rotationAngle; }
+    // ---- coordinates and zoom ----
+    double unit2Pixel(double value, eDPIToUse which, bool round) const;
+    double pixel2Unit(double pixels, eDPIToUse which) const;
+    QPointF world2Screen(const GKPoint& point) const;
+    GKPoint screenOrthoProjection(const QPointF& point) const;
+    void zoom(double z, const GKPoint& fixed, bool invalidate);
+    void zoom(double z, bool invalidate);
+    void zoom(const GKBBox& box);
+    void pan(const GKPoint& centre, bool invalidate);
+    void wholeArea(const GKBBox& box);
+    void wholeWorld();
+    void centerWorld();
+    GKBBox minBBox() const;
+    void centerLayer(GKLayer* layer);
+    void setWorld(const GKBBox& box) { world = box; }
+    const GKBBox& getWorld() const { return world; }
+    const GKBBox& getViewArea() const { return transform.getViewArea(); }
+    GKBBox getClippingViewArea() const { return clippingViewArea; }
+    double getZoom() const { return transform.getZoom(); }
+    double getRotationAngle() const { return transform.getRotationAngle(); }
+    int getScreenWidth() const { return transform.getScreenWidth(); }
+    int getScreenHeight() const { return transform.getScreenHeight(); }
+    const G2DViewTransform& getTransform() const { return transform; }
+    void setMasterView(bool value);
+    bool isMasterView() const { return masterView; }
+    bool usingOpenGL() const { return openGL; }
+    void setUseOpenGL(bool value);
+    const QString& getOriginalCaption() const { return caption; }
+    bool inPreview() const { return preview; }
+    void updateWindow() { }
+
+    // ---- layers ----
+    const LayerMap& getLayers() const { return layers; }
+    G2DViewLayer* findLayer(GKLayer* layer, bool recursive);
+    /// Creates the drawer of a layer under the parent drawer (top level without one) and fills it.
+    void setModel(GKLayer* layer, G2DViewLayer* parent);
+    /// Finds or creates the object's drawer and files it by its role under the layer drawer.
+    void objectInserted(GKLayer* layer, GKGeoObject* object, GKGeoObject* before, G2DViewLayer* layerDrawer);
+
+    // ---- drawing pass ----
+    void refresh();
+    void invalidateAllGeometry();
+    G2DUpdateGeometryContext getUpdateContext(G2DViewDrawMode mode) const;
+    void prepareDraw(const G2DUpdateGeometryContext& context);
+    void prepareDrawDrawer(const G2DUpdateGeometryContext& context, GKGeoObject* object, G2DDrawer* drawer);
+    /// Whether objects of the type are shown, asked of the main window once per type and pass.
+    bool willBeVisible(GKType* type);
+    /// Runs one drawing pass into the current painter or OpenGL context (benchmarks and snapshots).
+    void drawFrame(G2DViewDrawMode mode) { drawIt(mode); }
+    /// Painter-mode frame of the whole view area into an image (what the screen would show).
+    QImage renderImage();
+
+    // ---- pens, brushes and primitives ----
+    QPainter* getPainter() const { return painter; }
+    void setPen(Qt::PenStyle style);
+    void setPen(const QColor& color);
+    void setPen(const QPen& pen);
+    void setBrush(Qt::BrushStyle style);
+    void setBrush(const QColor& color);
+    void setBrush(const QBrush& brush);
+    QPen getPen() const;
+    QBrush getBrush() const;
+    void setAntialiasing(bool on);
+    double calculatePenSizeFromPixels(double pixels) const;
+    double calculatePenSizeFromMeters(double metres) const;
+    void drawLine(double x1, double y1, double x2, double y2);
+    void drawLine(const GKPoint& a, const GKPoint& b);
+    void drawPolyline(const GKPoints& points, int start, int count, bool translate);
+    void drawPolygon(const GKPoints& points, int count, bool translate);
+    void drawBBox(const GKBBox& box, bool translate);
+    void drawPoint(const GKPoint& point);
+    void drawSelPoint(const GKPoint& point, double size);
+    void drawCircle(const GKPoint& centre, double radius, bool translate);
+    /// Text at a world point; a size of 0 or less draws 14 pixels high.
+    void drawText(const GKPoint& point, const QString& text, double size);
+    /// An overlay image in widget pixels (OpenGL mode).
+    void drawGLImage(const QImage* image, int x, int y);
+    /// OpenGL state of a pen and a brush; false for no pen and no brush.
+    bool setGLPen(const QPen& pen);
+    bool setGLBrush(const QBrush& brush);
+
+signals:
+    void mouseClickOnView(GView* view, QMouseEvent* event);
+    void updateScrollers();
+    void zoomChanged(G2DView* view, double zoom);
+    void modeChanged(GView* view);
+
+public slots:
+    void objectInserted(GKLayer* layer, GKGeoObject* object, GKGeoObject* before);
+    void objectMovedToNewLayer(GKLayer* from, GKLayer* to, GKGeoObject* object);
+    void objectLevelChanged(GKLayer* layer, uint oldLevel, uint newLevel);
+    void layerInserted(GKLayer* layer);
+    void layerRemoved(GKLayer* layer);
+    void worldResized() override;
+    void valueChangedHBar(int value);
+    void valueChangedVBar(int value);
+
+protected:
+    void moveViewArea(double x, double y, bool invalidate);
+    void drawIt(G2DViewDrawMode mode);
+    void resetVisibilityByType();
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void initializeGL() override;
+    void resizeGL(int width, int height) override;
+    void paintGL() override;
+    void wheelEvent(QWheelEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void myPaintGL();
 
 private:
-    double zoom;
-    double rotationAngle;
+    void setupDevice(const QPaintDevice* device);
+    void resizePixmap(int width, int height);
+    void applyPreferences();
+    void afterZoom();
+    /// The vertex path of the OpenGL primitives over n scratch points.
+    void drawScratch(unsigned int primitive, int n, bool fill);
+    /// Forgets the cached lookups of the drawer and every layer drawer beneath it.
+    void forgetLayerLookups(G2DViewLayer* drawer);
+    void setPainterMatrix(QPainter& target, bool replace);
+
+    G2DViewWindow* window;
+    LayerMap layers;
+    bool masterView;
+    bool openGL;
+    QPainter* painter;
+    // The current pen and brush: in painter mode they are also the painter's.
+    QPen currentPen;
+    QBrush currentBrush;
+    QLinkedList<G2DDrawer*> backgroundDrawers;
+    QLinkedList<G2DDrawer*> foregroundDrawers;
+    QHash<GKLayer*, G2DViewLayer*> layerLookup;
+    GKLayer* lastLayer;
+    G2DViewLayer* lastLayerDrawer;
+    GKBBox world;
+    G2DViewTransform transform;
+    GKBBox clippingViewArea;
+    int deviceHeight;
+    G2DViewDrawMode drawMode;
+    bool settingUp;
+    QVector<QPointF> scratchPoints;
+    bool frameValid;
+    QPixmap* pixmap;
+    QVector<int> visibilityByType;
+    QString caption;
+    bool drawing;
+    bool preview;
+    QVector<G2DViewThread*> threads;
+    QMutex workerLock;
+    QTimer resizeTimer;
 };

@@ -97,6 +97,7 @@ public:
     GKGeoModel* getGeoModel() const;
     GGui* getGui() const { return gui; }
     GKModel* getModel() const { return model; }
+    GToolBar* getToolBar() const { return toolBar; }
     GKViewMode* getMode() const { return mode; }
     GKViewMode* getMarkMode() const { return markMode; }
     GKProblemNet* getFilter() const { return filter; }

@@ -327,8 +327,9 @@ TEST_F(GViewGLTest, OriginMovesOnlyForAWorldCentreMoreThanAMillionAway)
     EXPECT_EQ(view->getGeneralTranslation(), GKPoint());
 
     model->getGeoModel().remove(layer, near);
-    line(1000000.0, 1000001.0);
+    // The 2D view follows the geo model's resizing: adding the line already moves the origin.
     const unsigned int tick = near->getTick();
+    line(1000000.0, 1000001.0);
     view->GView::worldResized();
     EXPECT_DOUBLE_EQ(view->getGeneralTranslation().x, 1000000.5);
     EXPECT_GT(near->getTick(), tick);

@@ -1,0 +1,177 @@
+#include "app/sample/SampleProject.h"
+
+#include "gui/mainwindow/GGui.h"
+#include "gui/plugin/GGuiPlugin.h"
+#include "gui/view2d/G2DView.h"
+#include "gui/view2d/G2DViewWindow.h"
+#include "kernel/core/GKColumn.h"
+#include "kernel/core/GKModel.h"
+#include "kernel/core/GKSystem.h"
+#include "kernel/geometry/GKGeoModel.h"
+#include "kernel/geometry/GKLayer.h"
+#include "kernel/geometry/GKPoints.h"
+#include "kernel/geometry/GKPolygon.h"
+#include "kernel/geometry/GKPolyline.h"
+#include "kernel/network/GKNode.h"
+#include "kernel/network/GKSection.h"
+#include "kernel/network/GKTurning.h"
+#include "kernel/storage/GKModelStorer.h"
+
+#include <QColor>
+#include <QDateTime>
+
+namespace {
+// Arms of the crossroads: length and lanes of the inbound and outbound sections.
+constexpr double armLength = 180.0;
+constexpr double junctionHalfSize = 15.0;
+constexpr double carriageOffset = 5.0;
+
+template <typename T> T* create(GKModel* model, const char* type)
+{
+    return dynamic_cast<T*>(model->newObject(QString::fromLatin1(type)));
+}
+
+GKPoints points(std::initializer_list<GKPoint> list)
+{
+    GKPoints result;
+    for (const GKPoint& point : list)
+        result.append(point);
+    return result;
+}
+
+GKSection* section(
+    GKModel* model, GKLayer* layer, const QString& name, const GKPoint& from, const GKPoint& to, int lanes)
+{
+    auto* made = create<GKSection>(model, "GKSection");
+    if (!made)
+        return nullptr;
+    made->setName(name);
+    made->setFromPoints(points({ from, to }), GKBezierCurve::eSegment);
+    made->setDataValue(model->getColumn(QStringLiteral("GKSection::nblanesAtt")), lanes);
+    made->setLaneWidth(3.5f);
+    model->getGeoModel().add(layer, made);
+    return made;
+}
+
+GKLayer* layer(GKModel* model, const QString& name, const QString& internalName, unsigned int level)
+{
+    GKGeoModel& geo = model->getGeoModel();
+    GKLayer* found = internalName.isEmpty() ? nullptr : geo.findLayer(internalName);
+    if (!found) {
+        found = create<GKLayer>(model, "GKLayer");
+        if (!found)
+            return nullptr;
+        found->setInternalName(internalName);
+        geo.add(nullptr, found);
+    }
+    found->setName(name);
+    found->setLevel(level);
+    return found;
+}
+} // namespace
+
+void buildSampleNetwork(GKModel* model)
+{
+    GKLayer* network = layer(model, QObject::tr("Network"), QStringLiteral("Default_VEMORA"), 100);
+    GKLayer* background = layer(model, QObject::tr("Background"), QStringLiteral("Background"), 50);
+    model->getGeoModel().setActiveLayer(network);
+
+    // Each arm: an inbound section toward the junction and an outbound one away from it, side by side.
+    struct Arm
+    {
+        const char* name;
+        double dx;
+        double dy;
+        int lanes;
+    };
+    const Arm arms[]
+        = { { "East", 1, 0, 3 }, { "North", 0, 1, 2 }, { "West", -1, 0, 3 }, { "South", 0, -1, 2 } };
+    QVector<GKSection*> inbound;
+    QVector<GKSection*> outbound;
+    for (const Arm& arm : arms) {
+        // The right-hand side of a traveller heading into the junction.
+        const double sx = arm.dy * carriageOffset;
+        const double sy = -arm.dx * carriageOffset;
+        const GKPoint far(
+            arm.dx * (junctionHalfSize + armLength), arm.dy * (junctionHalfSize + armLength), 0);
+        const GKPoint near(arm.dx * junctionHalfSize, arm.dy * junctionHalfSize, 0);
+        inbound.append(section(model, network, QStringLiteral("%1 in").arg(QLatin1String(arm.name)),
+            GKPoint(far.x - sx, far.y - sy, 0), GKPoint(near.x - sx, near.y - sy, 0), arm.lanes));
+        outbound.append(section(model, network, QStringLiteral("%1 out").arg(QLatin1String(arm.name)),
+            GKPoint(near.x + sx, near.y + sy, 0), GKPoint(far.x + sx, far.y + sy, 0), arm.lanes));
+    }
+
+    auto* node = create<GKNode>(model, "GKNode");
+    if (node) {
+        node->setName(QStringLiteral("Crossroads"));
+        model->getGeoModel().add(network, node);
+        for (int from = 0; from < inbound.size(); ++from) {
+            for (int to = 0; to < outbound.size(); ++to) {
+                if (from == to || !inbound[from] || !outbound[to])
+                    continue;
+                auto* turning = create<GKTurning>(model, "GKTurning");
+                if (!turning)
+                    continue;
+                turning->setOriginLanes(0, inbound[from]->getNbLanes() - 1);
+                turning->setDestinationLanes(0, outbound[to]->getNbLanes() - 1);
+                turning->setConnection(inbound[from], outbound[to]);
+                node->addTurning(turning, true);
+            }
+        }
+    }
+
+    if (auto* park = create<GKPolygon>(model, "GKPolygon")) {
+        park->setName(QStringLiteral("Park"));
+        park->setPoints(
+            points({ GKPoint(40, 40, 0), GKPoint(150, 40, 0), GKPoint(150, 140, 0), GKPoint(40, 140, 0) }));
+        park->setPenColor(QColor(40, 110, 40));
+        park->setBrushColor(QColor(150, 210, 140));
+        park->setBrushStyle(Qt::SolidPattern);
+        model->getGeoModel().add(network, park);
+    }
+    if (auto* river = create<GKPolyline>(model, "GKPolyline")) {
+        river->setName(QStringLiteral("River"));
+        river->setPoints(points({ GKPoint(-200, 120, 0), GKPoint(-90, 170, 0), GKPoint(20, 175, 0),
+            GKPoint(120, 210, 0), GKPoint(200, 190, 0) }));
+        river->setPenColor(QColor(40, 90, 200));
+        river->setPenSize(3);
+        model->getGeoModel().add(background, river);
+    }
+}
+
+bool writeSampleProject(const QString& fileName, QString* error)
+{
+    auto* model = dynamic_cast<GKModel*>(GKSystem::newObject(QStringLiteral("GKModel"), nullptr, -1, true));
+    if (!model) {
+        if (error)
+            *error = QStringLiteral("the kernel made no model");
+        return false;
+    }
+    model->initNewModel();
+    buildSampleNetwork(model);
+    model->getGeoModel().recalculateWorld(GKPoint(10, 10, 0));
+
+    // One 2D view fitted to the network, stored as the windows store themselves.
+    const GKBBox box = model->getGeoModel().getBBox();
+    G2DViewTransform fit;
+    fit.setScreenSize(900, 640);
+    const double zoom = fit.zoomToFit(box) * 1.1;
+    const QDateTime now = QDateTime::currentDateTime();
+    GKContext time;
+    time.setTime(now, now, now, 0);
+    G2DViewWindow::StoredState window;
+    window.place = QRect(0, 0, 900, 640);
+    const QString state = GGui::composeState(
+        { G2DViewWindow::storeText(window, G2DView::storeText(box.center(), zoom, time)) }, QString(),
+        QString(), true, true, true);
+
+    GGuiPlugin plugin;
+    GKModelStorer storer;
+    storer.setModel(model, { { QStringLiteral("GGuiPlugin"), plugin.store(model) } });
+    const bool written = storer.store(fileName, false, state);
+    if (!written && error)
+        *error = QStringLiteral("the project could not be written");
+    model->destroy(nullptr);
+    delete model;
+    return written;
+}
