@@ -37,7 +37,7 @@ for target in "${targets[@]}"; do
   "$program" -max_total_time="$seconds" -rss_limit_mb=2048 -malloc_limit_mb=512 -timeout=10 -detect_leaks=0 \
     -dict="$source_dir/fuzz/dict/$target.dict" -artifact_prefix="$findings/" -print_final_stats=1 \
     ${FUZZ_FLAGS:-} "${inputs[@]}" 2>&1 | tee "$build/fuzz-$target.log" \
-    | grep -E '^(#[0-9]+ +(INITED|DONE)|==[0-9]+==ERROR|SUMMARY|stat::|artifact_prefix|Test unit written)' 
+    | grep -E '^(#[0-9]+[[:space:]]+(INITED|DONE)|==[0-9]+==ERROR|SUMMARY|stat::|artifact_prefix|Test unit written)' 
   status=${PIPESTATUS[0]}
   if [ "$status" -ne 0 ]; then
     failed+=("$target")
