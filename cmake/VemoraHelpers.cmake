@@ -38,6 +38,18 @@ endif()
 
 set(VEMORA_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 
+# Sanitizer flags of every compiled target: ASan and UBSan for VEMORA_SANITIZE, and the fuzzer's coverage
+# for VEMORA_FUZZ. Undefined behaviour stops the program, so that a test or a fuzz run cannot pass over it.
+set(VEMORA_SANITIZER_FLAGS "")
+if(VEMORA_SANITIZE OR VEMORA_FUZZ)
+  set(VEMORA_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined
+      -fno-omit-frame-pointer)
+endif()
+set(VEMORA_FUZZ_COMPILE_FLAGS "")
+if(VEMORA_FUZZ)
+  set(VEMORA_FUZZ_COMPILE_FLAGS -fsanitize=fuzzer-no-link)
+endif()
+
 # Qt headers precompiled once and reused by every target that asks for them.
 set(VEMORA_PCH_HEADERS
   <QtCore/QObject> <QtCore/QString> <QtCore/QStringList> <QtCore/QVector> <QtCore/QList>
@@ -62,7 +74,8 @@ function(_vemora_pch_target kind out)
   if(NOT TARGET ${pch})
     add_library(${pch} STATIC ${CMAKE_SOURCE_DIR}/cmake/pch.cpp)
     target_link_libraries(${pch} PUBLIC Qt5::Core)
-    target_compile_options(${pch} PRIVATE ${VEMORA_WARNINGS} ${options})
+    target_compile_options(${pch} PRIVATE ${VEMORA_WARNINGS} ${options} ${VEMORA_SANITIZER_FLAGS}
+      ${VEMORA_FUZZ_COMPILE_FLAGS})
     set_target_properties(${pch} PROPERTIES AUTOMOC OFF)
     target_precompile_headers(${pch} PRIVATE ${VEMORA_PCH_HEADERS})
   endif()
@@ -75,7 +88,9 @@ function(_vemora_common target)
   if(NOT C_PCH)
     set(C_PCH qt)
   endif()
-  target_compile_options(${target} PRIVATE ${VEMORA_WARNINGS})
+  target_compile_options(${target} PRIVATE ${VEMORA_WARNINGS} ${VEMORA_SANITIZER_FLAGS}
+    ${VEMORA_FUZZ_COMPILE_FLAGS})
+  target_link_options(${target} PRIVATE ${VEMORA_SANITIZER_FLAGS})
   if(C_PCH STREQUAL "test")
     target_compile_options(${target} PRIVATE ${VEMORA_TEST_COMPILE_OPTIONS})
   endif()

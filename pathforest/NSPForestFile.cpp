@@ -11,6 +11,7 @@
 #include <QtCore/QDebug>
 #include <QtCore/QFile>
 #include <QtCore/QMutexLocker>
+#include <QtCore/QSet>
 
 #include <memory>
 #include <vector>
@@ -331,8 +332,17 @@ void NSPForest::restore(QDataStream& stream)
     });
     if (!NSPStreamIO::ok(stream))
         return;
-    for (auto& path : readPaths)
-        path.release();
+    // A damaged file may repeat a destination: the later entry replaces the earlier, whose paths go.
+    QSet<const NSPPath*> kept;
+    for (const auto& connectors : readStats)
+        for (const auto& vehicles : connectors)
+            for (const auto& paths : vehicles)
+                for (const NSPPath* path : paths)
+                    kept.insert(path);
+    for (auto& path : readPaths) {
+        if (kept.contains(path.get()))
+            path.release();
+    }
     pathStats = readStats;
 
     qint32 warmup = 0;

@@ -7,6 +7,8 @@ PACKAGES=(
   # toolchain
   build-essential cmake ninja-build ccache pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # fuzz targets: Debian's clang with its libFuzzer and sanitizer runtimes, llvm-symbolizer for the reports
+  clang libclang-rt-dev llvm
   # Qt 5
   qtbase5-dev qtbase5-dev-tools qttools5-dev qttools5-dev-tools libqt5svg5-dev
   libqt5sql5 libqt5sql5-sqlite libqt5sql5-psql libqt5sql5-odbc libqt5opengl5-dev

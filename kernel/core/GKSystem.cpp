@@ -2,6 +2,7 @@
 
 #include "kernel/core/GK3DSystem.h"
 #include "kernel/core/GKComputerInfo.h"
+#include "kernel/core/GKKernelPlugin.h"
 #include "kernel/core/GKPlugin.h"
 #include "kernel/core/GKPreferences.h"
 #include "kernel/core/GKPreferencesValues.h"
@@ -298,8 +299,11 @@ void GKSystem::initFromGui(int, const QStringList&, char**, QWidget* widget, GKT
     if (widget && !task)
         task = createTask(nullptr, widget);
 
+    // The kernel's factory is called through its own type: a call through another function type is
+    // undefined, whatever the pointers' values.
+    typedef GKKernelPlugin* (*KernelPluginFactory)();
     typedef GKPlugin* (*PluginFactory)();
-    if (auto factory = reinterpret_cast<PluginFactory>(getSymbol("GKKernelPluginFactory")))
+    if (auto factory = reinterpret_cast<KernelPluginFactory>(getSymbol("GKKernelPluginFactory")))
         addPlugin(factory(), "GKKernelPlugin");
     else
         log.addError(tr("No Kernel Plugin"));
