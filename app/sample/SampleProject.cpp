@@ -7,11 +7,14 @@
 #include "kernel/core/GKColumn.h"
 #include "kernel/core/GKModel.h"
 #include "kernel/core/GKSystem.h"
+#include "kernel/demand/GKCentroidConfiguration.h"
 #include "kernel/geometry/GKGeoModel.h"
 #include "kernel/geometry/GKLayer.h"
 #include "kernel/geometry/GKPoints.h"
 #include "kernel/geometry/GKPolygon.h"
 #include "kernel/geometry/GKPolyline.h"
+#include "kernel/network/GKCenConnection.h"
+#include "kernel/network/GKCentroid.h"
 #include "kernel/network/GKNode.h"
 #include "kernel/network/GKSection.h"
 #include "kernel/network/GKTurning.h"
@@ -118,6 +121,31 @@ void buildSampleNetwork(GKModel* model)
                 node->addTurning(turning, true);
             }
         }
+    }
+
+    // A zone beyond each arm's end: trips leave it on the inbound section and reach it from the
+    // outbound one. All of them belong to the model's active centroid configuration.
+    GKCentroidConfiguration* zones = model->getActiveCentroidConfiguration(true);
+    for (int k = 0; zones && k < inbound.size(); ++k) {
+        auto* zone = create<GKCentroid>(model, "GKCentroid");
+        if (!zone || !inbound[k] || !outbound[k])
+            continue;
+        zone->setName(QStringLiteral("%1 zone").arg(QLatin1String(arms[k].name)));
+        const double reach = junctionHalfSize + armLength + 25;
+        zone->setFromPosition(GKPoint(arms[k].dx * reach, arms[k].dy * reach, 0));
+        zones->addCentroid(zone);
+        const auto connect
+            = [model, zone](GKSection* object, GKObjectConnection::GKObjectConnectionType type) {
+                  auto* connection = create<GKCenConnection>(model, "GKCenConnection");
+                  if (!connection)
+                      return;
+                  connection->setConnectionObject(object);
+                  connection->setConnectionType(type);
+                  zone->addConnection(connection);
+              };
+        connect(inbound[k], GKObjectConnection::eTo);
+        connect(outbound[k], GKObjectConnection::eFrom);
+        model->getGeoModel().add(network, zone);
     }
 
     if (auto* park = create<GKPolygon>(model, "GKPolygon")) {
