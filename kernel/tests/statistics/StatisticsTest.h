@@ -14,6 +14,7 @@
 #include "kernel/scenario/GKTimeSerie.h"
 #include "kernel/statistics/GKSQLStatisticalCalculator.h"
 #include "kernel/storage/GKDataBaseInfo.h"
+#include "kernel/tests/support/SqlRows.h"
 #include "kernel/tests/support/VemoraModelTest.h"
 
 #include <QDir>
@@ -207,17 +208,7 @@ protected:
                 ADD_FAILURE() << "cannot open " << fileName.toStdString();
                 return result;
             }
-            QSqlQuery query(db);
-            if (!query.exec(statement)) {
-                ADD_FAILURE() << statement.toStdString() << ": " << query.lastError().text().toStdString();
-                return result;
-            }
-            while (query.next()) {
-                QVariantList row;
-                for (int i = 0; i < query.record().count(); i++)
-                    row.append(query.value(i));
-                result.append(row);
-            }
+            result = sqlRows(db, statement);
             db.close();
         }
         return result;

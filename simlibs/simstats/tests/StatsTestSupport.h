@@ -9,14 +9,15 @@
 #include "kernel/core/GKLog.h"
 #include "kernel/core/GKLogEntry.h"
 #include "kernel/demand/GKTrafficDemand.h"
-#include "kernel/scenario/GKTrafficState.h"
 #include "kernel/network/GKDetector.h"
 #include "kernel/scenario/GKExperiment.h"
 #include "kernel/scenario/GKReplication.h"
 #include "kernel/scenario/GKScenario.h"
 #include "kernel/scenario/GKTSDescription.h"
 #include "kernel/scenario/GKTimeSerie.h"
+#include "kernel/scenario/GKTrafficState.h"
 #include "kernel/tests/network/NetworkTestSupport.h"
+#include "kernel/tests/support/SqlRows.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -162,25 +163,13 @@ protected:
     {
         const QString name = QString("SimStatsReader_%1").arg(readers.size());
         readers.append(name);
-        QVector<QVariantList> result;
         QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
         db.setDatabaseName(folder->path() + "/stats.sqlite");
         if (!db.open()) {
             ADD_FAILURE() << "cannot open the statistics database";
-            return result;
+            return {};
         }
-        QSqlQuery query(db);
-        if (!query.exec(statement)) {
-            ADD_FAILURE() << statement.toStdString() << ": " << query.lastError().text().toStdString();
-            return result;
-        }
-        while (query.next()) {
-            QVariantList row;
-            for (int i = 0; i < query.record().count(); i++)
-                row.append(query.value(i));
-            result.append(row);
-        }
-        return result;
+        return sqlRows(db, statement);
     }
 
     QStringList columnNames(const QString& table)
