@@ -4,6 +4,7 @@
 #include "kernel/commands/GKProblemDelCmd.h"
 #include "kernel/commands/GKProblemNetDelCmd.h"
 #include "kernel/network/GKProblem.h"
+#include "kernel/scenario/GKStrategy.h"
 #include "kernel/tests/network/NetworkTestSupport.h"
 
 #include <memory>
@@ -88,6 +89,13 @@ TEST_F(GKProblemNetTest, ProblemCreationAndDeletionCommands)
     std::unique_ptr<GKObjectDelCmd> deletion(problem->getDelCmd());
     ASSERT_NE(dynamic_cast<GKProblemDelCmd*>(deletion.get()), nullptr);
     EXPECT_EQ(deletion->getObject(), problem);
+
+    // A strategy's record names the problem it addresses.
+    auto* strategy = create<GKStrategy>("GKStrategy");
+    strategy->setProblem(problem);
+    auto* read = create<GKStrategy>("GKStrategy");
+    ASSERT_TRUE(recordRoundTrip(strategy, read, model));
+    EXPECT_EQ(read->getProblem(), problem);
 }
 
 TEST_F(GKProblemNetTest, DoesNotMove)
