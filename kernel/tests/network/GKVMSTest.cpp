@@ -78,3 +78,17 @@ TEST_F(GKVMSTest, RecordReadBackShowsTheDefaultMessage)
     EXPECT_EQ(copy->getCurrentMessage(), QStringLiteral("Queue ahead"));
     EXPECT_EQ(copy->getDataValueInt(column("GKVMS::typeAtt")), int(GKVMS::eBoomPole));
 }
+
+TEST_F(GKVMSTest, ScenarioChangesShowAndTakeOffTheirTexts)
+{
+    sign->setDefaultMessage(QStringLiteral("default"));
+    changes[0]->setMessage(sign, QStringLiteral("Lane closed"));
+    changes[1]->setMessage(sign, QStringLiteral("Slow down"));
+    changes[0]->activateMessagesInVMS();
+    changes[1]->activateMessagesInVMS();
+    EXPECT_EQ(sign->getCurrentMessage(), QStringLiteral("Lane closed\nSlow down"));
+    changes[0]->deactivateMessagesInVMS();
+    EXPECT_EQ(sign->getCurrentMessage(), QStringLiteral("Slow down"));
+    changes[1]->deactivateMessagesInVMS();
+    EXPECT_EQ(sign->getCurrentMessage(), QStringLiteral("default"));
+}
