@@ -4,6 +4,7 @@
 #include "kernel/core/GKModel.h"
 #include "kernel/core/GKTypeDeclaration.h"
 #include "kernel/demand/GKVehicleClass.h"
+#include "kernel/network/GKVMS.h"
 #include "kernel/scenario/GKPolicy.h"
 #include "kernel/storage/GKDataStream.h"
 
@@ -59,6 +60,22 @@ void GKScenarioChange::removeMessage(GKObject* sign)
     if (getModel())
         getModel()->unregisterInterest(sign, this);
     messages.remove(sign);
+}
+
+void GKScenarioChange::activateMessagesInVMS() const
+{
+    for (auto entry = messages.cbegin(); entry != messages.cend(); ++entry) {
+        if (auto* sign = dynamic_cast<GKVMS*>(entry.key()))
+            sign->activateMessage(this, entry.value());
+    }
+}
+
+void GKScenarioChange::deactivateMessagesInVMS() const
+{
+    for (auto entry = messages.cbegin(); entry != messages.cend(); ++entry) {
+        if (auto* sign = dynamic_cast<GKVMS*>(entry.key()))
+            sign->deactivateMessage(this);
+    }
 }
 
 void GKScenarioChange::clearMessages()

@@ -45,6 +45,10 @@ public:
     void setMessage(GKObject* sign, const QString& text);
     void removeMessage(GKObject* sign);
     void clearMessages();
+    /// Shows the change's text on every sign it names, while the change is active.
+    void activateMessagesInVMS() const;
+    /// Takes the change's text off every sign it names.
+    void deactivateMessagesInVMS() const;
 
 private:
     GKPolicy* policy;

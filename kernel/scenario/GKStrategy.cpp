@@ -4,6 +4,7 @@
 #include "kernel/core/GKAuthority.h"
 #include "kernel/core/GKFolder.h"
 #include "kernel/core/GKTypeDeclaration.h"
+#include "kernel/network/GKProblem.h"
 #include "kernel/scenario/GKPolicy.h"
 #include "kernel/storage/GKDataStream.h"
 
@@ -50,8 +51,7 @@ void GKStrategy::restore(GKDataStream& stream)
 {
     GKObject::restore(stream);
     authority = dynamic_cast<GKAuthority*>(stream.isAnInvalidRestoredObject(stream.restoreReference()));
-    GKObject* read = stream.isAnInvalidRestoredObject(stream.restoreReference());
-    problem = read && read->isA(QStringLiteral("GKProblem")) ? read : nullptr;
+    problem = dynamic_cast<GKProblem*>(stream.isAnInvalidRestoredObject(stream.restoreReference()));
     if (auto* folder = dynamic_cast<GKFolder*>(stream.isAnInvalidRestoredObject(stream.restoreReference())))
         setRootFolder(folder);
 }

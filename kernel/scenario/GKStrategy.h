@@ -6,6 +6,7 @@
 
 class GKAuthority;
 class GKPolicy;
+class GKProblem;
 
 class VRXKERNEL_EXPORT GKStrategy : public GKObject
 {
@@ -27,13 +28,13 @@ public:
 
     GKAuthority* getAuthority() const { return authority; }
     void setAuthority(GKAuthority* value) { authority = value; }
-    /// The traffic problem addressed: an object of the type "GKProblem", or null.
-    GKObject* getProblem() const { return problem; }
-    void setProblem(GKObject* value) { problem = value; }
+    /// The traffic problem addressed, or null.
+    GKProblem* getProblem() const { return problem; }
+    void setProblem(GKProblem* value) { problem = value; }
 
 private:
     GKAuthority* authority;
-    GKObject* problem;
+    GKProblem* problem;
 };
 
 extern "C" VRXKERNEL_EXPORT GKObject* GKStrategyFactory(GKModel* model, GKType* type);

@@ -2,7 +2,10 @@
 
 #include "kernel/commands/network/GKNodeDelCmd.h"
 #include "kernel/commands/network/GKTurningDelCmd.h"
+#include "kernel/core/GKCatalogVisit.h"
+#include "kernel/core/GKModel.h"
 #include "kernel/network/GKNode.h"
+#include "kernel/network/GKProblemNet.h"
 #include "kernel/network/GKSection.h"
 #include "kernel/network/GKTurning.h"
 
@@ -63,6 +66,15 @@ void GKSectionDelCmd::doit()
             destinationNodeDeletion->doit();
         for (GKObjectDelCmd* deletion : turningDeletions)
             deletion->doit();
+        subNetworks.clear();
+        GKObject* section = getObject();
+        GKForEachObjectOfType(section->getModel(), QStringLiteral("GKProblemNet"), [&](GKObject* candidate) {
+            auto* subNetwork = dynamic_cast<GKProblemNet*>(candidate);
+            if (subNetwork && subNetwork->containsManualSection(section->getId())) {
+                subNetwork->removeManualSection(section->getId());
+                subNetworks.append(subNetwork);
+            }
+        });
     }
     GKObjectDelCmd::doit();
 }
@@ -72,6 +84,9 @@ void GKSectionDelCmd::undoit()
     GKObjectDelCmd::undoit();
     if (wasSkipped())
         return;
+    for (GKProblemNet* subNetwork : subNetworks)
+        subNetwork->addManualSection(getObject()->getId());
+    subNetworks.clear();
     for (int i = turningDeletions.size() - 1; i >= 0; --i)
         turningDeletions.at(i)->undoit();
     if (destinationNodeDeletion)

@@ -7,6 +7,8 @@
 
 #include <QVector>
 
+class GKProblemNet;
+
 class VRXKERNEL_EXPORT GKSectionDelCmd : public GKObjectDelCmd
 {
 public:
@@ -28,4 +30,6 @@ private:
     GKObjectDelCmd* originNodeDeletion;
     GKObjectDelCmd* destinationNodeDeletion;
     QVector<GKObjectDelCmd*> turningDeletions;
+    // Sub-networks whose hand-picked list held the section while the deletion is done.
+    QVector<GKProblemNet*> subNetworks;
 };

@@ -2,8 +2,14 @@
 // Fixture for network-object tests: a fresh model with the kernel's types, and builders of sections, lane
 // types, vehicle classes and road types.
 
+#include "kernel/commands/GKFolderPlacedNewCmd.h"
+#include "kernel/core/GKCatalog.h"
 #include "kernel/core/GKColumn.h"
+#include "kernel/core/GKCommandReport.h"
+#include "kernel/core/GKCommander.h"
+#include "kernel/core/GKFolder.h"
 #include "kernel/core/GKModel.h"
+#include "kernel/core/GKSystem.h"
 #include "kernel/demand/GKVehicle.h"
 #include "kernel/demand/GKVehicleClass.h"
 #include "kernel/network/GKLaneType.h"
@@ -76,5 +82,41 @@ protected:
         for (const auto& entry : entries)
             laneType->setTypeForVehicle(entry.first, entry.second);
         return laneType;
+    }
+
+    /// Runs the type's exported creation command through the commander, checks that it files the new
+    /// object in its folder and that undo and redo take it out and put the same object back.
+    GKObject* createThroughCommand(const char* typeName, const char* folderKey, const QString& commandName)
+    {
+        typedef GKCommand* (*Factory)(GKModel*, GKType*);
+        auto factory = reinterpret_cast<Factory>(
+            GKSystem::getSystem().getSymbol(QLatin1String(typeName) + QStringLiteral("NewCmdFactory")));
+        if (!factory) {
+            ADD_FAILURE() << typeName << " exports no creation command";
+            return nullptr;
+        }
+        auto* command = dynamic_cast<GKFolderPlacedNewCmd*>(factory(model, model->getType(typeName)));
+        if (!command) {
+            ADD_FAILURE() << typeName << " makes no folder-placed creation command";
+            return nullptr;
+        }
+        EXPECT_EQ(command->getName(), commandName);
+        model->getCreateRootFolder();
+        delete model->getCommander().addCommand(command);
+        GKObject* created = command->getCreatedObject();
+        GKFolder* folder = model->getRootFolder()->findFolder(QLatin1String(folderKey));
+        if (!created || !folder) {
+            ADD_FAILURE() << typeName << " was not created in " << folderKey;
+            return nullptr;
+        }
+        EXPECT_TRUE(created->isA(QLatin1String(typeName)));
+        EXPECT_TRUE(folder->getContents().contains(created));
+        const unsigned int id = created->getId();
+        model->getCommander().undoCommand();
+        EXPECT_EQ(model->getCatalog().find(id), nullptr);
+        model->getCommander().doCommand();
+        EXPECT_EQ(model->getCatalog().find(id), created);
+        EXPECT_TRUE(folder->getContents().contains(created));
+        return created;
     }
 };

@@ -1,0 +1,4 @@
+#include "kernel/commands/GKProblemDelCmd.h"
+
+GKProblemDelCmd::GKProblemDelCmd() = default;
+GKProblemDelCmd::~GKProblemDelCmd() = default;
