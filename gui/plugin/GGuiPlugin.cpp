@@ -21,7 +21,7 @@ GSelectionActionTool* subNetworkTool(GGui* gui)
     return gui ? gui->findChild<GSelectionActionTool*>(QStringLiteral("sub-network creation")) : nullptr;
 }
 
-struct AttributeSpec
+struct KeyDefinition
 {
     const char* key;
     const char* externalName;
@@ -29,13 +29,13 @@ struct AttributeSpec
     const char* value;
 };
 
-GKPreferencesAttribute* addAttribute(GKPreferencesGroup* group, const AttributeSpec& spec)
+GKPreferencesAttribute* addAttribute(GKPreferencesGroup* group, const KeyDefinition& definition)
 {
     auto* attribute = new GKPreferencesAttribute();
-    attribute->setName(QString::fromLatin1(spec.key));
-    attribute->setExternalName(QObject::tr(spec.externalName));
-    attribute->setType(spec.type);
-    attribute->setDefault(QString::fromLatin1(spec.value));
+    attribute->setName(QString::fromLatin1(definition.key));
+    attribute->setExternalName(QObject::tr(definition.externalName));
+    attribute->setType(definition.type);
+    attribute->setDefault(QString::fromLatin1(definition.value));
     group->addAttribute(attribute);
     return attribute;
 }

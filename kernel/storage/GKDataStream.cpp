@@ -231,7 +231,7 @@ quint32 peekedUInt32(const QByteArray& bytes, int offset)
 // Byte sizes of the Qt 4 encodings the project stream uses from format 1008.
 constexpr int colorBytes = 11; // kind, alpha, red, green, blue, pad
 constexpr int transformBytes = 72; // nine doubles
-}
+} // namespace
 
 bool GKDataStream::refuseDamaged(const char* what)
 {
@@ -251,8 +251,8 @@ bool GKDataStream::checkBrushHeader(qint64 offset)
     // Solid and pattern brushes only: gradients and textures carry tables and pictures that Qt reads
     // without bounds, and no drawing style of a project uses them.
     const int style = quint8(head[int(offset)]);
-    const int spec = qint8(head[int(offset) + 1]);
-    return style <= Qt::DiagCrossPattern && spec >= 0 && spec <= 5;
+    const int colourModel = qint8(head[int(offset) + 1]);
+    return style <= Qt::DiagCrossPattern && colourModel >= 0 && colourModel <= 5;
 }
 
 bool GKDataStream::restoreBrush(QBrush& brush)
@@ -310,8 +310,8 @@ bool GKDataStream::restoreVariant(QVariant& value)
         return refuseDamaged("value");
     const quint32 type = peekedUInt32(head, 0);
     // Type numbers as the stream's Qt version wrote them.
-    static const QSet<quint32> plainQt4 = {0, 1, 2, 3, 4, 5, 6, 7, 10, 11, 12, 14, 15, 16, 67, 135};
-    static const QSet<quint32> plainQt3 = {0, 3, 4, 10, 16, 17, 18, 19, 20, 26, 27, 28, 29, 33, 34};
+    static const QSet<quint32> plainQt4 = { 0, 1, 2, 3, 4, 5, 6, 7, 10, 11, 12, 14, 15, 16, 67, 135 };
+    static const QSet<quint32> plainQt3 = { 0, 3, 4, 10, 16, 17, 18, 19, 20, 26, 27, 28, 29, 33, 34 };
     const quint32 stringListType = qt4 ? 11 : 4;
     if (!(qt4 ? plainQt4 : plainQt3).contains(type))
         return refuseDamaged("value");

@@ -161,7 +161,7 @@ template <std::size_t Size> constexpr std::size_t sizeOf(const Column (&)[Size])
     return Size;
 }
 
-const KindSpec kinds[eKindCount] = {
+const KindEntry kinds[eKindCount] = {
     { "GKSection", sections, sizeOf(sections), 3, 0, false },
     { "GKTurning", turns, sizeOf(turns), 1, 0, false },
     { nullptr, system, sizeOf(system), 3, 0, false },
@@ -176,7 +176,7 @@ const KindSpec kinds[eKindCount] = {
 
 } // namespace
 
-const KindSpec& kind(Kind which)
+const KindEntry& kind(Kind which)
 {
     return kinds[which];
 }

@@ -40,7 +40,7 @@ struct Column
     const char* sharesDescriptionOf;
 };
 
-struct KindSpec
+struct KindEntry
 {
     /// Kernel type of the columns; null for the replication's own type.
     const char* objectType;
@@ -53,5 +53,5 @@ struct KindSpec
     bool modelObjects;
 };
 
-const KindSpec& kind(Kind which);
+const KindEntry& kind(Kind which);
 } // namespace SSColumnCatalogue

@@ -116,7 +116,7 @@ void SSManager::createKindColumns(GKReplication* run, int which, GKType* type, A
     const QString& prefix, const QString& displaySuffix)
 {
     using namespace SSColumnCatalogue;
-    const KindSpec& spec = kind(Kind(which));
+    const KindEntry& catalogued = kind(Kind(which));
     if (!type)
         return;
     QStringList vehicleNames = { QStringLiteral("all") };
@@ -124,8 +124,8 @@ void SSManager::createKindColumns(GKReplication* run, int which, GKType* type, A
         vehicleNames.append(vehicle->getName());
 
     for (int slot = 0; slot < vehicleNames.size(); ++slot) {
-        for (std::size_t i = 0; i < spec.count; ++i) {
-            const Column& c = spec.columns[i];
+        for (std::size_t i = 0; i < catalogued.count; ++i) {
+            const Column& c = catalogued.columns[i];
             StatisticAttribute* entry = group.find(QLatin1String(c.attribute));
             if (!entry)
                 continue;
@@ -169,24 +169,24 @@ void SSManager::createKindColumns(GKReplication* run, int which, GKType* type, A
         which == eDetectors ? detectionInterval.toSeconds() : statisticsInterval.toSeconds());
     const QDateTime from = initialDateTime.addSecs(interval.toSeconds());
     const QDateTime to = initialDateTime.addSecs(demandDuration.toSeconds());
-    for (std::size_t i = 0; i < spec.count; ++i) {
-        const Column& c = spec.columns[i];
+    for (std::size_t i = 0; i < catalogued.count; ++i) {
+        const Column& c = catalogued.columns[i];
         StatisticAttribute* entry = group.find(QLatin1String(c.attribute));
         if (!entry || !c.description)
             continue;
         GKTSDescription* description = GKTSDescription::getCreateDescription(QLatin1String(c.description),
-            from, to, interval, GKTSDescription::GKTSDescriptionAggregation(spec.aggregation));
+            from, to, interval, GKTSDescription::GKTSDescriptionAggregation(catalogued.aggregation));
         description->setTypeName(tr(c.typeName));
         if (c.hasRange)
             description->setMinMax(c.minimum, c.maximum);
         if (c.hasNull)
             description->setNullValue(c.nullValue);
-        if (spec.objects > 0)
-            description->setNumberOfObjects(spec.objects, spec.modelObjects);
+        if (catalogued.objects > 0)
+            description->setNumberOfObjects(catalogued.objects, catalogued.modelObjects);
         entry->description = description;
     }
-    for (std::size_t i = 0; i < spec.count; ++i) {
-        const Column& c = spec.columns[i];
+    for (std::size_t i = 0; i < catalogued.count; ++i) {
+        const Column& c = catalogued.columns[i];
         StatisticAttribute* entry = group.find(QLatin1String(c.attribute));
         StatisticAttribute* shared
             = c.sharesDescriptionOf ? group.find(QLatin1String(c.sharesDescriptionOf)) : nullptr;

@@ -18,7 +18,7 @@
 
 namespace {
 
-struct AttributeSpec
+struct TableAttribute
 {
     const char* name;
     int valueType;
@@ -26,32 +26,32 @@ struct AttributeSpec
     int conversion;
 };
 
-const AttributeSpec sectionTable[] = { { "flow", 6, 0, 0 }, { "count", 6, 0, 0 }, { "ttime1", 6, 1, 0 },
+const TableAttribute sectionTable[] = { { "flow", 6, 0, 0 }, { "count", 6, 0, 0 }, { "ttime1", 6, 1, 0 },
     { "speed", 6, 1, 2 }, { "spdh", 6, 4, 2 }, { "flow_capacity", 6, 0, 0 }, { "density", 6, 3, 6 },
     { "qmean", 6, 3, 0 }, { "dtime1", 6, 1, 0 }, { "qvmean", 6, 3, 0 }, { "qvmax", 6, 3, 0 } };
-const AttributeSpec laneTable[] = { { "lane", 6, 3, 0 }, { "flow", 6, 3, 0 }, { "density", 6, 3, 6 },
+const TableAttribute laneTable[] = { { "lane", 6, 3, 0 }, { "flow", 6, 3, 0 }, { "density", 6, 3, 6 },
     { "qmean", 6, 3, 0 }, { "qmax", 6, 3, 0 } };
-const AttributeSpec detectorTable[]
+const TableAttribute detectorTable[]
     = { { "count", 6, 0, 0 }, { "speed", 6, 1, 2 }, { "flow_capacity", 6, 0, 0 }, { "density", 6, 3, 6 } };
-const AttributeSpec turnTable[] = { { "flow", 6, 0, 0 } };
-const AttributeSpec systemTable[]
+const TableAttribute turnTable[] = { { "flow", 6, 0, 0 } };
+const TableAttribute systemTable[]
     = { { "flow", 6, 0, 0 }, { "ttime1", 6, 1, 9 }, { "speed", 6, 1, 2 }, { "spdh", 6, 4, 2 },
           { "density", 6, 3, 6 }, { "qmean", 6, 3, 0 }, { "dtime1", 6, 1, 9 }, { "qvmean", 6, 3, 0 },
           { "qvmax", 6, 3, 0 }, { "vIn", 6, 3, 0 }, { "vOut", 6, 3, 0 }, { "vWait", 6, 3, 0 } };
-const AttributeSpec tripTable[] = { { "nbveh", 3, 0, 0 }, { "spd1", 6, 1, 2 }, { "spdh", 6, 4, 2 },
+const TableAttribute tripTable[] = { { "nbveh", 3, 0, 0 }, { "spd1", 6, 1, 2 }, { "spdh", 6, 4, 2 },
     { "ttime", 6, 1, 0 }, { "dtime", 6, 1, 0 }, { "travel", 6, 0, 8 }, { "traveltime", 6, 0, 0 } };
-const AttributeSpec lineTable[] = { { "nbveh", 6, 0, 0 }, { "speed", 6, 1, 2 }, { "spdh", 6, 4, 2 },
+const TableAttribute lineTable[] = { { "nbveh", 6, 0, 0 }, { "speed", 6, 1, 2 }, { "spdh", 6, 4, 2 },
     { "ttime", 6, 1, 0 }, { "dtime", 6, 1, 0 }, { "travel", 6, 0, 8 }, { "traveltime", 6, 0, 0 } };
-const AttributeSpec streamTable[] = { { "flow", 6, 0, 0 }, { "speed", 6, 1, 2 }, { "spdh", 6, 4, 2 },
+const TableAttribute streamTable[] = { { "flow", 6, 0, 0 }, { "speed", 6, 1, 2 }, { "spdh", 6, 4, 2 },
     { "ttime", 6, 1, 0 }, { "dtime", 6, 1, 0 }, { "travel", 6, 0, 8 }, { "traveltime", 6, 0, 0 } };
 
-struct TableSpec
+struct TableLayout
 {
-    const AttributeSpec* attributes;
+    const TableAttribute* attributes;
     std::size_t count;
 };
 
-template <std::size_t Size> TableSpec table(const AttributeSpec (&attributes)[Size])
+template <std::size_t Size> TableLayout table(const TableAttribute (&attributes)[Size])
 {
     return { attributes, Size };
 }
@@ -67,7 +67,7 @@ enum TableKind {
     eStreamTable
 };
 
-TableSpec tableSpec(int kind)
+TableLayout tableLayout(int kind)
 {
     switch (kind) {
     case eSectionTable:
@@ -117,9 +117,9 @@ unsigned int SSManager::declareTable(GKType* type, unsigned int group, const QSt
 
 void SSManager::declareAttributes(AttributeGroup& group, int kind)
 {
-    const TableSpec spec = tableSpec(kind);
-    for (std::size_t i = 0; i < spec.count; ++i) {
-        const AttributeSpec& a = spec.attributes[i];
+    const TableLayout layout = tableLayout(kind);
+    for (std::size_t i = 0; i < layout.count; ++i) {
+        const TableAttribute& a = layout.attributes[i];
         StatisticAttribute* entry = group.find(QLatin1String(a.name));
         if (!entry)
             continue;
