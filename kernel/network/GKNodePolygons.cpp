@@ -42,6 +42,41 @@ bool internalRoad(const GKSection* section)
     return section && section->getRoadType() && section->getRoadType()->isInternal();
 }
 
+/// Where a movement really enters (upstream) or leaves (downstream) the node: past the run of roads
+/// inside the node, each section walked once, with the lane band of the last turning walked.
+struct RoadEnd
+{
+    GKSection* section;
+    unsigned int from;
+    unsigned int to;
+};
+
+template <typename Step>
+RoadEnd beyondInternalRoads(GKSection* section, unsigned int from, unsigned int to, Step step, bool upstream)
+{
+    RoadEnd end { section, from, to };
+    if (!internalRoad(section))
+        return end;
+    QSet<const GKSection*> visited { section };
+    const GKTurning* last = nullptr;
+    while (true) {
+        last = step(end.section);
+        GKSection* g = last ? (upstream ? last->getOrigin() : last->getDestination()) : end.section;
+        if (!g || g == end.section || visited.contains(g) || !internalRoad(g)) {
+            if (g && g != end.section && !visited.contains(g))
+                end.section = g;
+            break;
+        }
+        visited.insert(g);
+        end.section = g;
+    }
+    if (last) {
+        end.from = upstream ? last->getOriginFromLane() : last->getDestinationFromLane();
+        end.to = upstream ? last->getOriginToLane() : last->getDestinationToLane();
+    }
+    return end;
+}
+
 /// Puts the polygon into the list, joined with every polygon of the list that it meets.
 void mergePolygon(QVector<GKPoints>& polygons, const GKPoints& polygon)
 {
@@ -114,63 +149,24 @@ QVector<GKPoints> GKNode::getMinimalPolygonsNormalSections(bool all) const
         GKPoints polygon;
         GKSection* origin = turning->getOrigin();
         if (hasPoints(origin)) {
-            GKSection* q = origin;
-            unsigned int from = turning->getOriginFromLane();
-            unsigned int to = turning->getOriginToLane();
-            if (internalRoad(origin)) {
-                // Upstream through the roads inside the node, each section walked once.
-                QSet<const GKSection*> visited { q };
-                const GKTurning* last = nullptr;
-                while (true) {
-                    last = getPreviousTurn(q);
-                    GKSection* g = last ? last->getOrigin() : q;
-                    if (!g || g == q || visited.contains(g) || !internalRoad(g)) {
-                        if (g && g != q && !visited.contains(g))
-                            q = g;
-                        break;
-                    }
-                    visited.insert(g);
-                    q = g;
-                }
-                if (last) {
-                    from = last->getOriginFromLane();
-                    to = last->getOriginToLane();
-                }
-            }
-            const GKPoints corners = q->getExtremePointsLanes(int(from), int(to));
+            const RoadEnd end = beyondInternalRoads(
+                origin, turning->getOriginFromLane(), turning->getOriginToLane(),
+                [this](const GKSection* section) { return getPreviousTurn(section); }, true);
+            const GKPoints corners = end.section->getExtremePointsLanes(int(end.from), int(end.to));
             if (corners.size() >= 4) {
                 polygon << corners.at(2) << corners.at(3);
-                addNewPairFromTo(pairs, corners.at(2), corners.at(3), q);
+                addNewPairFromTo(pairs, corners.at(2), corners.at(3), end.section);
             }
         }
         GKSection* destination = turning->getDestination();
         if (hasPoints(destination)) {
-            GKSection* q = destination;
-            unsigned int from = turning->getDestinationFromLane();
-            unsigned int to = turning->getDestinationToLane();
-            if (internalRoad(destination)) {
-                QSet<const GKSection*> visited { q };
-                const GKTurning* last = nullptr;
-                while (true) {
-                    last = getNextTurn(q);
-                    GKSection* g = last ? last->getDestination() : q;
-                    if (!g || g == q || visited.contains(g) || !internalRoad(g)) {
-                        if (g && g != q && !visited.contains(g))
-                            q = g;
-                        break;
-                    }
-                    visited.insert(g);
-                    q = g;
-                }
-                if (last) {
-                    from = last->getDestinationFromLane();
-                    to = last->getDestinationToLane();
-                }
-            }
-            const GKPoints corners = q->getExtremePointsLanes(int(from), int(to));
+            const RoadEnd end = beyondInternalRoads(
+                destination, turning->getDestinationFromLane(), turning->getDestinationToLane(),
+                [this](const GKSection* section) { return getNextTurn(section); }, false);
+            const GKPoints corners = end.section->getExtremePointsLanes(int(end.from), int(end.to));
             if (corners.size() >= 4) {
                 polygon << corners.at(0) << corners.at(1);
-                addNewPairFromTo(pairs, corners.at(0), corners.at(1), q);
+                addNewPairFromTo(pairs, corners.at(0), corners.at(1), end.section);
             }
         }
         if (!polygon.isEmpty())

@@ -45,6 +45,16 @@ float toFloat(double value)
     return value > FLT_MAX ? FLT_MAX : static_cast<float>(value);
 }
 
+/// A section closed at t for the type costs at least the time until it opens again.
+double atLeastUntilReopened(DTASection* section, int type, double value, double t)
+{
+    DTAManager* manager = DTAManager::getManagerWithoutCreate();
+    if (section && manager && section->hasActiveClosingAction(type, t))
+        value = std::max<double>(
+            value, section->getTimeToFinishClosingAction(type, t, manager->getDescription().cycleTime));
+    return value;
+}
+
 } // namespace
 
 DTATurningStats::DTATurningStats(int slotCount, int flags)
@@ -686,12 +696,7 @@ float DTAStatistics::getTravelTimeT(DTASection* section, DTATurning* turning, in
             : 0.0;
         value = std::max(noFlow, DTANetwork::getFreeFlowTravelTimeT(section, turning, type));
     }
-    const double t = now();
-    DTAManager* manager = DTAManager::getManagerWithoutCreate();
-    if (manager && section->hasActiveClosingAction(type, t))
-        value = std::max<double>(
-            value, section->getTimeToFinishClosingAction(type, t, manager->getDescription().cycleTime));
-    return toFloat(value);
+    return toFloat(atLeastUntilReopened(section, type, value, now()));
 }
 
 float DTAStatistics::getDelayTimeT(DTASection* section, DTATurning* turning, int type) const
@@ -703,12 +708,7 @@ float DTAStatistics::getDelayTimeT(DTASection* section, DTATurning* turning, int
         const Ratio ratio = turningRatio(container, &DTATurningStats::delayTime, type);
         value = ratio.count > 0 ? ratio.sum / ratio.count : 0.0;
     }
-    const double t = now();
-    DTAManager* manager = DTAManager::getManagerWithoutCreate();
-    if (section && manager && section->hasActiveClosingAction(type, t))
-        value = std::max<double>(
-            value, section->getTimeToFinishClosingAction(type, t, manager->getDescription().cycleTime));
-    return toFloat(value);
+    return toFloat(atLeastUntilReopened(section, type, value, now()));
 }
 
 float DTAStatistics::getStopTimeT(DTASection* section, DTATurning* turning, int type) const
