@@ -1,0 +1,4 @@
+#include "kernel/commands/network/GKBusStopDelCmd.h"
+
+GKBusStopDelCmd::GKBusStopDelCmd() = default;
+GKBusStopDelCmd::~GKBusStopDelCmd() = default;
