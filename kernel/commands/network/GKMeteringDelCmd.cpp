@@ -1,0 +1,4 @@
+#include "kernel/commands/network/GKMeteringDelCmd.h"
+
+GKMeteringDelCmd::GKMeteringDelCmd() = default;
+GKMeteringDelCmd::~GKMeteringDelCmd() = default;
