@@ -130,9 +130,11 @@ void GKCentroid::setPositionByConnections()
             setFromPosition(centroidConnection->getConnectionType() == GKObjectConnection::eFrom
                     ? section->getPoint(section->nbPoints() - 1)
                     : section->getPoint(0));
+        } else if (auto* node = dynamic_cast<GKNode*>(object)) {
+            const GKPoints outline = node->getPolygon();
+            if (!outline.isEmpty())
+                setFromPosition(outline.first());
         }
-        // Nodes place the centroid by their area polygon, which nodes do not keep yet: passed over as a
-        // node with an empty polygon is.
     }
 }
 

@@ -216,9 +216,21 @@ TEST_F(GKCentroidTest, PositionsFromAPointAConnectionOrByHand)
     GKSection* other = newSection(polyline({ GKPoint(200, 0, 0), GKPoint(300, 0, 0) }), 1);
     connect(placed, section, GKObjectConnection::eFrom);
     connect(placed, other, GKObjectConnection::eTo);
+    // A node without turnings has an empty outline and is passed over.
     connect(placed, create<GKNode>("GKNode"), GKObjectConnection::eTo);
     placed->setPositionByConnections();
     EXPECT_TRUE(placed->getPosition().areEqual(GKPoint(200, 0, 0), 1e-9));
+
+    // A node with turnings places the centroid on the first point of its outline.
+    auto* node = create<GKNode>("GKNode");
+    GKSection* in = newSection(polyline({ GKPoint(0, 50, 0), GKPoint(100, 50, 0) }), 1);
+    GKSection* out = newSection(polyline({ GKPoint(120, 50, 0), GKPoint(220, 50, 0) }), 1);
+    join(node, in, out);
+    const GKPoints outline = node->getPolygon();
+    ASSERT_FALSE(outline.isEmpty());
+    connect(placed, node, GKObjectConnection::eFrom);
+    placed->setPositionByConnections();
+    EXPECT_TRUE(placed->getPosition().areEqual(outline.first(), 1e-9));
 }
 
 TEST_F(GKCentroidTest, ConnectionLengthsMeasureTowardsTheTrip)
