@@ -4,7 +4,9 @@
 #include <map>
 #include <string>
 
-/// Nanoseconds per iteration by benchmark function name.
+/// Time per iteration, in each benchmark's own unit, by benchmark function name.
 typedef std::map<std::string, double> BenchTimes;
 
 void printTripStorageFigures(const BenchTimes& nanoseconds);
+/// The network benchmarks run in milliseconds.
+void printNetworkFigures(const BenchTimes& milliseconds);

@@ -90,6 +90,7 @@ public:
     {
         ConsoleReporter::Finalize();
         printTripStorageFigures(nanoseconds);
+        printNetworkFigures(nanoseconds);
         const double language = nanoseconds["BM_CostFunction"];
         const double compiled = nanoseconds["BM_CompiledFormula"];
         if (language <= 0.0 || compiled <= 0.0)
