@@ -1,14 +1,24 @@
 #pragma once
 // A project holding the network types, and a digest of a model that two reads of one project must share.
 
+#include "kernel/control/GKControlPlanSignal.h"
+#include "kernel/control/GKController.h"
 #include "kernel/core/GKCatalog.h"
 #include "kernel/core/GKFolder.h"
 #include "kernel/demand/GKCentroidConfiguration.h"
 #include "kernel/demand/GKFunctionCost.h"
+#include "kernel/network/GKBusStop.h"
 #include "kernel/network/GKCenConnection.h"
 #include "kernel/network/GKCentroid.h"
 #include "kernel/network/GKDetector.h"
+#include "kernel/network/GKMetering.h"
 #include "kernel/network/GKPedestrianCrossing.h"
+#include "kernel/network/GKPublicLine.h"
+#include "kernel/network/GKPublicLinePlan.h"
+#include "kernel/network/GKPublicLineTimeTable.h"
+#include "kernel/network/GKPublicLineTimeTableSchedule.h"
+#include "kernel/network/GKStatStream.h"
+#include "kernel/network/GKVMS.h"
 #include "kernel/tests/network/NetworkTestSupport.h"
 
 #include <QStringList>
@@ -173,6 +183,104 @@ protected:
         crossing->setConsiderAsYellowBox(false);
         target->getGeoModel().add(layer, crossing);
         buildCentroids(target, layer, main, ramp, junction);
+        buildTransport(target, layer, main, side, ramp, junction, detector, crossing);
+    }
+
+    /// A statistics stream, a message sign, a public line with its stops, timetable and plan, a
+    /// metering and a controller.
+    static void buildTransport(GKModel* target, GKLayer* layer, GKSection* main, GKSection* side,
+        GKSection* ramp, GKNode* junction, GKDetector* detector, GKPedestrianCrossing* crossing)
+    {
+        const auto col = [target](const char* name) { return target->getColumn(QLatin1String(name)); };
+        auto* stream = dynamic_cast<GKStatStream*>(target->newObject(QStringLiteral("GKStatStream")));
+        stream->setName(QStringLiteral("stream"));
+        stream->setRoute({ main, ramp });
+
+        auto* sign = dynamic_cast<GKVMS*>(target->newObject(QStringLiteral("GKVMS")));
+        sign->setSection(main);
+        sign->setLength(2.0f);
+        sign->setPosition(40.0f);
+        sign->setDefaultMessage(QStringLiteral("Queue <ahead>"));
+        sign->setDataValue(col("GKVMS::typeAtt"), int(GKVMS::eBoomPole));
+        target->getGeoModel().add(layer, sign);
+
+        auto* stop = dynamic_cast<GKBusStop*>(target->newObject(QStringLiteral("GKBusStop")));
+        stop->setName(QStringLiteral("stop"));
+        stop->setSection(main);
+        stop->setLength(15.0f);
+        stop->setPosition(60.5f);
+        stop->setLanes(2, 2);
+        stop->setDataValue(col("GKBusStop::stopTypeAtt"), int(GKBusStop::eBusBay));
+        stop->setDataValue(col("GKBusStop::capacityAtt"), 2u);
+        target->getGeoModel().add(layer, stop);
+        auto* sideStop = dynamic_cast<GKBusStop*>(target->newObject(QStringLiteral("GKBusStop")));
+        sideStop->setSection(side);
+        sideStop->setLength(10.0f);
+        sideStop->setPosition(5.0f);
+        target->getGeoModel().add(layer, sideStop);
+
+        auto* line = dynamic_cast<GKPublicLine*>(target->newObject(QStringLiteral("GKPublicLine")));
+        line->setName(QStringLiteral("line 4"));
+        line->setRoute({ main, side });
+        line->addStop(sideStop);
+        line->addStop(stop);
+        auto* timetable = dynamic_cast<GKPublicLineTimeTable*>(
+            target->newObject(QStringLiteral("GKPublicLineTimeTable")));
+        timetable->setName(QStringLiteral("weekdays"));
+        line->addTimeTable(timetable);
+        GKPublicLineTimeTableSchedule* schedule = timetable->createNewSchedule();
+        schedule->setTime(QTime(6, 30));
+        schedule->setDepartureType(GKPublicLineTimeTableSchedule::eFixed);
+        schedule->setStopTime(stop, 20.0f, 4.0f, 1.0f / 3.0f);
+        schedule->setPedestrians(stop, 1.5f, 0.5f, 2.5f, 0.75f);
+        schedule->setStopTime(sideStop, 10.0f, 2.0f, 0.0f);
+        GKPublicLineTimeTableDeparture departure;
+        departure.setMeanTime(GKTimeDuration(6, 35, 0, 0));
+        departure.setDeviationTime(GKTimeDuration(0, 0, 30, 0));
+        departure.setLinkLine(line);
+        departure.setLinkDelayTime(QTime(0, 1, 0));
+        schedule->addDepartureTime(departure);
+        timetable->addSchedule(schedule);
+        auto* plan = dynamic_cast<GKPublicLinePlan*>(target->newObject(QStringLiteral("GKPublicLinePlan")));
+        plan->setName(QStringLiteral("plan"));
+        plan->addTimeTable(timetable);
+
+        auto* metering = dynamic_cast<GKMetering*>(target->newObject(QStringLiteral("GKMetering")));
+        metering->setSection(ramp);
+        metering->setLength(1.0f);
+        metering->setPosition(30.0f);
+        metering->setVehFlow(2);
+        metering->setDataValue(col("GKMetering::typeAtt"), int(GKMetering::eDelay));
+        metering->addDownstreamDetector(detector);
+        target->getGeoModel().add(layer, metering);
+
+        auto* controller = dynamic_cast<GKController*>(target->newObject(QStringLiteral("GKController")));
+        controller->setName(QStringLiteral("controller"));
+        controller->setPosition(GKPoint(120.5, 30.25, 0));
+        controller->setControllerType(GKController::eVSPLUS);
+        controller->getParameters()->setPort(4100);
+        static_cast<GKControllerParsVSPLUS*>(controller->getParameters())
+            ->setParametersFile(QStringLiteral("p"));
+        // Signal groups belong to their node, not to the catalog.
+        target->getType(QStringLiteral("GKControlPlanSignal"))->setStoreObjectsOnModel(false);
+        auto* signal
+            = dynamic_cast<GKControlPlanSignal*>(target->newObject(QStringLiteral("GKControlPlanSignal")));
+        junction->addSignal(signal);
+        GKControllerSignalGroup* group = controller->createSignalGroup();
+        group->addSignal(signal);
+        group->setName(QStringLiteral("G"));
+        group->setYellowTime(3.0f);
+        controller->addSignalGroup(group);
+        GKControllerDetector* record = controller->createDetector();
+        record->setDetector(detector);
+        record->addLine(line);
+        record->setType(GKControllerDetector::ePT);
+        controller->addDetector(record);
+        GKControllerPedestrianWalk* walk = controller->createPedestrianWalk();
+        walk->addPedestrianCrossing(crossing);
+        walk->setSignalGroupId(4);
+        controller->addPedestrianWalk(walk);
+        target->getGeoModel().add(layer, controller);
     }
 
     /// A centroid with user percentages on connections to a section and a node in both directions.
@@ -213,6 +321,9 @@ protected:
         for (GKObject* object : objects) {
             const QString typeName = object->getType()->getName();
             if (typeName == QLatin1String("GKViewMode") || typeName == QLatin1String("GKViewModeStyle"))
+                continue;
+            // A timetable's XML form does not name its line, and a timetable no line lists is dropped.
+            if (form == eXmlForm && typeName == QLatin1String("GKPublicLineTimeTable"))
                 continue;
             QStringList parts { QString::number(object->getId()), typeName, object->getName() };
             for (GKColumn* column : object->getType()->getColumns(GKType::eSearchInSuperTypes, false)) {
@@ -273,6 +384,7 @@ protected:
                          .arg(placed->getFromLane())
                          .arg(placed->getToLane())
                          .arg(number(placed->getPosition()), number(placed->getLength()));
+        describeTransport(object, form, parts);
         if (auto* crossing = dynamic_cast<GKPedestrianCrossing*>(object)) {
             parts << QStringLiteral("front %1").arg(number(crossing->getSafetyMarginFront()));
             if (form == eBinaryForm)
@@ -280,6 +392,106 @@ protected:
                              .arg(number(crossing->getSafetyMarginBack()),
                                  crossing->getDirectionModifiers().join(','));
         }
+    }
+
+    static QString ids(const QVector<GKObject*>& objects)
+    {
+        QStringList list;
+        for (const GKObject* object : objects)
+            list << id(object);
+        return list.join(QLatin1Char(','));
+    }
+    template <typename T> static QVector<GKObject*> objects(const QVector<T*>& list)
+    {
+        QVector<GKObject*> result;
+        for (T* object : list)
+            result << const_cast<GKObject*>(static_cast<const GKObject*>(object));
+        return result;
+    }
+
+    /// Routes, lines, timetables, plans, meterings and controllers: their XML forms carry none of this but
+    /// the metering's platoon size and the controller's position.
+    static void describeTransport(GKObject* object, Form form, QStringList& parts)
+    {
+        if (auto* metering = dynamic_cast<GKMetering*>(object)) {
+            parts << QStringLiteral("platoon %1").arg(metering->getVehFlow());
+            if (form == eBinaryForm)
+                parts << QStringLiteral("ramp %1 downstream %2")
+                             .arg(ids(objects(metering->getRampDetectors().values().toVector())),
+                                 ids(objects(metering->getDownstreamDetectors().values().toVector())));
+        }
+        if (auto* controller = dynamic_cast<GKController*>(object)) {
+            parts << QStringLiteral("at %1 %2")
+                         .arg(number(controller->getPosition().x), number(controller->getPosition().y));
+            if (form == eBinaryForm)
+                describeController(controller, parts);
+        }
+        if (form != eBinaryForm)
+            return;
+        if (auto* route = dynamic_cast<GKRoute*>(object))
+            parts << QStringLiteral("sections ") + ids(objects(route->getRoute()));
+        if (auto* line = dynamic_cast<GKPublicLine*>(object))
+            parts << QStringLiteral("stops %1 timetables %2")
+                         .arg(ids(objects(line->getStops())), ids(objects(line->getTimeTables())));
+        if (auto* plan = dynamic_cast<GKPublicLinePlan*>(object))
+            parts << QStringLiteral("timetables ") + ids(objects(plan->getTimeTables()));
+        if (auto* timetable = dynamic_cast<GKPublicLineTimeTable*>(object)) {
+            parts << QStringLiteral("line ") + id(timetable->getPublicLine());
+            for (const GKPublicLineTimeTableSchedule* schedule : timetable->getSchedules()) {
+                parts << QStringLiteral("schedule %1 type %2")
+                             .arg(schedule->getTime().toString(),
+                                 QString::number(schedule->getDepartureType()));
+                QList<GKBusStop*> stops = schedule->getStopTimes().keys();
+                std::sort(stops.begin(), stops.end(),
+                    [](const GKBusStop* a, const GKBusStop* b) { return a->getId() < b->getId(); });
+                for (GKBusStop* stop : stops) {
+                    const GKPublicLineTimeTableScheduleStopTime r = schedule->getStopTime(stop);
+                    parts << QStringLiteral("at %1: %2 %3 %4 %5 %6 %7 %8")
+                                 .arg(id(stop), number(r.mean), number(r.deviation), number(r.offset),
+                                     number(r.alightingMean), number(r.alightingDeviation),
+                                     number(r.boardingMean), number(r.boardingDeviation));
+                }
+                for (const GKPublicLineTimeTableDeparture& d : schedule->getDepartureTimes())
+                    parts << QStringLiteral("departs %1 %2 %3 %4 %5")
+                                 .arg(d.getMeanTime().toString(true), d.getDeviationTime().toString(true),
+                                     id(d.getVehicle()), id(d.getLinkLine()),
+                                     d.getLinkDelayTime().toString());
+            }
+        }
+    }
+
+    static void describeController(GKController* controller, QStringList& parts)
+    {
+        const GKControllerPars* pars = controller->getParameters();
+        parts << QStringLiteral("type %1 pars %2 %3 %4 show %5")
+                     .arg(controller->getControllerType())
+                     .arg(pars->getIntersectionId())
+                     .arg(pars->getPort())
+                     .arg(pars->getDebug())
+                     .arg(controller->getShowConnections());
+        if (auto* vsplus = dynamic_cast<const GKControllerParsVSPLUS*>(pars))
+            parts << QStringLiteral("vsplus %1 %2 %3 %4")
+                         .arg(vsplus->getCentral())
+                         .arg(vsplus->getProgramId())
+                         .arg(vsplus->getInformationFile(), vsplus->getParametersFile());
+        for (const GKControllerSignalGroup* group : controller->getSignalGroups())
+            parts << QStringLiteral("group %1 %2 %3 %4 %5 signals %6")
+                         .arg(group->getId())
+                         .arg(group->getName(), number(group->getYellowTime()))
+                         .arg(group->getSecondary())
+                         .arg(group->getInitialState())
+                         .arg(group->getSignals().size());
+        for (const GKControllerDetector* record : controller->getDetectors())
+            parts << QStringLiteral("detector %1 %2 %3 lines %4")
+                         .arg(record->getId())
+                         .arg(id(record->getDetector()))
+                         .arg(record->getType())
+                         .arg(ids(objects(record->getLines())));
+        for (const GKControllerPedestrianWalk* walk : controller->getPedestrianWalks())
+            parts << QStringLiteral("walk %1 %2 crossings %3")
+                         .arg(walk->getId())
+                         .arg(walk->getSignalGroupId())
+                         .arg(ids(objects(walk->getPedestrianCrossings())));
     }
 
     static void describeSection(GKSection* section, Form form, QStringList& parts)
