@@ -18,8 +18,14 @@ namespace {
 QString fillAnchors(const QString& text, const GKBezierCurve* start, const GKBezierCurve* end,
     const QString& cost = QString())
 {
-    return text.arg(QString::number(start->getId()), start->getExtendedId().toHtmlEscaped(),
-        QString::number(end->getId()), end->getExtendedId().toHtmlEscaped(), cost);
+    const QString startId = QString::number(start->getId());
+    const QString endId = QString::number(end->getId());
+    const QString startName = start->getExtendedId().toHtmlEscaped();
+    const QString endName = end->getExtendedId().toHtmlEscaped();
+    // A text without a cost has four places: a fifth value would only earn a warning.
+    if (cost.isNull())
+        return text.arg(startId, startName, endId, endName);
+    return text.arg(startId, startName, endId, endName, cost);
 }
 
 /// Outcome of following the tree from an item towards its root.

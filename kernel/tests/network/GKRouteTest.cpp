@@ -163,6 +163,7 @@ TEST_F(GKRouteTest, MessagesEscapeNamesAndShowLengthsInDisplayUnits)
     EXPECT_TRUE(message.endsWith(QStringLiteral("Length: 210"))) << message.toStdString();
     manager.calculate(d, a, message);
     EXPECT_TRUE(message.startsWith(QStringLiteral("No path found between"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("&lt;b&gt;%5 &amp; co"))) << message.toStdString();
 
     // Lengths follow the model's units; travel times are shown as they are.
     model->getPreferences().setValue(QStringLiteral("GKModel::Location::Units"), QStringLiteral("1"));
