@@ -7,6 +7,8 @@
 #include "kernel/storage/GKTextStream.h"
 #include "kernel/tests/support/PostgresTestServer.h"
 
+#include <memory>
+
 namespace {
 PostgresTestServer* theServer = nullptr;
 }
@@ -92,4 +94,39 @@ TEST_F(GKNetworkProjectTest, PostgresStoreGivesBackEveryNetworkObject)
     QString extra;
     EXPECT_GT(reader.restore(info, extra, true), 0u);
     expectSameNetwork(copy, eBinaryForm);
+}
+
+TEST_F(GKNetworkProjectTest, FlippedBytesInTransportRecordsNeverCrash)
+{
+    buildNetwork(model);
+    QVector<GKObject*> records;
+    for (const char* typeName : { "GKPublicLine", "GKPublicLineTimeTable", "GKPublicLinePlan", "GKBusStop",
+             "GKMetering", "GKController", "GKStatStream" }) {
+        const GKCatalog::ObjectMap* objects = model->getCatalog().getObjectsByType(model->getType(typeName));
+        ASSERT_TRUE(objects && !objects->isEmpty()) << typeName;
+        records.append(objects->first());
+    }
+    for (GKObject* object : records) {
+        const QByteArray data
+            = writeRecord(object, [&](GKDataStream& out) { prepareModelStream(out, model); });
+        for (int i = 0; i < data.size(); ++i) {
+            for (char mask : { char(0xff), char(0x80), char(0x01) }) {
+                QByteArray damaged = data;
+                damaged[i] = char(damaged.at(i) ^ mask);
+                std::unique_ptr<GKObject> copy(GKSystem::newObject(object->getType(), model, -2, false));
+                ASSERT_NE(copy, nullptr);
+                GKDataStream in(damaged);
+                prepareModelStream(in, model);
+                try {
+                    copy->restore(in);
+                } catch (int) {
+                    // The stream refuses a reference it cannot make: the model's reader drops the object.
+                }
+                GKDataStream stream;
+                stream.setModel(model);
+                copy->checkForValidity(stream);
+                copy->postRestore(stream);
+            }
+        }
+    }
 }
