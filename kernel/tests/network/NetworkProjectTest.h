@@ -1,8 +1,13 @@
 #pragma once
 // A project holding the network types, and a digest of a model that two reads of one project must share.
 
+#include "kernel/control/GKControlJunction.h"
+#include "kernel/control/GKControlMetering.h"
+#include "kernel/control/GKControlPhase.h"
+#include "kernel/control/GKControlPlan.h"
 #include "kernel/control/GKControlPlanSignal.h"
 #include "kernel/control/GKController.h"
+#include "kernel/control/GKMasterControlPlan.h"
 #include "kernel/core/GKCatalog.h"
 #include "kernel/core/GKFolder.h"
 #include "kernel/demand/GKCentroidConfiguration.h"
@@ -13,6 +18,7 @@
 #include "kernel/network/GKDetector.h"
 #include "kernel/network/GKMetering.h"
 #include "kernel/network/GKPedestrianCrossing.h"
+#include "kernel/network/GKProblemNet.h"
 #include "kernel/network/GKPublicLine.h"
 #include "kernel/network/GKPublicLinePlan.h"
 #include "kernel/network/GKPublicLineTimeTable.h"
@@ -281,6 +287,39 @@ protected:
         walk->setSignalGroupId(4);
         controller->addPedestrianWalk(walk);
         target->getGeoModel().add(layer, controller);
+        buildControl(target, layer, junction, metering);
+    }
+
+    /// A control plan with the junction's timing and the metering's control, a master plan over a
+    /// sub-network that runs it.
+    static void buildControl(GKModel* target, GKLayer* layer, GKNode* junction, GKMetering* metering)
+    {
+        auto* net = dynamic_cast<GKProblemNet*>(target->newObject(QStringLiteral("GKProblemNet")));
+        net->setName(QStringLiteral("centre"));
+        net->setPoints(polyline({ GKPoint(-10, -100, 0), GKPoint(450, -100, 0), GKPoint(450, 100, 0) }));
+        target->getGeoModel().add(layer, net);
+        auto* plan = dynamic_cast<GKControlPlan*>(target->newObject(QStringLiteral("GKControlPlan")));
+        plan->setName(QStringLiteral("am peak"));
+        plan->setOffset(25200);
+        GKControlJunction* timing = plan->createControlJunction(junction->getId());
+        timing->setControlJunctionType(GKControlJunction::eFixed);
+        timing->setCycle(80.0f);
+        GKControlPhase* phase = timing->createPhase();
+        phase->setDuration(80.0f);
+        auto* delay = new GKControlDelayMetering();
+        delay->setMetering(metering->getId());
+        delay->setControlMeteringType(GKControlMetering::eFixed);
+        delay->setMean(4.5f);
+        plan->addControlMetering(metering->getId(), delay);
+        auto* master
+            = dynamic_cast<GKMasterControlPlan*>(target->newObject(QStringLiteral("GKMasterControlPlan")));
+        master->setName(QStringLiteral("weekdays"));
+        master->setProblemNet(net);
+        GKScheduleMasterControlPlanItem item;
+        item.setControlPlan(plan);
+        item.setFrom(25200);
+        item.setDuration(3600);
+        master->addToSchedule(item);
     }
 
     /// A centroid with user percentages on connections to a section and a node in both directions.
@@ -428,6 +467,31 @@ protected:
         }
         if (form != eBinaryForm)
             return;
+        if (auto* plan = dynamic_cast<GKControlPlan*>(object)) {
+            for (auto it = plan->getControlJunctions().constBegin();
+                 it != plan->getControlJunctions().constEnd(); ++it)
+                parts << QStringLiteral("timing %1 type %2 cycle %3 phases %4")
+                             .arg(it.key())
+                             .arg(it.value()->getControlJunctionType())
+                             .arg(number(it.value()->getCycle()))
+                             .arg(it.value()->getPhases().size());
+            for (auto it = plan->getControlMeterings().constBegin();
+                 it != plan->getControlMeterings().constEnd(); ++it) {
+                auto* delay = dynamic_cast<const GKControlDelayMetering*>(it.value());
+                parts << QStringLiteral("metering %1 control %2 mean %3")
+                             .arg(it.key())
+                             .arg(it.value()->getControlMeteringType())
+                             .arg(delay ? number(delay->getMean()) : QStringLiteral("-"));
+            }
+        }
+        if (auto* master = dynamic_cast<GKMasterControlPlan*>(object)) {
+            parts << QStringLiteral("net ") + id(master->getProblemNet());
+            for (const GKScheduleMasterControlPlanItem& item : master->getSchedule())
+                parts << QStringLiteral("runs %1 from %2 for %3")
+                             .arg(id(item.getControlPlan()))
+                             .arg(item.getFrom())
+                             .arg(item.getDuration());
+        }
         if (auto* route = dynamic_cast<GKRoute*>(object))
             parts << QStringLiteral("sections ") + ids(objects(route->getRoute()));
         if (auto* line = dynamic_cast<GKPublicLine*>(object))
