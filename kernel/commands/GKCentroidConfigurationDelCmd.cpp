@@ -1,5 +1,8 @@
 #include "kernel/commands/GKCentroidConfigurationDelCmd.h"
 
+#include "kernel/commands/GKCatalogScan.h"
+#include "kernel/scenario/GKForceTurning.h"
+
 #include "kernel/core/GKLog.h"
 #include "kernel/core/GKModel.h"
 #include "kernel/demand/GKCentroidConfiguration.h"
@@ -38,6 +41,11 @@ bool GKCentroidConfigurationDelCmd::init(GKObject* object)
 
 void GKCentroidConfigurationDelCmd::doit()
 {
+    auto* deleted = static_cast<GKCentroidConfiguration*>(getObject());
+    forceTurnings = GKObjectsOfType<GKForceTurning>(deleted ? deleted->getModel() : nullptr, "GKForceTurning",
+        [&](const GKForceTurning* turning) { return turning->getCentroidConfiguration() == deleted; });
+    for (GKForceTurning* turning : forceTurnings)
+        turning->setCentroidConfiguration(nullptr);
     for (GKObjectDelCmd* deletion : centroidDeletions)
         deletion->doit();
     GKObjectDelCmd::doit();
@@ -62,6 +70,9 @@ void GKCentroidConfigurationDelCmd::undoit()
         model->getLog().addInfo(QCoreApplication::translate(
             "GKCentroidConfigurationDelCmd", "The Undo command has activated a Centroid Configuration."));
     }
+    for (GKForceTurning* turning : forceTurnings)
+        turning->setCentroidConfiguration(configuration);
+    forceTurnings.clear();
 }
 
 void GKCentroidConfigurationDelCmd::setDone(bool value)

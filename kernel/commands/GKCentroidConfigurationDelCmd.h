@@ -7,6 +7,8 @@
 
 #include <QVector>
 
+class GKForceTurning;
+
 class VRXKERNEL_EXPORT GKCentroidConfigurationDelCmd : public GKObjectDelCmd
 {
 public:
@@ -23,5 +25,7 @@ public:
 
 private:
     QVector<GKObjectDelCmd*> centroidDeletions;
+    // The forced turnings that named the configuration, found again by each doit.
+    QVector<GKForceTurning*> forceTurnings;
     bool wasActive = false;
 };

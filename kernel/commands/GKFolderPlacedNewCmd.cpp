@@ -37,9 +37,24 @@ void collectFolders(GKFolder* folder, QSet<GKFolder*>& found)
     for (GKObject* content : folder->getContents())
         collectFolders(dynamic_cast<GKFolder*>(content), found);
 }
-}
+} // namespace
 
 void GKFolderPlacedNewCmd::applyAdditions(GKObject*) { }
+
+GKFolder* GKFindOrMakeFolder(GKFolder* root, const QString& name, QVector<GKFolder*>& made)
+{
+    if (!root)
+        return nullptr;
+    if (GKFolder* found = root->findFolder(name))
+        return found;
+    QSet<GKFolder*> existing;
+    collectFolders(root, existing);
+    GKFolder* folder = GKSystem::getSystem().createFolder(root, name, false, nullptr);
+    for (GKFolder* step = folder; step && !existing.contains(step);
+         step = dynamic_cast<GKFolder*>(step->getRoot()))
+        made.prepend(step);
+    return folder;
+}
 
 void GKFolderPlacedNewCmd::doit()
 {
@@ -47,19 +62,11 @@ void GKFolderPlacedNewCmd::doit()
     if (!model)
         return;
     if (!folder) {
-        GKFolder* root = model->getCreateRootFolder();
-        folder = root ? root->findFolder(folderName) : nullptr;
-        if (!folder && root) {
-            QSet<GKFolder*> existing;
-            collectFolders(root, existing);
-            folder = GKSystem::getSystem().createFolder(root, folderName, false, &parentFolder);
-            folderCreated = folder != nullptr;
-            for (GKFolder* made = folder; made && !existing.contains(made);
-                 made = dynamic_cast<GKFolder*>(made->getRoot()))
-                madeFolders.prepend(made);
-            if (!madeFolders.isEmpty())
-                parentFolder = dynamic_cast<GKFolder*>(madeFolders.first()->getRoot());
-        }
+        GKFolder* root = folderOwner ? folderOwner->getCreateRootFolder() : model->getCreateRootFolder();
+        madeFolders.clear();
+        folder = GKFindOrMakeFolder(root, folderName, madeFolders);
+        folderCreated = !madeFolders.isEmpty();
+        parentFolder = folderCreated ? dynamic_cast<GKFolder*>(madeFolders.first()->getRoot()) : nullptr;
     }
     if (object) {
         if (folderCreated && !madeFolders.isEmpty()) {
@@ -71,8 +78,20 @@ void GKFolderPlacedNewCmd::doit()
         model->getCatalog().add(object);
     } else {
         object = GKSystem::newObject(typeName, model, -1, true);
-        if (!object)
+        if (!object) {
+            // Nothing to file: the folders made for it go again.
+            if (folderCreated && !madeFolders.isEmpty()) {
+                if (parentFolder)
+                    parentFolder->remove(madeFolders.first());
+                for (GKFolder* made : madeFolders)
+                    model->getCatalog().remove(made);
+                qDeleteAll(madeFolders);
+            }
+            madeFolders.clear();
+            folderCreated = false;
+            folder = nullptr;
             return;
+        }
         applyAdditions(object);
     }
     if (folder)

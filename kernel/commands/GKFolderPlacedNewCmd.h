@@ -25,6 +25,10 @@ public:
     GKObject* getCreatedObject() const { return object; }
 
 protected:
+    /// The object whose root folder holds the folder; the model when null. Set before the first run.
+    void setFolderOwner(GKObject* owner) { folderOwner = owner; }
+    void setFolderName(const QString& value) { folderName = value; }
+    const QString& getFolderName() const { return folderName; }
     /// What the type adds to a new object (such as an automatic name); nothing by default.
     virtual void applyAdditions(GKObject* created);
 
@@ -35,7 +39,12 @@ private:
     GKFolder* parentFolder;
     GKObject* object;
     bool folderCreated;
+    GKObject* folderOwner = nullptr;
     // Every folder the first run made, the outermost first: the system also makes missing parents of the
     // type's folder, and undo takes them all out again.
     QVector<GKFolder*> madeFolders;
 };
+
+/// The standard folder of that internal name under root, made with any missing parent folders when absent;
+/// made receives the folders made, the outermost first.
+VRXKERNEL_EXPORT GKFolder* GKFindOrMakeFolder(GKFolder* root, const QString& name, QVector<GKFolder*>& made);

@@ -8,6 +8,7 @@
 #include "kernel/core/GKSystem.h"
 #include "kernel/core/GKTypeDeclaration.h"
 #include "kernel/demand/GKODMatrix.h"
+#include "kernel/demand/GKODRoute.h"
 #include "kernel/demand/GKSubNetworkColumn.h"
 #include "kernel/geometry/GKGeoModel.h"
 #include "kernel/network/GKCentroid.h"
@@ -202,6 +203,40 @@ const GKFolder* GKCentroidConfiguration::getRoutes() const
 {
     GKFolder* root = getRootFolder();
     return root ? root->findFolder(routesFolder) : nullptr;
+}
+
+void GKCentroidConfiguration::addRoute(GKODRoute* route)
+{
+    if (!route)
+        return;
+    if (GKFolder* folder = createFolder(routesFolder))
+        folder->append(route);
+    route->setCentroidConfiguration(this);
+}
+
+void GKCentroidConfiguration::removeRoute(GKODRoute* route)
+{
+    GKFolder* root = getRootFolder();
+    if (GKFolder* folder = root ? root->findFolder(routesFolder) : nullptr)
+        folder->remove(route);
+}
+
+GKODRoute* GKCentroidConfiguration::findRoute(
+    const GKCentroid* origin, const GKCentroid* destination, const QVector<GKSection*>& sections) const
+{
+    const GKFolder* routes = getRoutes();
+    if (!routes)
+        return nullptr;
+    for (GKObject* object : routes->getContents()) {
+        auto* route = dynamic_cast<GKODRoute*>(object);
+        if (!route)
+            continue;
+        const bool endMatches
+            = route->getOriginCentroid() == origin || route->getDestinationCentroid() == destination;
+        if (endMatches && route->getRoute() == sections)
+            return route;
+    }
+    return nullptr;
 }
 
 void GKCentroidConfiguration::activate()

@@ -11,7 +11,9 @@
 class GKCentroid;
 class GKGeoObject;
 class GKODMatrix;
+class GKODRoute;
 class GKProblemNet;
+class GKSection;
 
 class VRXKERNEL_EXPORT GKCentroidConfiguration : public GKObject
 {
@@ -33,6 +35,8 @@ public:
     void restoreXML(GKTextStream& stream, QDomNode& node) override;
 
     virtual void addODMatrix(GKODMatrix* matrix);
+    /// Files the route in the routes folder (made when missing) and makes this its configuration.
+    virtual void addRoute(GKODRoute* route);
     /// Makes this the active configuration of its model; its centroids go on the map.
     virtual void activate();
     virtual void desactivate();
@@ -66,6 +70,10 @@ public:
     const GKFolder* getODMatrices() const;
     /// The routes folder, or null before the first route.
     const GKFolder* getRoutes() const;
+    void removeRoute(GKODRoute* route);
+    /// The first route with the same sections that starts at the origin or ends at the destination.
+    GKODRoute* findRoute(
+        const GKCentroid* origin, const GKCentroid* destination, const QVector<GKSection*>& sections) const;
 
     /// The model's active configuration, made and filed when asked to create one.
     static GKCentroidConfiguration* getActualCentroidConfiguration(GKModel* model, bool create);

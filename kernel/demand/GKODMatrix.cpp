@@ -9,6 +9,7 @@
 #include "kernel/demand/GKCentroidConfiguration.h"
 #include "kernel/demand/GKDemandStreamError.h"
 #include "kernel/demand/GKODMatrixValues.h"
+#include "kernel/demand/GKODRoute.h"
 #include "kernel/network/GKCentroid.h"
 #include "kernel/storage/GKDataStream.h"
 
@@ -321,6 +322,11 @@ void GKODMatrix::centroidRemoved(GKCentroid* centroid)
                 --position;
         }
     }
+    for (auto route = routes.begin(); route != routes.end();) {
+        const bool touches = route.key()->getOriginCentroid() == centroid
+            || route.key()->getDestinationCentroid() == centroid;
+        route = touches ? routes.erase(route) : std::next(route);
+    }
     icsp.remove(centroid);
     for (auto origin = icsp.begin(); origin != icsp.end();) {
         origin->remove(centroid);
@@ -403,8 +409,16 @@ void GKODMatrix::store(GKDataStream& stream)
         else
             GKODMatrixValues(0).store(stream);
     }
-    // Route percentages come with the O/D route class; until then none can be set on a route.
-    stream << qint32(0);
+    // The database kind keeps its route percentages in the database.
+    if (storeType == eODBC) {
+        stream << qint32(0);
+    } else {
+        stream << qint32(routes.size());
+        for (auto route = routes.constBegin(); route != routes.constEnd(); ++route) {
+            stream.storeReference(const_cast<GKODRoute*>(route.key()), GKDataStream::eReferencedObject);
+            stream << route.value();
+        }
+    }
     stream << qint32(icsp.size());
     for (auto origin = icsp.constBegin(); origin != icsp.constEnd(); ++origin) {
         stream.storeReference(const_cast<GKCentroid*>(origin.key()), GKDataStream::eReferencedObject);
@@ -468,10 +482,11 @@ void GKODMatrix::restorePercentages(GKDataStream& stream)
     if (stream.status() != QDataStream::Ok || !stream.checkCount(count, 8))
         return;
     for (qint32 k = 0; k < count && stream.status() == QDataStream::Ok; ++k) {
-        // No object of this model is an O/D route yet: the entry is read past.
-        stream.restoreReference();
+        auto* route = referenceAs<GKODRoute>(stream, stream.restoreReference());
         float percentage = 0;
         stream >> percentage;
+        if (route && percentage > 0.0f)
+            routes.insert(route, percentage);
     }
     stream >> count;
     if (stream.status() != QDataStream::Ok || !stream.checkCount(count, 8))

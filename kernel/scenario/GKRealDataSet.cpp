@@ -1,5 +1,10 @@
 #include "kernel/scenario/GKRealDataSet.h"
 
+#include "kernel/commands/GKRealDataSetDelCmd.h"
+#include "kernel/core/GKTypeDeclaration.h"
+
+VRX_DECLARE_TYPE(GKRealDataSet)
+
 GKRealDataSet::GKRealDataSet() = default;
 GKRealDataSet::~GKRealDataSet() = default;
 
@@ -17,4 +22,14 @@ void GKRealDataSet::registerRestorer(const QString& className, const QString& de
 const QList<GKRealDataSet::Restorer>& GKRealDataSet::getRegisteredRestorers()
 {
     return restorers();
+}
+
+GKObjectDelCmd* GKRealDataSet::getDelCmd()
+{
+    return GKObjectDelCmd::prepare(new GKRealDataSetDelCmd(), this);
+}
+
+GKObject* GKRealDataSetFactory(GKModel*, GKType*)
+{
+    return new GKRealDataSet();
 }

@@ -17,6 +17,8 @@ public:
     GKRealDataSet();
     ~GKRealDataSet() override;
 
+    GKObjectDelCmd* getDelCmd() override;
+
     /// Appends a reader; no test for duplicates.
     static void registerRestorer(const QString& className, const QString& description);
     static const QList<Restorer>& getRegisteredRestorers();
@@ -24,3 +26,5 @@ public:
 private:
     static QList<Restorer>& restorers();
 };
+
+extern "C" VRXKERNEL_EXPORT GKObject* GKRealDataSetFactory(GKModel* model, GKType* type);

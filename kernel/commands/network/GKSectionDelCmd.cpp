@@ -6,6 +6,7 @@
 #include "kernel/core/GKModel.h"
 #include "kernel/network/GKNode.h"
 #include "kernel/network/GKProblemNet.h"
+#include "kernel/network/GKRoute.h"
 #include "kernel/network/GKSection.h"
 #include "kernel/network/GKTurning.h"
 
@@ -67,7 +68,15 @@ void GKSectionDelCmd::doit()
         for (GKObjectDelCmd* deletion : turningDeletions)
             deletion->doit();
         subNetworks.clear();
-        GKObject* section = getObject();
+        auto* section = static_cast<GKSection*>(getObject());
+        routes.clear();
+        GKForEachObjectOfType(section->getModel(), QStringLiteral("GKRoute"), [&](GKObject* candidate) {
+            auto* route = dynamic_cast<GKRoute*>(candidate);
+            if (route && route->use(section)) {
+                routes.append(qMakePair(route, route->getRoute()));
+                route->remove(section);
+            }
+        });
         GKForEachObjectOfType(section->getModel(), QStringLiteral("GKProblemNet"), [&](GKObject* candidate) {
             auto* subNetwork = dynamic_cast<GKProblemNet*>(candidate);
             if (subNetwork && subNetwork->containsManualSection(section->getId())) {
@@ -87,6 +96,9 @@ void GKSectionDelCmd::undoit()
     for (GKProblemNet* subNetwork : subNetworks)
         subNetwork->addManualSection(getObject()->getId());
     subNetworks.clear();
+    for (const auto& record : routes)
+        record.first->setRoute(record.second);
+    routes.clear();
     for (int i = turningDeletions.size() - 1; i >= 0; --i)
         turningDeletions.at(i)->undoit();
     if (destinationNodeDeletion)

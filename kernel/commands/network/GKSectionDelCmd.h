@@ -5,9 +5,12 @@
 #include "kernel/commands/GKObjectDelCmd.h"
 #include "kernel/vrxkernel_export.h"
 
+#include <QPair>
 #include <QVector>
 
 class GKProblemNet;
+class GKRoute;
+class GKSection;
 
 class VRXKERNEL_EXPORT GKSectionDelCmd : public GKObjectDelCmd
 {
@@ -32,4 +35,7 @@ private:
     QVector<GKObjectDelCmd*> turningDeletions;
     // Sub-networks whose hand-picked list held the section while the deletion is done.
     QVector<GKProblemNet*> subNetworks;
+    // Each route that used the section with its whole list before the deletion, so that undo puts every
+    // occurrence back in its place (a first section at the front).
+    QVector<QPair<GKRoute*, QVector<GKSection*>>> routes;
 };

@@ -4,7 +4,13 @@
 #include "kernel/commands/GKObjectConnectionDelCmd.h"
 #include "kernel/commands/GKObjectDelCmd.h"
 #include "kernel/core/GKFolder.h"
+#include "kernel/demand/GKCentroidConfiguration.h"
+#include "kernel/demand/GKODRoute.h"
+#include "kernel/network/GKCentroid.h"
 #include "kernel/network/GKProblemNet.h"
+#include "kernel/scenario/GKDemandModification.h"
+#include "kernel/scenario/GKDestinationChange.h"
+#include "kernel/scenario/GKForceTurning.h"
 #include "kernel/scenario/GKGenericExperiment.h"
 #include "kernel/scenario/GKGenericScenario.h"
 #include "kernel/scenario/GKLaneClosingChange.h"
@@ -222,4 +228,68 @@ TEST_F(GKScenarioChangeTest, DeletionsReachTheAction)
     EXPECT_FALSE(policy->getChanges()->isInside(closure));
     command->undoit();
     EXPECT_EQ(policy->getChanges()->getContents().count(closure), 1);
+}
+
+TEST_F(GKScenarioChangeTest, CentroidActionsComeBackAsStoredAndCheckTheirConfiguration)
+{
+    auto* configuration = create<GKCentroidConfiguration>("GKCentroidConfiguration");
+    auto* o = create<GKCentroid>("GKCentroid");
+    auto* d = create<GKCentroid>("GKCentroid");
+    auto* outsider = create<GKCentroid>("GKCentroid");
+    configuration->addCentroid(o);
+    configuration->addCentroid(d);
+    GKSection* next = straightSection(50, 1);
+    auto* subpath = create<GKODRoute>("GKODRoute");
+    subpath->add(section);
+
+    auto* rerouting = action<GKDestinationChange>("GKDestinationChange");
+    rerouting->setSection(section);
+    EXPECT_FALSE(rerouting->canBeUsed(nullptr));
+    rerouting->setCentroidConfiguration(configuration);
+    rerouting->setOrigin(o);
+    rerouting->setDestination(d);
+    rerouting->setNewDestination(o);
+    EXPECT_TRUE(rerouting->canBeUsed(nullptr));
+    auto* readRerouting = create<GKDestinationChange>("GKDestinationChange");
+    ASSERT_TRUE(recordRoundTrip(rerouting, readRerouting, model));
+    EXPECT_EQ(readRerouting->getCentroidConfiguration(), configuration);
+    EXPECT_EQ(readRerouting->getNewDestination(), o);
+    EXPECT_EQ(readRerouting->getSection(), section);
+    rerouting->setNewDestination(outsider);
+    EXPECT_FALSE(rerouting->canBeUsed(nullptr));
+
+    auto* forced = action<GKForceTurning>("GKForceTurning");
+    forced->setSection(section);
+    forced->setForceType(GKForceTurning::ForceTurningTurnBased);
+    forced->setNextSection(next);
+    forced->setOriginalNextSection(section);
+    forced->setSubpath(subpath);
+    EXPECT_FALSE(forced->isSubpathCorrect());
+    EXPECT_TRUE(forced->canBeUsed(nullptr));
+    forced->setForceType(GKForceTurning::ForceTurningODBased);
+    EXPECT_FALSE(forced->canBeUsed(nullptr));
+    forced->setCentroidConfiguration(configuration);
+    forced->setDestination(d);
+    EXPECT_TRUE(forced->canBeUsed(nullptr));
+    auto* readForced = create<GKForceTurning>("GKForceTurning");
+    ASSERT_TRUE(recordRoundTrip(forced, readForced, model));
+    EXPECT_EQ(readForced->getForceType(), GKForceTurning::ForceTurningODBased);
+    EXPECT_EQ(readForced->getNextSection(), next);
+    EXPECT_EQ(readForced->getOriginalNextSection(), section);
+    EXPECT_EQ(readForced->getSubpath(), subpath);
+    EXPECT_EQ(readForced->getDestination(), d);
+    ASSERT_NE(GKForceTurning::sectionInPathAtt, nullptr);
+
+    auto* modification = action<GKDemandModification>("GKDemandModification");
+    EXPECT_TRUE(modification->canBeUsed(nullptr));
+    modification->setCentroidConfiguration(configuration);
+    modification->setOrigin(o);
+    modification->setTrips(-12.5f);
+    modification->setTripType(1);
+    auto* readModification = create<GKDemandModification>("GKDemandModification");
+    ASSERT_TRUE(recordRoundTrip(modification, readModification, model));
+    EXPECT_EQ(readModification->getOrigin(), o);
+    EXPECT_EQ(readModification->getDestination(), nullptr);
+    EXPECT_FLOAT_EQ(readModification->getTrips(), -12.5f);
+    EXPECT_EQ(readModification->getTripType(), 1);
 }

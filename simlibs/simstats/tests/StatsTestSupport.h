@@ -96,6 +96,8 @@ protected:
         scenario->setDate(QDate(2026, 1, 5));
         GKScenarioInputData& in = scenario->getInputData();
         in.setActivateStatistics(true);
+        // A new scenario measures detectors too; these runs have none to measure.
+        in.setActivateDetection(false);
         in.setStoreStatistics(true);
         in.setKeepHistoryStat(true);
         in.setSectionsStatistics(true);
