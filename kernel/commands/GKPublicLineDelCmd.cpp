@@ -65,9 +65,10 @@ void GKPublicLineDelCmd::doit()
     }
     scenarios.clear();
     for (GKScenario* scenario : objectsOf<GKScenario>(model, "GKScenario")) {
-        if (scenario->getInputData().isPTLineInStatistics(line)) {
-            scenario->getInputData().setPTLineInStatistics(line, false);
-            scenarios.append(scenario);
+        GKScenarioInputData& data = scenario->getInputData();
+        if (data.isPTLineInStatistics(line)) {
+            scenarios.append({ scenario, data.getPTLinesStatistics() });
+            data.removePTLineStatistics(line);
         }
     }
     for (GKPublicLineTimeTable* timetable : timetables) {
@@ -87,8 +88,13 @@ void GKPublicLineDelCmd::undoit()
                 model->getCatalog().add(timetable);
             line->addTimeTable(timetable);
         }
-        for (GKScenario* scenario : scenarios)
-            scenario->getInputData().setPTLineInStatistics(line, true);
+        // The saved list puts the line back at its place, not last.
+        for (const ScenarioLines& entry : scenarios) {
+            GKScenarioInputData& data = entry.scenario->getInputData();
+            data.clearPTLinesStatistics();
+            for (GKObject* saved : entry.lines)
+                data.addPTLineStatistics(saved);
+        }
         for (const PlanList& entry : plans)
             entry.plan->setTimeTables(entry.timetables);
     }

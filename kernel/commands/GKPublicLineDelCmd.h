@@ -31,6 +31,12 @@ private:
     };
 
     QVector<GKPublicLineTimeTable*> timetables;
+    struct ScenarioLines
+    {
+        GKScenario* scenario;
+        QVector<GKObject*> lines;
+    };
+
     QVector<PlanList> plans;
-    QVector<GKScenario*> scenarios;
+    QVector<ScenarioLines> scenarios;
 };

@@ -465,7 +465,7 @@ TEST_F(GKPublicLineTest, DeletingALineTakesItsTimetablesOutOfPlansAndScenarios)
     plan->addTimeTable(timetable);
     auto* scenario = create<GKScenario>("GKScenario");
     ASSERT_NE(scenario, nullptr);
-    scenario->getInputData().setPTLineInStatistics(line, true);
+    scenario->getInputData().addPTLineStatistics(line);
 
     GKObjectDelCmd* deletion = line->getDelCmd();
     ASSERT_NE(deletion, nullptr);
