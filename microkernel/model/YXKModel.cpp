@@ -1,7 +1,15 @@
 #include "microkernel/model/YXKModel.h"
 
+#include "microkernel/demand/VirtualEntranceQueue.h"
+#include "microkernel/management/ClosedLanes.h"
 #include "microkernel/model/QKIError.h"
 #include "microkernel/model/SimulationState.h"
+#include "microkernel/network/PoolSet.h"
+#include "microkernel/network/enti.h"
+#include "microkernel/statistics/EstadManager.h"
+#include "microkernel/transit/YXKPublicTransport.h"
+
+#include <QDebug>
 
 #include <atomic>
 #include <mutex>
@@ -35,10 +43,19 @@ void YXKModel::deleteModel()
 
 YXKModel::YXKModel()
     : errors(std::make_unique<QKIError>())
+    // Made at once rather than by the first initialisation, so that no caller finds them null.
+    , statistics(std::make_unique<EstadManager>())
+    , closedLanes(std::make_unique<ClosedLanes>())
+    , poolSet(std::make_unique<PoolSet>(static_cast<int>(sizeof(enti))))
 {
+    vehicleManager.Reset();
+    qDebug("New YXKModel");
 }
 
-YXKModel::~YXKModel() = default;
+YXKModel::~YXKModel()
+{
+    vehicleManager.Reset();
+}
 
 void YXKModel::resetParameters()
 {
@@ -70,6 +87,8 @@ void YXKModel::initModel()
     sectionIdContext = firstSegmentContext = lastSegmentContext = nullptr;
     blockCount = junctionCount = 0;
     vehicleTypeNames.clear();
+    vehicleClassNames.clear();
+    nodeCounter = 0;
     vehicleClassCount = vehicleTypeCount = nonPTVehicleTypeCount = 0;
     networkName.clear();
     networkPath.clear();
@@ -77,22 +96,77 @@ void YXKModel::initModel()
     odDemandName.clear();
     resetParameters();
     simulationState.reset();
+    publicTransport.reset();
     vehicleCreatedCallback = vehicleDeletedCallback = vehicleEnteringCallback = nullptr;
     vehicleCreatedContext = vehicleDeletedContext = vehicleEnteringContext = nullptr;
     vehicleSwapCallback = nullptr;
     stopFactor = 1.1;
     stopFlag = true;
+    constantAssignmentSeed = false;
+    simulationWithOD = false;
+    sliceStarts.clear();
+    lastVehicleId = 0;
+    entities.clear();
+    leaderInfoOrder.clear();
+    junctionEntityCount = 0;
+    poolSet = std::make_unique<PoolSet>(static_cast<int>(sizeof(enti)));
+    givewayEntities.Reset();
+    statistics = std::make_unique<EstadManager>();
+    closedLanes = std::make_unique<ClosedLanes>();
+    detectorMeasures.Reset();
     if (errors)
         errors->Reset();
     else
         errors = std::make_unique<QKIError>();
+    lostVehicles.Reset();
+    fleets.Reset();
+    streamManager.Reset();
+    vehicleManager.Reset();
 }
 
 void YXKModel::Reset()
 {
-    // The network containers are rebuilt between iterations; the section-id maps go with them.
-    gkSectionOfKernelSection.clear();
-    kernelSectionsOfGKSection.clear();
+    // The network is rebuilt between iterations; parameters, vehicle types, texts, managers and
+    // callbacks survive.
+    constantAssignmentSeed = false;
+    givewayEntities.Reset();
+    fleets.Reset();
+    lostVehicles.Reset();
+    entities.clear();
+    leaderInfoOrder.clear();
+    junctionEntityCount = 0;
+}
+
+void YXKModel::SetWorldCoordinates(double a, double b, double c, double d, double e, double f)
+{
+    const double values[6] = { a, b, c, d, e, f };
+    std::copy(std::begin(values), std::end(values), std::begin(worldCoordinates));
+}
+
+void YXKModel::GetWorldCoordinates(double* a, double* b, double* c, double* d, double* e, double* f) const
+{
+    double* targets[6] = { a, b, c, d, e, f };
+    for (int i = 0; i < 6; ++i)
+        if (targets[i])
+            *targets[i] = worldCoordinates[i];
+}
+
+void YXKModel::intercanviaHybridVehs(void* first, void* second)
+{
+    if (interchangeHybridVehsCallback)
+        interchangeHybridVehsCallback(first, second);
+}
+
+void YXKModel::ClearVirtualEntranceQueue()
+{
+    vehicleQueues.clear();
+    ptVehicleQueues.clear();
+    fleetVehicleQueues.clear();
+}
+
+void YXKModel::SetPublicTransport(YXKPublicTransport* transport)
+{
+    publicTransport.reset(transport);
 }
 
 void YXKModel::lock()
@@ -139,6 +213,11 @@ void YXKModel::addSectionIds(int kernelId, int gkSectionId, int gkSegment)
     kernelSectionsOfGKSection[gkSectionId][gkSegment] = kernelId;
 }
 
+int YXKModel::getTulvexSectionId(int gkSectionId, int part)
+{
+    return kernelSectionsOfGKSection[gkSectionId].emplace(part, 0).first->second;
+}
+
 int YXKModel::GetVemoraSectionIdFromVRX(int gkSectionId, int gkSegment) const
 {
     auto found = kernelSectionsOfGKSection.find(gkSectionId);
@@ -173,4 +252,24 @@ bool YXKModel::IsUpdated(double time) const
 void YXKModel::setSimulationState(SimulationState* state)
 {
     simulationState.reset(state);
+}
+
+void YXKModel::DeleteSimulationState()
+{
+    simulationState.reset();
+}
+
+void YXKModel::ApplyAllLCH()
+{
+    // Lane changes are only queued once vehicles change lanes in a parallel update.
+}
+
+std::vector<int*> YXKModel::sectionSeedStreams() const
+{
+    return {};
+}
+
+std::vector<int*> YXKModel::centroidSeedStreams() const
+{
+    return {};
 }
