@@ -88,6 +88,8 @@ void YXKModel::initModel()
     blockCount = junctionCount = 0;
     vehicleTypeNames.clear();
     vehicleClassNames.clear();
+    vehicleClassMembership.clear();
+    vehicleTypes.clear();
     nodeCounter = 0;
     vehicleClassCount = vehicleTypeCount = nonPTVehicleTypeCount = 0;
     networkName.clear();

@@ -8,6 +8,7 @@
 #include "microkernel/behaviour/LaneChangingDecisionManager.h"
 #include "microkernel/behaviour/VehicleManager.h"
 #include "microkernel/demand/SourceContainer.h"
+#include "microkernel/model/vehmodal.h"
 #include "microkernel/statistics/DetectorMeasuresManager.h"
 #include "microkernel/statistics/StreamManager.h"
 #include "microkernel/statistics/TurningLostVeh.h"
@@ -247,6 +248,10 @@ public:
     std::vector<enti*> leaderInfoOrder;
     /// Vehicle-class names: entry 0 stays empty, classes are numbered from 1.
     std::vector<QString> vehicleClassNames;
+    /// Per class (from 1), one byte per vehicle type (from 1): the type belongs to the class.
+    std::vector<std::vector<std::uint8_t>> vehicleClassMembership;
+    /// The vehicle-type table, indexed from 1; entry 0 is a spare.
+    std::vector<vehmodal> vehicleTypes;
     int nodeCounter = 0;
     /// The simulation sections by kernel id (the network build fills it).
     std::map<int, YXKSection*> sections;
