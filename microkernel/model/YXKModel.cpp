@@ -1,16 +1,20 @@
 #include "microkernel/model/YXKModel.h"
 
 #include "microkernel/demand/VirtualEntranceQueue.h"
+#include "microkernel/input/QKASection.h"
 #include "microkernel/management/ClosedLanes.h"
 #include "microkernel/model/QKIError.h"
 #include "microkernel/model/SimulationState.h"
 #include "microkernel/network/PoolSet.h"
+#include "microkernel/network/YXKSection.h"
+#include "microkernel/network/YXKSectionGroup.h"
 #include "microkernel/network/enti.h"
 #include "microkernel/statistics/EstadManager.h"
 #include "microkernel/transit/YXKPublicTransport.h"
 
 #include <QDebug>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 
@@ -55,6 +59,123 @@ YXKModel::YXKModel()
 YXKModel::~YXKModel()
 {
     vehicleManager.Reset();
+    clearSections();
+}
+
+void YXKModel::clearSections()
+{
+    // Sections release their entities' own data; the records go with the entity pool.
+    for (auto& entry : sections)
+        delete entry.second;
+    sections.clear();
+    inputSectionOf.clear();
+    sectionsByPosition.clear();
+    vrxSectionsByPosition.clear();
+    sectionIdByExternalId.clear();
+    sectionGroupItems.clear();
+    capacitatMaxSect = 0.0;
+    sectionsNoPolySections = groupsPolySections = 0;
+}
+
+YXKSection* YXKModel::GetSection(int id) const
+{
+    auto found = sections.find(id);
+    return found != sections.end() ? found->second : nullptr;
+}
+
+YXKSection* YXKModel::GetSectionbyPosition(int position)
+{
+    if (sectionsByPosition.empty())
+        for (const auto& entry : sections)
+            sectionsByPosition.push_back(entry.second);
+    return position >= 0 && static_cast<size_t>(position) < sectionsByPosition.size()
+        ? sectionsByPosition[static_cast<size_t>(position)]
+        : nullptr;
+}
+
+YXKSection* YXKModel::GetSectionVRXbyPosition(int position)
+{
+    if (vrxSectionsByPosition.empty())
+        for (const auto& entry : sections)
+            if (entry.second->IsLastSegment())
+                vrxSectionsByPosition.push_back(entry.second);
+    return position >= 0 && static_cast<size_t>(position) < vrxSectionsByPosition.size()
+        ? vrxSectionsByPosition[static_cast<size_t>(position)]
+        : nullptr;
+}
+
+int YXKModel::GetSectionByExternalId(const QString& externalId)
+{
+    if (sectionIdByExternalId.empty())
+        for (const auto& entry : sections)
+            if (entry.second->IsLastSegment())
+                sectionIdByExternalId[entry.second->externalId] = entry.second->GetIdVRX();
+    auto found = sectionIdByExternalId.find(externalId);
+    return found != sectionIdByExternalId.end() ? found->second : -1;
+}
+
+YXKSection* YXKModel::GetVemoraSectionFromVRX(int gkSectionId, int gkSegment)
+{
+    auto found = kernelSectionsOfGKSection.find(gkSectionId);
+    if (found == kernelSectionsOfGKSection.end())
+        return nullptr;
+    const std::map<int, int>& segments = found->second;
+    if (gkSegment < 0) {
+        gkSegment = static_cast<int>(segments.size()) - 1;
+        if (gkSegment < 0)
+            return nullptr;
+    }
+    auto segment = segments.find(gkSegment);
+    return GetSection(segment != segments.end() ? segment->second : 0);
+}
+
+YXKSection* YXKModel::GetVemoraSectionForGKSectionGKSegment(int gkSectionId, int gkSegment)
+{
+    if (!sectionIdCallback || !sectionIdContext)
+        return nullptr;
+    const int id = sectionIdCallback(gkSectionId, gkSegment, sectionIdContext);
+    return GetSection(id > 0 ? id : gkSectionId);
+}
+
+int YXKModel::Add(QKASection* input)
+{
+    if (!input)
+        return 0;
+    YXKSectionGroup* part
+        = input->group != 0 ? new YXKSectionGroup(*input, input->group, input->part) : nullptr;
+    std::unique_ptr<YXKSection> section(part ? part : new YXKSection(*input));
+    try {
+        section->ObtenirQKACarrilsLaterals(*input);
+        section->ObtenerQKAEntidadesArco(*this, input->lanes, *input);
+    } catch (int code) {
+        return code;
+    }
+    YXKSection* added = section.get();
+    auto inserted = sections.emplace(input->id, section.release());
+    if (!inserted.second) {
+        delete added;
+        return 0;
+    }
+    inputSectionOf[added] = input;
+    capacitatMaxSect = std::max(capacitatMaxSect, added->attractiveness);
+    if (part) {
+        std::unique_ptr<SectionGroupItem>& item = sectionGroupItems[input->group];
+        if (!item) {
+            item = std::make_unique<SectionGroupItem>(input->group);
+            ++groupsPolySections;
+        }
+        item->RegisterSection(input->part, part);
+    } else {
+        ++sectionsNoPolySections;
+    }
+    return 0;
+}
+
+void YXKModel::CompleteSectionGroups()
+{
+    for (auto& entry : sectionGroupItems)
+        entry.second->SetLastPreviousNextInGroup();
+    sectionGroupItems.clear();
 }
 
 void YXKModel::resetParameters()
@@ -79,6 +200,7 @@ void YXKModel::resetParameters()
 
 void YXKModel::initModel()
 {
+    clearSections();
     gkSectionOfKernelSection.clear();
     kernelSectionsOfGKSection.clear();
     detectorExternFunction = nodeExternFunction = sectionExternFunction = nullptr;
@@ -128,6 +250,7 @@ void YXKModel::initModel()
 
 void YXKModel::Reset()
 {
+    clearSections();
     // The network is rebuilt between iterations; parameters, vehicle types, texts, managers and
     // callbacks survive.
     constantAssignmentSeed = false;
@@ -268,7 +391,10 @@ void YXKModel::ApplyAllLCH()
 
 std::vector<int*> YXKModel::sectionSeedStreams() const
 {
-    return {};
+    std::vector<int*> streams;
+    for (const auto& entry : sections)
+        streams.push_back(entry.second->GetSemilla());
+    return streams;
 }
 
 std::vector<int*> YXKModel::centroidSeedStreams() const

@@ -26,6 +26,8 @@
 
 class ClosedLanes;
 class PoolSet;
+class QKASection;
+class SectionGroupItem;
 class QKATurning;
 class DTAManager;
 class EstadManager;
@@ -110,6 +112,26 @@ public:
     /// Applies the lane changes kept pending during the step, in order, and empties the list.
     void ApplyAllLCH();
     bool HasSection(int id) const { return sections.count(id) != 0; }
+    YXKSection* GetSection(int id) const;
+    /// The section at a position in ascending id order, from a cache filled on first use and
+    /// kept until the network is cleared; null outside 0 … n − 1.
+    YXKSection* GetSectionbyPosition(int position);
+    /// The same over the sections that end a road section (plain sections and last parts).
+    YXKSection* GetSectionVRXbyPosition(int position);
+    /// The road-section id of the section with that external id (a later id wins); −1 when none.
+    int GetSectionByExternalId(const QString& externalId);
+    /// The section of a road section's segment (−1: the last one); null when none.
+    YXKSection* GetVemoraSectionFromVRX(int gkSectionId, int gkSegment);
+    /// The section the plug-in's callback names for a road section's segment; null without it.
+    YXKSection* GetVemoraSectionForGKSectionGKSegment(int gkSectionId, int gkSegment);
+    /// Builds the section of an input record with its laterals and lane entities and records
+    /// its ids; the code of a refused record (nothing kept), else 0.
+    int Add(QKASection* input);
+    double GetCapacitatMaxSect() const { return capacitatMaxSect; }
+    /// Links the parts of every group to their neighbours, then drops the group records.
+    void CompleteSectionGroups();
+    int GetNbSectionsNoPolySections() const { return sectionsNoPolySections; }
+    int GetNbGroupsPolySections() const { return groupsPolySections; }
     /// The random streams of the sections in id order, and of the centroids in their order.
     std::vector<int*> sectionSeedStreams() const;
     std::vector<int*> centroidSeedStreams() const;
@@ -259,6 +281,7 @@ public:
 private:
     YXKModel();
     void resetParameters();
+    void clearSections();
 
     std::map<int, std::pair<int, int>> gkSectionOfKernelSection;
     std::map<int, std::map<int, int>> kernelSectionsOfGKSection;
@@ -269,6 +292,14 @@ private:
     std::unique_ptr<ClosedLanes> closedLanes;
     std::unique_ptr<YXKPublicTransport> publicTransport;
     std::unique_ptr<PoolSet> poolSet;
+    std::map<YXKSection*, QKASection*> inputSectionOf;
+    std::vector<YXKSection*> sectionsByPosition;
+    std::vector<YXKSection*> vrxSectionsByPosition;
+    std::map<QString, int> sectionIdByExternalId;
+    double capacitatMaxSect = 0.0;
+    int sectionsNoPolySections = 0;
+    int groupsPolySections = 0;
+    std::map<int, std::unique_ptr<SectionGroupItem>> sectionGroupItems;
     EntitatsPrioContainer givewayEntities;
     bool constantAssignmentSeed = false;
     bool simulationWithOD = false;
