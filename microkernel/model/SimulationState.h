@@ -26,7 +26,12 @@ public:
     /// Seconds, truncated to whole milliseconds.
     void SetTime(double seconds);
     void IncreaseTime(double step);
-    double GetTimeSta() const { return (statisticsBase + statisticsIncrement) / 1000.0; }
+    /// The sum is taken as unsigned milliseconds.
+    double GetTimeSta() const
+    {
+        return (static_cast<std::uint32_t>(statisticsBase) + static_cast<std::uint32_t>(statisticsIncrement))
+            / 1000.0;
+    }
     void SetIncTimeSta(double seconds) { statisticsIncrement = static_cast<std::int32_t>(seconds * 1000.0); }
     void IncreaseTimeSta(double seconds)
     {

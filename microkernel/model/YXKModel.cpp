@@ -1,8 +1,20 @@
 #include "microkernel/model/YXKModel.h"
 
+#include "microkernel/demand/VirtualEntranceQueue.h"
+#include "microkernel/input/QKASection.h"
+#include "microkernel/management/ClosedLanes.h"
 #include "microkernel/model/QKIError.h"
 #include "microkernel/model/SimulationState.h"
+#include "microkernel/network/PoolSet.h"
+#include "microkernel/network/YXKSection.h"
+#include "microkernel/network/YXKSectionGroup.h"
+#include "microkernel/network/enti.h"
+#include "microkernel/statistics/EstadManager.h"
+#include "microkernel/transit/YXKPublicTransport.h"
 
+#include <QDebug>
+
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 
@@ -35,10 +47,136 @@ void YXKModel::deleteModel()
 
 YXKModel::YXKModel()
     : errors(std::make_unique<QKIError>())
+    // Made at once rather than by the first initialisation, so that no caller finds them null.
+    , statistics(std::make_unique<EstadManager>())
+    , closedLanes(std::make_unique<ClosedLanes>())
+    , poolSet(std::make_unique<PoolSet>(static_cast<int>(sizeof(enti))))
 {
+    vehicleManager.Reset();
+    qDebug("New YXKModel");
 }
 
-YXKModel::~YXKModel() = default;
+YXKModel::~YXKModel()
+{
+    vehicleManager.Reset();
+    clearSections();
+}
+
+void YXKModel::clearSections()
+{
+    // Sections release their entities' own data; the records go with the entity pool.
+    for (auto& entry : sections)
+        delete entry.second;
+    sections.clear();
+    inputSectionOf.clear();
+    sectionsByPosition.clear();
+    vrxSectionsByPosition.clear();
+    sectionIdByExternalId.clear();
+    sectionGroupItems.clear();
+    capacitatMaxSect = 0.0;
+    sectionsNoPolySections = groupsPolySections = 0;
+}
+
+YXKSection* YXKModel::GetSection(int id) const
+{
+    auto found = sections.find(id);
+    return found != sections.end() ? found->second : nullptr;
+}
+
+YXKSection* YXKModel::GetSectionbyPosition(int position)
+{
+    if (sectionsByPosition.empty())
+        for (const auto& entry : sections)
+            sectionsByPosition.push_back(entry.second);
+    return position >= 0 && static_cast<size_t>(position) < sectionsByPosition.size()
+        ? sectionsByPosition[static_cast<size_t>(position)]
+        : nullptr;
+}
+
+YXKSection* YXKModel::GetSectionVRXbyPosition(int position)
+{
+    if (vrxSectionsByPosition.empty())
+        for (const auto& entry : sections)
+            if (entry.second->IsLastSegment())
+                vrxSectionsByPosition.push_back(entry.second);
+    return position >= 0 && static_cast<size_t>(position) < vrxSectionsByPosition.size()
+        ? vrxSectionsByPosition[static_cast<size_t>(position)]
+        : nullptr;
+}
+
+int YXKModel::GetSectionByExternalId(const QString& externalId)
+{
+    if (sectionIdByExternalId.empty())
+        for (const auto& entry : sections)
+            if (entry.second->IsLastSegment())
+                sectionIdByExternalId[entry.second->externalId] = entry.second->GetIdVRX();
+    auto found = sectionIdByExternalId.find(externalId);
+    return found != sectionIdByExternalId.end() ? found->second : -1;
+}
+
+YXKSection* YXKModel::GetVemoraSectionFromVRX(int gkSectionId, int gkSegment)
+{
+    auto found = kernelSectionsOfGKSection.find(gkSectionId);
+    if (found == kernelSectionsOfGKSection.end())
+        return nullptr;
+    const std::map<int, int>& segments = found->second;
+    if (gkSegment < 0) {
+        gkSegment = static_cast<int>(segments.size()) - 1;
+        if (gkSegment < 0)
+            return nullptr;
+    }
+    auto segment = segments.find(gkSegment);
+    return GetSection(segment != segments.end() ? segment->second : 0);
+}
+
+YXKSection* YXKModel::GetVemoraSectionForGKSectionGKSegment(int gkSectionId, int gkSegment)
+{
+    if (!sectionIdCallback || !sectionIdContext)
+        return nullptr;
+    const int id = sectionIdCallback(gkSectionId, gkSegment, sectionIdContext);
+    return GetSection(id > 0 ? id : gkSectionId);
+}
+
+int YXKModel::Add(QKASection* input)
+{
+    if (!input)
+        return 0;
+    YXKSectionGroup* part
+        = input->group != 0 ? new YXKSectionGroup(*input, input->group, input->part) : nullptr;
+    std::unique_ptr<YXKSection> section(part ? part : new YXKSection(*input));
+    try {
+        section->ObtenirQKACarrilsLaterals(*input);
+        section->ObtenerQKAEntidadesArco(*this, input->lanes, *input);
+    } catch (int code) {
+        return code;
+    }
+    YXKSection* added = section.get();
+    auto inserted = sections.emplace(input->id, section.release());
+    if (!inserted.second) {
+        delete added;
+        return 0;
+    }
+    inputSectionOf[added] = input;
+    capacitatMaxSect = std::max(capacitatMaxSect, added->attractiveness);
+    if (part) {
+        std::unique_ptr<SectionGroupItem>& item = sectionGroupItems[input->group];
+        if (!item) {
+            item = std::make_unique<SectionGroupItem>(input->group);
+            ++groupsPolySections;
+        }
+        item->RegisterSection(input->part, part);
+    } else {
+        ++sectionsNoPolySections;
+    }
+    return 0;
+}
+
+void YXKModel::CompleteSectionGroups()
+{
+    for (auto& entry : sectionGroupItems)
+        entry.second->SetLastPreviousNextInGroup();
+    sectionGroupItems.clear();
+}
 
 void YXKModel::resetParameters()
 {
@@ -62,6 +200,7 @@ void YXKModel::resetParameters()
 
 void YXKModel::initModel()
 {
+    clearSections();
     gkSectionOfKernelSection.clear();
     kernelSectionsOfGKSection.clear();
     detectorExternFunction = nodeExternFunction = sectionExternFunction = nullptr;
@@ -70,6 +209,10 @@ void YXKModel::initModel()
     sectionIdContext = firstSegmentContext = lastSegmentContext = nullptr;
     blockCount = junctionCount = 0;
     vehicleTypeNames.clear();
+    vehicleClassNames.clear();
+    vehicleClassMembership.clear();
+    vehicleTypes.clear();
+    nodeCounter = 0;
     vehicleClassCount = vehicleTypeCount = nonPTVehicleTypeCount = 0;
     networkName.clear();
     networkPath.clear();
@@ -77,22 +220,78 @@ void YXKModel::initModel()
     odDemandName.clear();
     resetParameters();
     simulationState.reset();
+    publicTransport.reset();
     vehicleCreatedCallback = vehicleDeletedCallback = vehicleEnteringCallback = nullptr;
     vehicleCreatedContext = vehicleDeletedContext = vehicleEnteringContext = nullptr;
     vehicleSwapCallback = nullptr;
     stopFactor = 1.1;
     stopFlag = true;
+    constantAssignmentSeed = false;
+    simulationWithOD = false;
+    sliceStarts.clear();
+    lastVehicleId = 0;
+    entities.clear();
+    leaderInfoOrder.clear();
+    junctionEntityCount = 0;
+    poolSet = std::make_unique<PoolSet>(static_cast<int>(sizeof(enti)));
+    givewayEntities.Reset();
+    statistics = std::make_unique<EstadManager>();
+    closedLanes = std::make_unique<ClosedLanes>();
+    detectorMeasures.Reset();
     if (errors)
         errors->Reset();
     else
         errors = std::make_unique<QKIError>();
+    lostVehicles.Reset();
+    fleets.Reset();
+    streamManager.Reset();
+    vehicleManager.Reset();
 }
 
 void YXKModel::Reset()
 {
-    // The network containers are rebuilt between iterations; the section-id maps go with them.
-    gkSectionOfKernelSection.clear();
-    kernelSectionsOfGKSection.clear();
+    clearSections();
+    // The network is rebuilt between iterations; parameters, vehicle types, texts, managers and
+    // callbacks survive.
+    constantAssignmentSeed = false;
+    givewayEntities.Reset();
+    fleets.Reset();
+    lostVehicles.Reset();
+    entities.clear();
+    leaderInfoOrder.clear();
+    junctionEntityCount = 0;
+}
+
+void YXKModel::SetWorldCoordinates(double a, double b, double c, double d, double e, double f)
+{
+    const double values[6] = { a, b, c, d, e, f };
+    std::copy(std::begin(values), std::end(values), std::begin(worldCoordinates));
+}
+
+void YXKModel::GetWorldCoordinates(double* a, double* b, double* c, double* d, double* e, double* f) const
+{
+    double* targets[6] = { a, b, c, d, e, f };
+    for (int i = 0; i < 6; ++i)
+        if (targets[i])
+            *targets[i] = worldCoordinates[i];
+}
+
+void YXKModel::intercanviaHybridVehs(void* first, void* second)
+{
+    if (interchangeHybridVehsCallback)
+        interchangeHybridVehsCallback(first, second);
+}
+
+void YXKModel::ClearVirtualEntranceQueue()
+{
+    vehicleQueues.clear();
+    ptVehicleQueues.clear();
+    fleetVehicleQueues.clear();
+}
+
+void YXKModel::SetPublicTransport(YXKPublicTransport* transport)
+{
+    publicTransport.reset(transport);
 }
 
 void YXKModel::lock()
@@ -139,6 +338,11 @@ void YXKModel::addSectionIds(int kernelId, int gkSectionId, int gkSegment)
     kernelSectionsOfGKSection[gkSectionId][gkSegment] = kernelId;
 }
 
+int YXKModel::getTulvexSectionId(int gkSectionId, int part)
+{
+    return kernelSectionsOfGKSection[gkSectionId].emplace(part, 0).first->second;
+}
+
 int YXKModel::GetVemoraSectionIdFromVRX(int gkSectionId, int gkSegment) const
 {
     auto found = kernelSectionsOfGKSection.find(gkSectionId);
@@ -173,4 +377,27 @@ bool YXKModel::IsUpdated(double time) const
 void YXKModel::setSimulationState(SimulationState* state)
 {
     simulationState.reset(state);
+}
+
+void YXKModel::DeleteSimulationState()
+{
+    simulationState.reset();
+}
+
+void YXKModel::ApplyAllLCH()
+{
+    // Lane changes are only queued once vehicles change lanes in a parallel update.
+}
+
+std::vector<int*> YXKModel::sectionSeedStreams() const
+{
+    std::vector<int*> streams;
+    for (const auto& entry : sections)
+        streams.push_back(entry.second->GetSemilla());
+    return streams;
+}
+
+std::vector<int*> YXKModel::centroidSeedStreams() const
+{
+    return {};
 }

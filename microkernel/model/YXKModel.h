@@ -3,6 +3,16 @@
 // callbacks, the section-id maps, the run clock and the lock of the parallel vehicle update.
 // The network containers, vehicle code and statistics managers of the micro kernel attach to it.
 
+#include "microkernel/behaviour/CriticalGapManager.h"
+#include "microkernel/behaviour/EntitatsPrioContainer.h"
+#include "microkernel/behaviour/LaneChangingDecisionManager.h"
+#include "microkernel/behaviour/VehicleManager.h"
+#include "microkernel/demand/SourceContainer.h"
+#include "microkernel/model/vehmodal.h"
+#include "microkernel/statistics/DetectorMeasuresManager.h"
+#include "microkernel/statistics/StreamManager.h"
+#include "microkernel/statistics/TurningLostVeh.h"
+#include "microkernel/transit/FlManager.h"
 #include "microkernel/yxkernel_export.h"
 
 #include <QMutex>
@@ -10,12 +20,23 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
+class ClosedLanes;
+class PoolSet;
+class QKASection;
+class SectionGroupItem;
+class QKATurning;
 class DTAManager;
+class EstadManager;
 class QKIError;
 class SimulationState;
+class VirtualEntranceQueue;
+class YXKPublicTransport;
+class YXKSection;
+struct enti;
 
 class YXKERNEL_EXPORT YXKModel
 {
@@ -24,6 +45,10 @@ public:
     using ExternFunction = void (*)(void* context);
     using VehicleCallback = void (*)(void* context, void* vehicle);
     using SwapCallback = void (*)(void* first, void* second);
+    using TurningsCallback = void (*)(
+        int gkSectionId, int part, std::vector<QKATurning*>& turnings, bool leaving, void* context);
+    using EntitiesCallback = void (*)(int gkSectionId, int part, int* firstEntry, int* lastEntry,
+        int* firstExit, int* lastExit, void* context);
 
     /// The model, created on the first call; the first creation is safe from several threads.
     static YXKModel* getModel();
@@ -48,6 +73,8 @@ public:
     /// (GK section id, GK segment) of a kernel section; an unknown id is remembered as (0, 0).
     std::pair<int, int> getGKSectionFromVemoraId(int id);
     void addSectionIds(int kernelId, int gkSectionId, int gkSegment);
+    /// The kernel id of a GK section's part; 0, remembered, when none was recorded.
+    int getTulvexSectionId(int gkSectionId, int part);
     /// The kernel section id of a GK section's segment (−1: the last one); −1 when none.
     int GetVemoraSectionIdFromVRX(int gkSectionId, int gkSegment) const;
     /// Vehicle types are numbered from 1.
@@ -59,6 +86,55 @@ public:
     void setSimulationState(SimulationState* state);
     SimulationState* getSimulationState() const { return simulationState.get(); }
     QKIError* getErrors() const { return errors.get(); }
+    /// Deletes the run's clock: the state queries answer their defaults again.
+    void DeleteSimulationState();
+
+    void SetConstantAssignmentSeed(bool value) { constantAssignmentSeed = value; }
+    bool IsConstantAssignmentSeed() const { return constantAssignmentSeed; }
+    void SetSimulationWithOD(bool value) { simulationWithOD = value; }
+    void setHybridMode(bool value) { hybridMode = value; }
+    bool getHybridMode() const { return hybridMode; }
+    void SetWorldCoordinates(double a, double b, double c, double d, double e, double f);
+    void GetWorldCoordinates(double* a, double* b, double* c, double* d, double* e, double* f) const;
+    void setInterChangeHybridVehsCallback(SwapCallback callback) { interchangeHybridVehsCallback = callback; }
+    void intercanviaHybridVehs(void* first, void* second);
+    /// Deletes the queues of the three entrance-queue maps.
+    void ClearVirtualEntranceQueue();
+
+    EstadManager* GetEstadManager() const { return statistics.get(); }
+    ClosedLanes* GetClosedLanes() const { return closedLanes.get(); }
+    YXKPublicTransport* GetPublicTransport() const { return publicTransport.get(); }
+    /// The pool of entity records; remade by every initialisation.
+    PoolSet* GetEntityPool() const { return poolSet.get(); }
+    void SetPublicTransport(YXKPublicTransport* transport);
+    EntitatsPrioContainer& GetInfEntitatsGiveway() { return givewayEntities; }
+
+    /// Applies the lane changes kept pending during the step, in order, and empties the list.
+    void ApplyAllLCH();
+    bool HasSection(int id) const { return sections.count(id) != 0; }
+    YXKSection* GetSection(int id) const;
+    /// The section at a position in ascending id order, from a cache filled on first use and
+    /// kept until the network is cleared; null outside 0 … n − 1.
+    YXKSection* GetSectionbyPosition(int position);
+    /// The same over the sections that end a road section (plain sections and last parts).
+    YXKSection* GetSectionVRXbyPosition(int position);
+    /// The road-section id of the section with that external id (a later id wins); −1 when none.
+    int GetSectionByExternalId(const QString& externalId);
+    /// The section of a road section's segment (−1: the last one); null when none.
+    YXKSection* GetVemoraSectionFromVRX(int gkSectionId, int gkSegment);
+    /// The section the plug-in's callback names for a road section's segment; null without it.
+    YXKSection* GetVemoraSectionForGKSectionGKSegment(int gkSectionId, int gkSegment);
+    /// Builds the section of an input record with its laterals and lane entities and records
+    /// its ids; the code of a refused record (nothing kept), else 0.
+    int Add(QKASection* input);
+    double GetCapacitatMaxSect() const { return capacitatMaxSect; }
+    /// Links the parts of every group to their neighbours, then drops the group records.
+    void CompleteSectionGroups();
+    int GetNbSectionsNoPolySections() const { return sectionsNoPolySections; }
+    int GetNbGroupsPolySections() const { return groupsPolySections; }
+    /// The random streams of the sections in id order, and of the centroids in their order.
+    std::vector<int*> sectionSeedStreams() const;
+    std::vector<int*> centroidSeedStreams() const;
 
     // Plug-in callbacks.
     SectionIdCallback sectionIdCallback = nullptr;
@@ -74,6 +150,10 @@ public:
     void* nodeExternContext = nullptr;
     ExternFunction sectionExternFunction = nullptr;
     void* sectionExternContext = nullptr;
+    TurningsCallback turningExternFunction = nullptr;
+    void* turningExternContext = nullptr;
+    EntitiesCallback entitiesExternFunction = nullptr;
+    void* entitiesExternContext = nullptr;
 
     // Sizes and names.
     int blockCount = 0;
@@ -131,14 +211,100 @@ public:
     void* pluginContext = nullptr;
     DTAManager* assignmentManager = nullptr;
 
+    // Run times: texts "HH:MM:SS" in fixed buffers, times of day and durations in seconds.
+    char dateText[12] = {};
+    char startTimeText[12] = {};
+    char warmUpText[16] = {};
+    double endTimeOfDay = 0.0;
+    double warmUpDuration = 0.0;
+    int replicationId = 0;
+    int runSeed = 0;
+
+    // Detection.
+    char detectionIntervalText[12] = "00:00:00";
+    bool detectionOutput = false;
+    unsigned char detectionOption = 0;
+    double nextDetectionTime = 0.0;
+    int closedDetectionIntervals = 0;
+    bool hasDetectors = false;
+
+    // Settings of the behaviour that the model parameters carry.
+    int applyTwoLanes = 0;
+    int twoLanesVehicles = 0;
+    double twoLanesMaxDistance = 0.0;
+    double twoLanesMaxSpeedDifference = 0.0;
+    double twoLanesMaxSpeedDifferenceRamps = 0.0;
+    bool considerMinimumHeadway = false;
+    double overtakeThreshold = 0.0;
+    double recoverThreshold = 0.0;
+    int onRampModel = 0;
+    bool laneChangingNGSIM = false;
+    double nosingMinLevel1 = 0.0;
+    double nosingMinLevel2 = 0.0;
+
+    // Demand.
+    std::vector<double> sliceStarts;
+    int lastVehicleId = 0;
+
+    // Managers.
+    VehicleManager vehicleManager;
+    StreamManager streamManager;
+    SourceContainer sourceContainer;
+    CriticalGapManager criticalGaps;
+    LaneChangingDecisionManager laneChangeDecisions;
+    DetectorMeasuresManager detectorMeasures;
+    FlManager fleets;
+    TurningLostVeh lostVehicles;
+    std::map<int, std::unique_ptr<VirtualEntranceQueue>> vehicleQueues;
+    std::map<int, std::unique_ptr<VirtualEntranceQueue>> ptVehicleQueues;
+    std::map<int, std::unique_ptr<VirtualEntranceQueue>> fleetVehicleQueues;
+    /// (origin, destination) of the turnings closed by actions.
+    std::set<std::pair<int, int>> closedTurnings;
+    /// External ids of the registered controllers: SCATS, UTOPIA, VS-PLUS, SCOOT, ETRA.
+    std::map<int, int> controllerMaps[5];
+
+    // The simulation entities: the junction entities first, then the section entities, and the
+    // order in which the leader information is refreshed.
+    std::vector<enti*> entities;
+    int junctionEntityCount = 0;
+    std::vector<enti*> leaderInfoOrder;
+    /// Vehicle-class names: entry 0 stays empty, classes are numbered from 1.
+    std::vector<QString> vehicleClassNames;
+    /// Per class (from 1), one byte per vehicle type (from 1): the type belongs to the class.
+    std::vector<std::vector<std::uint8_t>> vehicleClassMembership;
+    /// The vehicle-type table, indexed from 1; entry 0 is a spare.
+    std::vector<vehmodal> vehicleTypes;
+    int nodeCounter = 0;
+    /// The simulation sections by kernel id (the network build fills it).
+    std::map<int, YXKSection*> sections;
+
 private:
     YXKModel();
     void resetParameters();
+    void clearSections();
 
     std::map<int, std::pair<int, int>> gkSectionOfKernelSection;
     std::map<int, std::map<int, int>> kernelSectionsOfGKSection;
     std::vector<QString> vehicleTypeNames;
     std::unique_ptr<SimulationState> simulationState;
     std::unique_ptr<QKIError> errors;
+    std::unique_ptr<EstadManager> statistics;
+    std::unique_ptr<ClosedLanes> closedLanes;
+    std::unique_ptr<YXKPublicTransport> publicTransport;
+    std::unique_ptr<PoolSet> poolSet;
+    std::map<YXKSection*, QKASection*> inputSectionOf;
+    std::vector<YXKSection*> sectionsByPosition;
+    std::vector<YXKSection*> vrxSectionsByPosition;
+    std::map<QString, int> sectionIdByExternalId;
+    double capacitatMaxSect = 0.0;
+    int sectionsNoPolySections = 0;
+    int groupsPolySections = 0;
+    std::map<int, std::unique_ptr<SectionGroupItem>> sectionGroupItems;
+    EntitatsPrioContainer givewayEntities;
+    bool constantAssignmentSeed = false;
+    bool simulationWithOD = false;
+    bool hybridMode = false;
+    SwapCallback interchangeHybridVehsCallback = nullptr;
+    double worldCoordinates[6] = { 0, 0, 0, 0, 0, 0 };
     QMutex mutex;
 };

@@ -1,7 +1,10 @@
 // The simulation model's defaults, reset and clock, and the run-state counters.
 #include "microkernel/model/YXKModel.h"
+#include "microkernel/demand/VirtualEntranceQueue.h"
+#include "microkernel/management/ClosedLanes.h"
 #include "microkernel/model/QKIError.h"
 #include "microkernel/model/SimulationState.h"
+#include "microkernel/statistics/EstadManager.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +38,27 @@ TEST(YXKModelTest, InitModelRestoresTheDefaults)
     model->addSectionIds(7, 70, 0);
     model->getErrors()->Add(-1, QStringLiteral("bad"));
     model->setSimulationState(new ClockOnly());
+    model->GetEstadManager()->global = true;
+    model->GetClosedLanes()->Close(3, 1);
+    model->lostVehicles.setNbVehTypes(2);
+    model->lostVehicles.addNewVeh(nullptr, nullptr, 2);
+    model->SetWorldCoordinates(1, 2, 3, 4, 5, 6);
+    model->SetConstantAssignmentSeed(true);
+    model->vehicleQueues[4] = std::make_unique<VirtualEntranceQueue>();
+    model->lastVehicleId = 12;
     model->initModel();
+    EXPECT_FALSE(model->GetEstadManager()->IsGatheringEst());
+    EXPECT_FALSE(model->GetClosedLanes()->IsClosed(3, 1));
+    EXPECT_EQ(model->lostVehicles.GetLost(2), 0);
+    EXPECT_FALSE(model->IsConstantAssignmentSeed());
+    EXPECT_EQ(model->lastVehicleId, 0);
+    // Entrance queues and world coordinates are not the network's: they survive.
+    EXPECT_EQ(model->vehicleQueues.size(), 1u);
+    double c[6] = {};
+    model->GetWorldCoordinates(&c[0], &c[1], &c[2], &c[3], &c[4], &c[5]);
+    EXPECT_EQ(c[5], 6.0);
+    model->ClearVirtualEntranceQueue();
+    EXPECT_TRUE(model->vehicleQueues.empty());
     EXPECT_EQ(model->carFollowingModel, 41);
     EXPECT_EQ(model->queueUpSpeed, 1.0);
     EXPECT_EQ(model->queueLeavingSpeed, 4.0);

@@ -1,0 +1,3 @@
+#include "microkernel/demand/VirtualEntranceQueue.h"
+
+VirtualEntranceQueue::~VirtualEntranceQueue() = default;

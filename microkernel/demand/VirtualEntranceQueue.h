@@ -1,0 +1,32 @@
+#pragma once
+// The vehicles waiting to enter at one entrance. This base accepts nothing; the section and
+// as-soon-as-possible kinds queue the vehicles.
+
+#include "microkernel/yxkernel_export.h"
+
+class DTACentroid;
+class DTAPath;
+class FlFleetVehAssign;
+class VehQueued;
+class YXKModel;
+class YXKPTLine;
+
+class YXKERNEL_EXPORT VirtualEntranceQueue
+{
+public:
+    virtual ~VirtualEntranceQueue();
+
+    virtual int Add(int /*vehicleType*/, DTACentroid* /*origin*/, DTACentroid* /*destination*/,
+        DTAPath* /*path*/, int /*connection*/, int /*routeType*/, int* /*seed*/, int /*vehicleId*/,
+        YXKModel* /*model*/)
+    {
+        return 0;
+    }
+    virtual int Add(int /*vehicleType*/, YXKPTLine* /*line*/, double /*expected*/, YXKModel* /*model*/)
+    {
+        return 0;
+    }
+    virtual int Add(int /*vehicleType*/, FlFleetVehAssign* /*assignment*/, YXKModel* /*model*/) { return 0; }
+    virtual VehQueued* GetFirstVeh() const { return nullptr; }
+    virtual int GetLastIdEntered() const { return 0; }
+};

@@ -1,0 +1,7 @@
+#include "microkernel/input/QKABase.h"
+
+QKABase::~QKABase() = default;
+QKAPoint::~QKAPoint() = default;
+QKAInfoPoint::~QKAInfoPoint() = default;
+QKASegment::~QKASegment() = default;
+QKAContour::~QKAContour() = default;

@@ -1,0 +1,3 @@
+#include "microkernel/input/QKAVehicle.h"
+
+QKAPollutant::~QKAPollutant() = default;

@@ -1,0 +1,303 @@
+#include "microkernel/network/YXKSection.h"
+
+#include "microkernel/input/QKASection.h"
+#include "microkernel/model/QKIError.h"
+#include "microkernel/model/YXKModel.h"
+#include "microkernel/network/PoolSet.h"
+#include "microkernel/network/enti.h"
+#include "microkernel/run/KernelMessages.h"
+
+#include <algorithm>
+#include <cmath>
+
+YXKSection::YXKSection(const QKASection& input)
+    : id(input.id)
+    , internalRoad(input.internalRoad ? 1 : 0)
+    , mainLanes(static_cast<std::uint8_t>(std::max(0, std::min(input.nbLanes, 255))))
+    , rightSide(input.geometry.borderA)
+    , leftSide(input.geometry.borderB)
+    , vertexOffsets(input.geometry.vertexOffsets)
+    , keepAngles(input.keepAngles != 0 ? 1 : 0)
+    , speedLimit(input.speed / 3.6)
+    , visibilityDistance(input.visibilityDistance)
+    , originNode(input.originNode)
+    , destinationNode(input.destinationNode)
+    , yellowBoxSpeed(input.yellowBoxSpeed / 3.6)
+    , attractiveness(input.attractiveness)
+    , distanceZone1(input.distanceZone1)
+    , distanceZone2(input.distanceZone2)
+    , distanceOnRamp(input.distanceOnRamp)
+    , slope(input.geometry.slopeDirection == 1 ? input.geometry.slope : -input.geometry.slope)
+    , length((input.geometry.lengthA + input.geometry.lengthB) / 2.0)
+    , width(input.geometry.width)
+    , userDefinedCost(input.userDefinedCost)
+    , givewayTimeVariation(input.givewayTimeVariation)
+    , arrivalType(static_cast<std::uint8_t>(input.arrivalType))
+    , userDefinedCost2(input.userDefinedCost2)
+    , userDefinedCost3(input.userDefinedCost3)
+    , reactionTimeVariation(input.reactionTimeVariation)
+    , externalId(input.externalId)
+    , modelObject(input.objectModelObject)
+    , externallyAdded(input.externallyAdded)
+{
+}
+
+YXKSection::~YXKSection()
+{
+    ReleaseEntityList(&entities);
+}
+
+namespace {
+
+[[noreturn]] void fail(int code, const char* text)
+{
+    if (QKIError* errors = YXKModel::getModel()->getErrors())
+        errors->Add(code, QString::fromLatin1(text));
+    throw code;
+}
+
+bool isRight(int kind)
+{
+    return kind == 1 || kind == 3;
+}
+
+/// The point a fraction of the way from the right edge to the left edge, per vertex.
+std::vector<double> lanePolyline(const GKPoints& right, const GKPoints& left, double fraction)
+{
+    const int n = std::min(right.size(), left.size());
+    std::vector<double> xyz;
+    xyz.reserve(static_cast<size_t>(n) * 3);
+    for (int i = 0; i < n; ++i) {
+        xyz.push_back(right[i].x + fraction * (left[i].x - right[i].x));
+        xyz.push_back(right[i].y + fraction * (left[i].y - right[i].y));
+        xyz.push_back(right[i].z);
+    }
+    return xyz;
+}
+
+/// Keeps a lateral's polyline over its extent: a side lane reaches back from the end, an
+/// on-ramp lane forward from the start; vertices outside repeat the cut point. Returns the
+/// position of the lateral's start along the lane.
+double cutLateral(std::vector<double>& xyz, const YXKSection::Lateral& lateral)
+{
+    const size_t n = xyz.size() / 3;
+    std::vector<double> along(n, 0.0);
+    for (size_t i = 1; i < n; ++i)
+        along[i] = along[i - 1] + std::hypot(xyz[i * 3] - xyz[i * 3 - 3], xyz[i * 3 + 1] - xyz[i * 3 - 2]);
+    const double total = n ? along[n - 1] : 0.0;
+    const bool side = lateral.kind == 3 || lateral.kind == 4;
+    const double extent = lateral.wholePart ? total : std::min(lateral.length, total);
+    const double cut = side ? total - extent : extent;
+    double point[3] = { 0, 0, 0 };
+    for (size_t i = 1; i < n; ++i)
+        if (along[i] >= cut || i == n - 1) {
+            const double span = along[i] - along[i - 1];
+            const double t = span > 0.0 ? (cut - along[i - 1]) / span : 0.0;
+            for (int c = 0; c < 3; ++c)
+                point[c] = xyz[(i - 1) * 3 + c] + t * (xyz[i * 3 + c] - xyz[(i - 1) * 3 + c]);
+            break;
+        }
+    for (size_t i = 0; i < n; ++i)
+        if ((side && along[i] <= cut) || (!side && along[i] >= cut))
+            for (int c = 0; c < 3; ++c)
+                xyz[i * 3 + c] = point[c];
+    return side ? cut : 0.0;
+}
+
+void copySolidLines(const std::vector<QKAContLine>& lines, std::uint8_t& count, EntiSolidLine*& target)
+{
+    std::vector<EntiSolidLine> kept;
+    for (const QKAContLine& line : lines)
+        if (line.start != 0.0 || line.end != 0.0)
+            kept.push_back({ line.start, line.end });
+    if (kept.empty())
+        return;
+    if (kept.size() > 255)
+        fail(PrintKernelMessage(1036), "Parameter out of range");
+    delete[] target;
+    target = new EntiSolidLine[kept.size()];
+    std::copy(kept.begin(), kept.end(), target);
+    count = static_cast<std::uint8_t>(kept.size());
+}
+
+} // namespace
+
+void YXKSection::ObtenirQKACarrilsLaterals(const QKASection& input)
+{
+    if (input.laterals.size() > 2)
+        fail(PrintKernelMessage(1036), "Parameter out of range");
+    laterals = static_cast<std::uint8_t>(input.laterals.size());
+    for (size_t i = 0; i < input.laterals.size(); ++i) {
+        const QKALateral& from = input.laterals[i];
+        if (from.kind < 1 || from.kind > 4)
+            fail(PrintKernelMessage(1036), "Parameter out of range");
+        lateral[i].kind = static_cast<std::uint8_t>(from.kind);
+        lateral[i].wholePart = from.wholePart ? 1 : 0;
+        lateral[i].width = from.width;
+        lateral[i].length = from.length;
+    }
+}
+
+int YXKSection::TieneLateralDecho() const
+{
+    for (int i = 0; i < laterals; ++i)
+        if (isRight(lateral[i].kind))
+            return i;
+    return -1;
+}
+
+int YXKSection::TieneLateralIzdo() const
+{
+    for (int i = 0; i < laterals; ++i)
+        if (!isRight(lateral[i].kind))
+            return i;
+    return -1;
+}
+
+int YXKSection::GetNumCarrLateralVRX() const
+{
+    return (TieneLateralDecho() >= 0 ? 1 : 0) + (TieneLateralIzdo() >= 0 ? 1 : 0);
+}
+
+namespace {
+
+bool hasPartial(const YXKSection& section, int kind)
+{
+    for (int i = 0; i < section.laterals; ++i)
+        if (section.lateral[i].kind == kind && !section.lateral[i].wholePart)
+            return true;
+    return false;
+}
+
+} // namespace
+
+void YXKSection::GetsCarrilsEntrada(int& first, int& last) const
+{
+    first = hasPartial(*this, 3) ? 2 : 1;
+    last = hasPartial(*this, 4) ? GetNbLanes() - 1 : GetNbLanes();
+}
+
+void YXKSection::GetsCarrilsSortida(int& first, int& last) const
+{
+    first = hasPartial(*this, 1) ? 2 : 1;
+    last = hasPartial(*this, 2) ? GetNbLanes() - 1 : GetNbLanes();
+}
+
+void YXKSection::GetsCarrilsCentrals(int& first, int& last) const
+{
+    first = TieneLateralDecho() >= 0 ? 2 : 1;
+    last = TieneLateralIzdo() >= 0 ? GetNbLanes() - 1 : GetNbLanes();
+}
+
+int YXKSection::GetIdLaneFromLXToYXLaneNumber(int inputLane) const
+{
+    const int n = mainLanes;
+    const bool right = TieneLateralDecho() >= 0;
+    if (inputLane <= n)
+        return right ? inputLane + 1 : inputLane;
+    if (inputLane == n + 1 || inputLane == n + 3)
+        return 1;
+    return right ? n + 2 : n + 1;
+}
+
+double YXKSection::Get_Long_Carrils_Arc() const
+{
+    double total = 0.0;
+    for (void* e = entities.head; e; e = NextElem(e))
+        total += static_cast<enti*>(e)->endPos - static_cast<enti*>(e)->startPos;
+    return total;
+}
+
+double YXKSection::GetDensity() const
+{
+    int vehicles = 0;
+    for (void* e = entities.head; e; e = NextElem(e))
+        vehicles += static_cast<enti*>(e)->numVehicles;
+    const double lanes = Get_Long_Carrils_Arc();
+    return lanes > 0.0 ? vehicles * 1000.0 / lanes : -1.0;
+}
+
+double YXKSection::GetVelMaxCarril(int lane) const
+{
+    if (!laneSpeeds.empty() && lane >= 1 && lane <= static_cast<int>(laneSpeeds.size()))
+        return laneSpeeds[static_cast<size_t>(lane - 1)];
+    return speedLimit;
+}
+
+void YXKSection::ModifyVelMaxArco(double speed)
+{
+    speedLimit = speed;
+    std::fill(laneSpeeds.begin(), laneSpeeds.end(), speed);
+}
+
+enti* YXKSection::GetEntity(int lane) const
+{
+    for (void* e = entities.head; e; e = NextElem(e))
+        if (static_cast<enti*>(e)->lane == lane)
+            return static_cast<enti*>(e);
+    return nullptr;
+}
+
+void YXKSection::ObtenerQKAEntidadesArco(
+    YXKModel& model, const std::vector<QKALane>& lanes, const QKASection&)
+{
+    const int total = GetNbLanes();
+    if (total <= 0 || rightSide.size() < 2 || leftSide.size() < 2)
+        return;
+    const int rightIndex = TieneLateralDecho();
+    const int leftIndex = TieneLateralIzdo();
+    const int r = rightIndex >= 0 ? 1 : 0;
+    std::vector<enti*> created;
+    auto take = [&](double fraction, int lane, int kind, double laneWidth, const Lateral* cut) {
+        auto* entity = static_cast<enti*>(model.GetEntityPool()->newValue());
+        if (!entity)
+            fail(PrintKernelMessage(1001), "Error allocating memory");
+        std::vector<double> xyz = lanePolyline(rightSide, leftSide, fraction);
+        const double offset = cut ? cutLateral(xyz, *cut) : 0.0;
+        if (!SetEntityPolyline(entity, xyz.data(), static_cast<int>(xyz.size() / 3), offset))
+            fail(PrintKernelMessage(1001), "Error allocating memory");
+        entity->lane = static_cast<std::int16_t>(lane);
+        entity->kind = static_cast<std::uint8_t>(kind);
+        entity->width = laneWidth;
+        entity->twoLaneCF = 1;
+        entity->updateType = externallyAdded ? 1 : 0;
+        entity->section = this;
+        InsertLastElem(&entities, entity);
+        created.push_back(entity);
+    };
+    auto lateralKind
+        = [](const Lateral& l) { return l.kind == 1 || l.kind == 2 ? enti::eOnRamp : enti::eSideLane; };
+    if (rightIndex >= 0)
+        take(0.5 / total, 1, lateralKind(lateral[rightIndex]), lateral[rightIndex].width,
+            &lateral[rightIndex]);
+    const double mainWidth = mainLanes > 0 ? width / mainLanes : 0.0;
+    for (int j = 0; j < mainLanes; ++j)
+        take((j + r + 0.5) / total, j + r + 1, enti::eLane, mainWidth, nullptr);
+    if (leftIndex >= 0)
+        take((total - 0.5) / total, total, lateralKind(lateral[leftIndex]), lateral[leftIndex].width,
+            &lateral[leftIndex]);
+
+    bool ownSpeed = false;
+    std::vector<double> speeds(static_cast<size_t>(total), speedLimit);
+    for (const QKALane& lane : lanes) {
+        const int kernelLane = GetIdLaneFromLXToYXLaneNumber(lane.lane);
+        enti* entity = GetEntity(kernelLane);
+        if (!entity)
+            continue;
+        const bool isLeftLateral = leftIndex >= 0 && kernelLane == total;
+        const bool isRightLateral = rightIndex >= 0 && kernelLane == 1;
+        if (!isLeftLateral)
+            copySolidLines(lane.linesTowardsPrevious, entity->numSolidLinesLeft, entity->solidLinesLeft);
+        if (!isRightLateral)
+            copySolidLines(lane.linesTowardsNext, entity->numSolidLinesRight, entity->solidLinesRight);
+        if (lane.laneType)
+            entity->twoLaneCF = lane.laneType->considerInTwoLanesCarFollowing ? 1 : 0;
+        if (lane.speed > 0.01) {
+            speeds[static_cast<size_t>(kernelLane - 1)] = lane.speed / 3.6;
+            ownSpeed = true;
+        }
+    }
+    if (ownSpeed)
+        laneSpeeds = speeds;
+    SetEntityExtents(created);
+}
