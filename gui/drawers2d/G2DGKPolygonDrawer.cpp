@@ -11,13 +11,11 @@
 #include "kernel/geometry/GKPolygon.h"
 #include "kernel/storage/GKDataStream.h"
 
-#include <GL/glu.h>
 #include <QBrush>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QMimeData>
-#include <vector>
 
 namespace {
 // Tolerance of the point-in-area test, in model units.
@@ -48,31 +46,8 @@ void G2DGKPolygonDrawer::updateGeometry(const G2DUpdateGeometryContext& context)
 void G2DGKPolygonDrawer::createDL()
 {
     const GKPoints& points = getPoints();
-    if (points.size() < 3)
-        return;
-    const GKPoint c = points.center();
-    std::vector<GLdouble> vertices(size_t(points.size()) * 3);
-    for (int k = 0; k < points.size(); ++k) {
-        vertices[size_t(k) * 3] = points[k].x - c.x;
-        vertices[size_t(k) * 3 + 1] = points[k].y - c.y;
-        vertices[size_t(k) * 3 + 2] = points[k].z;
-    }
-    GLUtesselator* tessellator = gluNewTess();
-    if (!tessellator)
-        return;
-    gluTessCallback(tessellator, GLU_TESS_VERTEX, G2DTessCast(&vertexCallback2D));
-    gluTessCallback(tessellator, GLU_TESS_BEGIN, G2DTessCast(&beginCallback2D));
-    gluTessCallback(tessellator, GLU_TESS_END, G2DTessCast(&endCallback2D));
-    displayList = glGenLists(1);
-    glNewList(displayList, GL_COMPILE);
-    gluTessBeginPolygon(tessellator, nullptr);
-    gluTessBeginContour(tessellator);
-    for (int k = 0; k < points.size(); ++k)
-        gluTessVertex(tessellator, &vertices[size_t(k) * 3], &vertices[size_t(k) * 3]);
-    gluTessEndContour(tessellator);
-    gluTessEndPolygon(tessellator);
-    glEndList();
-    gluDeleteTess(tessellator);
+    if (points.size() >= 3)
+        displayList = G2DCompileFillList({ points }, points.center(), true);
 }
 
 void G2DGKPolygonDrawer::fillPath(G2DDrawContext& context)

@@ -4,6 +4,11 @@
 
 #include "gui/vrxgui_export.h"
 
+#include <QVector>
+
+class GKPoint;
+class GKPoints;
+
 /// The nearest integer, halves away from zero.
 VRXGUI_EXPORT int G2DRoundToInt(double value);
 
@@ -17,3 +22,9 @@ typedef void (*G2DTessCallback)();
 VRXGUI_EXPORT G2DTessCallback G2DTessCast(void (*callback)(unsigned int));
 VRXGUI_EXPORT G2DTessCallback G2DTessCast(void (*callback)());
 VRXGUI_EXPORT G2DTessCallback G2DTessCast(void (*callback)(void*));
+
+/// Compiles the polygons, each tessellated with one contour, into a new display list (GUI thread, with
+/// a context current). Vertices are relative to the centre, their z kept when keepZ and 0 otherwise.
+/// Answers 0 when no tessellator could be made.
+VRXGUI_EXPORT unsigned int G2DCompileFillList(
+    const QVector<GKPoints>& polygons, const GKPoint& centre, bool keepZ);

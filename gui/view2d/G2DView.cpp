@@ -5,6 +5,7 @@
 
 #include "gui/drawers2d/G2DDrawContext.h"
 #include "gui/drawers2d/G2DDrawer.h"
+#include "gui/drawers2d/G2DGKNodeDrawer.h"
 #include "gui/drawers2d/G2DUpdateGeometryContext.h"
 #include "gui/drawers2d/GDrawerHit.h"
 #include "gui/framework/GKGUISystem.h"
@@ -1129,6 +1130,8 @@ void G2DView::applyPreferences()
         nbthreadsGUI = 1;
     transform.setRotationAngle(
         values.getValue(QStringLiteral("GGui::View2D::RotationAngle")).toDouble() * pi / 180.0);
+    G2DGKNodeDrawer::yellowBoxInYellow
+        = values.getValue(QStringLiteral("3D::General::DrawYellowBoxesAsYellow")).toInt() == 1;
 }
 
 void G2DView::preferencesChanged()
