@@ -19,6 +19,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -97,7 +98,11 @@ struct View
         view.setUseOpenGL(openGL);
         if (openGL) {
             view.show();
-            QApplication::processEvents();
+            // The view skips frames while its resize settles (a 50 ms timer): let it settle.
+            QElapsedTimer settle;
+            settle.start();
+            while (settle.elapsed() < 200)
+                QApplication::processEvents();
         }
         view.wholeWorld();
         G2DView::qualitySetting = 10;
@@ -120,12 +125,6 @@ bool haveDisplay()
         && QGuiApplication::platformName() != QLatin1String("minimal");
 }
 
-void perSection(benchmark::State& state)
-{
-    state.counters["per section"] = benchmark::Counter(
-        double(sectionCount), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-
 // First preparation of every drawer: the geometry built from nothing.
 void firstPreparation(benchmark::State& state)
 {
@@ -135,7 +134,6 @@ void firstPreparation(benchmark::State& state)
         bench.view.invalidateAllGeometry();
         bench.view.prepareDraw(bench.view.getUpdateContext(G2DView::eScreenDraw));
     }
-    perSection(state);
 }
 
 // A frame of the whole grid after one that built everything: nothing is rebuilt.
@@ -150,7 +148,6 @@ void unchangedFrame(benchmark::State& state)
     bench.frame();
     for (auto _ : state)
         bench.frame();
-    perSection(state);
     state.SetLabel(state.range(0) ? "OpenGL" : "painter");
 }
 
@@ -165,10 +162,13 @@ void onePercentFrame(benchmark::State& state)
     G2DView::nbthreadsGUI = 1;
     bench.frame();
     bench.view.zoom(bench.view.getZoom() / 10.0, true);
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 200)
+        QApplication::processEvents();
     bench.frame();
     for (auto _ : state)
         bench.frame();
-    perSection(state);
     state.SetLabel(state.range(0) ? "OpenGL" : "painter");
 }
 
@@ -197,7 +197,6 @@ void referenceHulls(benchmark::State& state)
         for (const QPolygonF& hull : hulls)
             painter.drawPolygon(hull);
     }
-    perSection(state);
 }
 } // namespace
 
