@@ -4,6 +4,8 @@
 #include "gui/drawers2d/G2DGKCentroidDrawer.h"
 #include "gui/drawers2d/G2DGKNodeDrawer.h"
 #include "gui/drawers2d/G2DGKSectionDrawer.h"
+#include "gui/drawers2d/G2DGKTurningDrawer.h"
+#include "gui/drawers2d/GDrawerHit.h"
 #include "gui/framework/GKGUISystem.h"
 #include "gui/mainwindow/GGui.h"
 #include "gui/tests/support/VemoraGuiTestEnvironment.h"
@@ -16,6 +18,7 @@
 #include "kernel/network/GKCentroid.h"
 #include "kernel/network/GKNode.h"
 #include "kernel/network/GKSection.h"
+#include "kernel/network/GKTurning.h"
 #include "kernel/tests/support/ModalDialogCatcher.h"
 
 #include <gtest/gtest.h>
@@ -162,4 +165,66 @@ TEST_F(Demo2DScreenshotGLTest, ZoomedOnTheJunctionItsAreaAndTurningsShow)
         dark += QColor(image.pixel(x, image.height() / 2)).lightness() < 60 ? 1 : 0;
     EXPECT_GE(dark, 4);
     drawer->setForceTurningVisibility(false);
+}
+
+namespace {
+class Demo2DPickingGLTest : public Demo2DScreenshotGLTest
+{
+protected:
+    /// What the view picks at the world point: the hit's drawer and the drawer selected instead.
+    std::pair<GDrawer*, GDrawer*> pick(const GKPoint& world)
+    {
+        const QPointF at = view->getTransform().world2Screen(world, G2DView::qualitySetting);
+        std::unique_ptr<GDrawerHit> hit(view->findClicked(at, GView::eAnyObject));
+        return hit ? std::make_pair(hit->drawer, hit->selectionDrawer) : std::make_pair(nullptr, nullptr);
+    }
+};
+} // namespace
+
+TEST_F(Demo2DPickingGLTest, PointsOfTheDemoPickTheirObjects)
+{
+    GKGUISystem& registry = GKGUISystem::getGUISystem();
+    auto* node = firstOf<GKNode>(model, "GKNode");
+    auto* zone = firstOf<GKCentroid>(model, "GKCentroid");
+    ASSERT_NE(node, nullptr);
+    ASSERT_NE(zone, nullptr);
+    G2DDrawer* nodeDrawer = registry.find2DDrawer(node);
+    shoot(QStringLiteral("demo-2d-picking.png"));
+    // At the saved view: the centroid on its symbol, nothing far from every object.
+    EXPECT_EQ(pick(zone->getPosition()).first, registry.find2DDrawer(zone));
+    EXPECT_EQ(pick(GKPoint(-100, -100, 0)).first, nullptr);
+
+    view->zoom(300, false);
+    view->pan(GKPoint(0, 0, 0), true);
+    shoot(QStringLiteral("demo-2d-picking.png"));
+    const struct
+    {
+        GKPoint point;
+        const char* object;
+    } table[] = {
+        { { 0, 0, 0 }, "GKNode" }, // the junction's middle, turnings hidden
+        { { 60, 5, 0 }, "GKSection" }, // inside the eastern inbound road
+        { { 60, 1.5, 0 }, "GKSection" }, // near its right edge, still inside
+        { { 60, 25, 0 }, nullptr }, // beside the road
+    };
+    for (const auto& row : table) {
+        const auto found = pick(row.point);
+        const QString name = found.first && found.first->getModel()
+            ? found.first->getModel()->getType()->getName()
+            : QString();
+        EXPECT_EQ(name, row.object ? QLatin1String(row.object) : QString())
+            << row.point.x << ", " << row.point.y;
+        EXPECT_EQ(found.second, nullptr);
+    }
+
+    // A selected node shows its turnings: the straight one through the middle is reached through the node.
+    node->selected(true);
+    shoot(QStringLiteral("demo-2d-picking.png"));
+    const auto turning = pick(GKPoint(0, 5, 0));
+    EXPECT_EQ(turning.first, nodeDrawer);
+    ASSERT_NE(dynamic_cast<G2DGKTurningDrawer*>(turning.second), nullptr);
+    EXPECT_EQ(static_cast<G2DGKNodeDrawer*>(nodeDrawer)
+                  ->getDrawer(static_cast<GKTurning*>(turning.second->getModel())),
+        turning.second);
+    node->selected(false);
 }
