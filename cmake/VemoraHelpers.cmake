@@ -227,11 +227,14 @@ function(vemora_add_test name)
     WORKING_DIRECTORY ${VEMORA_TESTS_DIR}
     TEST_FILTER "-*GLTest.*"
     PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)
+  # The gl cases share one screen, and some grab it: one at a time, so no window of another case lies
+  # over theirs.
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${VEMORA_TESTS_DIR}
     TEST_FILTER "*GLTest.*"
-    PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300 LABELS gl FIXTURES_REQUIRED vemora_gl_display)
+    PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300 LABELS gl FIXTURES_REQUIRED vemora_gl_display
+      RESOURCE_LOCK vemora_gl_screen)
 endfunction()
 
 # vemora_add_gl_display_fixture()

@@ -12,6 +12,7 @@ G2DDrawContext::G2DDrawContext(G2DView* drawn, const GKBBox& clip, const GKConte
     , fullDraw(false)
     , basePass(false)
 {
+    initMode(view);
 }
 
 G2DDrawContext::G2DDrawContext(const G2DDrawContext& other)
@@ -28,6 +29,16 @@ G2DDrawContext::~G2DDrawContext() = default;
 const GKViewMode& G2DDrawContext::getMode() const
 {
     return modeOf(view);
+}
+
+void G2DDrawContext::initMode(G2DView* view)
+{
+    if (view && view->getMode())
+        view->getMode()->initMode();
+    else if (view && view->getMarkMode())
+        view->getMarkMode()->initMode();
+    else
+        qDebug("MARK MODE IS NULL");
 }
 
 const GKViewMode& G2DDrawContext::modeOf(G2DView* view)

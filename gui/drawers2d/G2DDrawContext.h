@@ -26,6 +26,8 @@ public:
     void unlock() { mutex.unlock(); }
     /// The view's mode, else its mark mode, else the empty mode.
     const GKViewMode& getMode() const;
+    /// Lets the view's mode (else its mark mode) find what it needs before drawing.
+    static void initMode(G2DView* view);
     /// The mode a view draws with: its mode, else its mark mode, else the empty mode.
     static const GKViewMode& modeOf(G2DView* view);
 

@@ -9,8 +9,10 @@
 
 #include <QString>
 #include <QVector>
+#include <Qt>
 
 class G2DDrawContext;
+class G2DDrawer;
 class G2DUpdateGeometryContext;
 class G2DView;
 class G2DViewLayer;
@@ -18,6 +20,10 @@ class GKColumn;
 class GKDyLabel2D;
 class GKPoint;
 class GKViewModeStyleRange;
+class QColor;
+
+/// Extra drawing run at the end of a drawer's spot: (data, drawer, context).
+typedef void (*G2DDrawingDelegate)(void* data, G2DDrawer* drawer, G2DDrawContext& context);
 
 class VRXGUI_EXPORT G2DDrawer : public GDrawer
 {
@@ -28,6 +34,18 @@ public:
         eKeep = 1, // inside, no further test
         eCheckBBox = 2 // test the drawer's box against the clip area
     };
+    /// Style types of the view modes.
+    enum StyleType {
+        eStyleColor = 0,
+        eStylePenWidth = 1,
+        eStylePenStyle = 2,
+        eStyleBrushStyle = 3,
+        eStyleSpot = 4,
+        eStyleHide = 5,
+        eStyleOpacity = 6
+    };
+    /// Spot kinds of a style range.
+    enum SpotKind { eSpotNone = 0, eSpotCircle = 1, eSpotStar = 2, eSpotLabel = 3, eSpotAttribute = 5 };
     /// When the drawer is drawn: 0 by its layer.
     enum G2DDrawerRole { ePlain = 0 };
 
@@ -76,15 +94,30 @@ public:
     /// How the drawn object lies in the polygon.
     GKGeoObject::GKGeoContainer getContainedWay(
         G2DView* view, const GKPoints& polygon, const GKBBox& box) const;
+    /// Installs the extra drawing of the spot; a null function removes it.
+    void setDrawingDelegate(G2DDrawingDelegate function, void* data);
+    // The view's pen and brush for the object: the colours given, restyled by the layer's draw style and
+    // the view mode's ranges.
+    void setPenInPainter(G2DDrawContext& context, const QColor& color, double width, Qt::PenStyle style);
+    /// A pen in the fill colour (outlines drawn in the colour of the area).
+    void setPenInPainterUsingBrush(G2DDrawContext& context, const QColor& color);
+    void setBrushInPainter(G2DDrawContext& context, const QColor& color, Qt::BrushStyle style);
     void setLayer(G2DViewLayer* value) { layer = value; }
     G2DViewLayer* getLayer() const { return layer; }
     /// The attached labels, or null when none was ever attached.
     const QVector<GKDyLabel2D*>* getDyLabels() const { return dyLabels.get(); }
 
 protected:
-    /// The object's label text; empty in the base.
+    /// The text of an attribute spot; null when the object has no value to show.
+    static QString spotTextOf(
+        G2DDrawContext& context, GKViewModeStyleRange& spot, GKColumn& column, GKGeoObject& object);
+    /// A pen width in pixels as the view's current pen takes it (0 stays a cosmetic pen).
+    static double penWidthOnView(G2DView* view, double pixels);
+    /// The view mode's range of the style type for the object, or null.
+    GKViewModeStyleRange* rangeOf(G2DDrawContext& context, int styleType) const;
+    /// The object's label text: its extended id.
     virtual QString getObjectLabel() const;
-    /// The label's size; the default object size in the base.
+    /// The label's size: the default object size.
     virtual unsigned int getObjectLabelSize() const;
     /// Draws a spot of a segmented attribute; false in the base.
     virtual bool drawSegmentedSpot(G2DDrawContext& context, GKViewModeStyleRange* range, GKColumn* column,
@@ -94,9 +127,13 @@ protected:
     bool displayListDirty;
 
 private:
+    void drawSpotOf(
+        G2DDrawContext& context, GKViewModeStyleRange& spot, const GKPoint& p, double a, bool turnsWithMap);
     /// Detaches and deletes the labels that the test picks; frees an emptied list. True when any was.
     template <typename Test> bool destroyLabels(Test test);
 
     G2DViewLayer* layer;
+    G2DDrawingDelegate drawingDelegate;
+    void* delegateData;
     std::unique_ptr<QVector<GKDyLabel2D*>> dyLabels;
 };

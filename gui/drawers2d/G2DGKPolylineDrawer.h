@@ -1,7 +1,7 @@
 #pragma once
 // Drawer of a polyline (and, through the super-type fall-back, of the kernel's line-like objects
-// without a drawer of their own): the line in the object's pen, its vertices while it is selected,
-// and hits on its centre line and vertices.
+// without a drawer of their own): the line in the object's pen, its vertices and their coordinates
+// while it is selected, hits on the line and the vertices, vertex drags with undo, and joins.
 
 #include "gui/drawers2d/G2DDrawer.h"
 #include "gui/drawers2d/GDrawerHit.h"
@@ -23,28 +23,39 @@ public:
 class VRXGUI_EXPORT G2DGKPolylineDrawer : public G2DDrawer
 {
 public:
-    /// Vertex markers are drawn only up to this zoom.
+    /// Vertex markers and their labels are drawn only up to this zoom.
     static int gcDrawUpdatePointsZoomFactor;
 
     G2DGKPolylineDrawer();
     ~G2DGKPolylineDrawer() override;
 
+    void mousePressEvent(GView* view, GDrawerHit* hit, QMouseEvent* event) override;
+    void mouseReleaseEvent(GView* view, GDrawerHit* hit, QMouseEvent* event) override;
+    void mouseMoveEvent(GView* view, GDrawerHit* hit, QMouseEvent* event) override;
     void draw(G2DDrawContext& context) override;
     GDrawerHit* hit(G2DDrawContext& context, GKPoint& point) override;
     GDrawerHit* preHit(G2DDrawContext& context, GKPoint& point) override;
     void updateGeometry(const G2DUpdateGeometryContext& context) override;
     void getReferenceShape(QVector<GKPoints>& shapes, GDrawerHit* hit, G2DView* view) const override;
+    /// Joins the other polyline's points to the end of this one where the drag started.
+    bool createConnexion(G2DView* view, const GKPoint& from, QMouseEvent* press, const GKPoint& to,
+        QMouseEvent* release, G2DDrawer* other, bool firstTry) override;
+
+    /// The points drawn: converted ones when the layer is not in metres, else the model's.
+    const GKPoints& getPoints() const;
 
 protected:
     virtual void drawControlPoints(G2DDrawContext& context);
-    /// The points drawn: converted ones when the layer is not in metres, else the model's.
-    const GKPoints& getPoints() const;
     GKPoints* createPoints(int count);
     const GKPoints& freePoints();
     GKPolyline* polyline() const;
     /// The object's pen on the view, its width by the object's size units.
     void setModelPen(G2DDrawContext& context);
+    /// The coordinate label of a selected vertex; the hot vertex shows the length too.
+    void drawVertexLabel(G2DView* view, const GKPoint& point, double z, bool hot, double length);
     int vertexHit(G2DView* view, const GKPoint& point);
+    bool canJoin(G2DGKPolylineDrawer* drawer, int index) const;
+    void joinPolylines(G2DGKPolylineDrawer* drawer, int index, G2DGKPolylineDrawer* other, int otherIndex);
     GDrawerHit* hitSelPoints(G2DDrawContext& context, GKPoint& point);
     GDrawerHit* hitCenterLine(G2DDrawContext& context, GKPoint& point);
     /// Pick tolerance in world units: 7 pixels.

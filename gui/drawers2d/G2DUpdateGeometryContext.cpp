@@ -7,6 +7,9 @@ G2DUpdateGeometryContext::G2DUpdateGeometryContext(const QList<G2DView*>& openVi
     : views(openViews)
     , fullDraw(false)
 {
+    // Modes are prepared here, in the GUI thread, before any worker reads them.
+    for (G2DView* view : views)
+        G2DDrawContext::initMode(view);
 }
 
 G2DUpdateGeometryContext::G2DUpdateGeometryContext(const G2DUpdateGeometryContext& other) = default;

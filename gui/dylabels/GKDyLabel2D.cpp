@@ -16,6 +16,8 @@ GKBBox GKDyLabel2D::getBBox(GView*) const
 
 void GKDyLabel2D::getReferenceShape(QVector<GKPoints>&, GDrawerHit*, G2DView*) const { }
 
+void GKDyLabel2D::draw(const GKPoint&, double, G2DDrawContext&) { }
+
 bool GKDyLabel2D::hit(G2DDrawContext&, GKPoint&)
 {
     return false;

@@ -27,6 +27,8 @@ public:
     virtual GKBBox getBBox(GView* view) const;
     /// Appends the outline that follows the mouse while the label is dragged; none in the base.
     virtual void getReferenceShape(QVector<GKPoints>& shapes, GDrawerHit* hit, G2DView* view) const;
+    /// Draws the label beside the object's centre at the angle; nothing in the base.
+    virtual void draw(const GKPoint& centre, double angle, G2DDrawContext& context);
     /// Whether the world point lies on the label; never in the base.
     virtual bool hit(G2DDrawContext& context, GKPoint& point);
     /// Whether the other label shows the same thing; never in the base.

@@ -592,10 +592,24 @@ void GGui::refreshLegend()
         legendWindow->setMode(activeWindow ? activeWindow->getView() : nullptr, legendWindow->getMode());
 }
 
-bool GGui::willBeVisible(GView*, GKType*)
+bool GGui::willBeVisible(GView* view, GKType* type)
 {
-    // Every type is shown until display switches by level of detail come with the Find and display part.
-    return true;
+    const auto found = objectVisibility.constFind(type);
+    if (found == objectVisibility.constEnd())
+        return true;
+    auto* view2D = qobject_cast<G2DView*>(view);
+    return found->visibleAt(view2D ? view2D->getZoom() : -1.0);
+}
+
+G2DObjectVisibility GGui::getObjectVisibility(GKType* type) const
+{
+    return objectVisibility.value(type);
+}
+
+void GGui::setObjectVisibility(GKType* type, const G2DObjectVisibility& value)
+{
+    if (type)
+        objectVisibility.insert(type, value);
 }
 
 bool GGui::isModelModeOn(int level) const

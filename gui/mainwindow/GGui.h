@@ -3,6 +3,7 @@
 // files, locks and saving; the view windows; the registry of open editors; and the services views,
 // editors and plug-ins call.
 
+#include "gui/drawers2d/G2DObjectVisibility.h"
 #include "gui/vrxgui_export.h"
 #include "kernel/core/GKContext.h"
 
@@ -133,6 +134,9 @@ public:
     void refreshLegend();
     /// Whether objects of the type are shown in the view; every type is while no switch hides one.
     bool willBeVisible(GView* view, GKType* type);
+    /// The visibility record of the type; a type without one is always visible.
+    G2DObjectVisibility getObjectVisibility(GKType* type) const;
+    void setObjectVisibility(GKType* type, const G2DObjectVisibility& value);
     bool isModelModeOn(int level) const;
     GLog* getLogWindow() const { return logWindow; }
     GListViewForView* getLayersList() const { return layersList; }
@@ -336,4 +340,5 @@ private:
     std::function<GGuiLockAnswer(const QString&, bool)> lockPrompter;
     std::function<GGuiCloseAnswer(GKModel*)> closePrompter;
     std::function<QString(const QString&)> saveFileNamePrompter;
+    QMap<GKType*, G2DObjectVisibility> objectVisibility;
 };

@@ -96,10 +96,7 @@ G2DViewWindow* GGui::newViewSimple(GKModel* model, bool useGL)
             useGL = false;
         }
     }
-    // The OpenGL frame does not reach the screen yet (it stays blank under Xvfb and Mesa): the views
-    // paint through their painter, which draws the same pass, until it does.
-    view->setUseOpenGL(false);
-    Q_UNUSED(useGL);
+    view->setUseOpenGL(useGL);
     connect(view, &G2DView::zoomChanged, this, &GGui::zoomChanged);
     connect(view, &G2DView::modeChanged, this, &GGui::modeChangedSlot);
     connect(view, &GView::timeContextChanged, this, &GGui::timeContextChangedSlot);

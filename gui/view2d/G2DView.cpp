@@ -5,6 +5,7 @@
 
 #include "gui/drawers2d/G2DDrawContext.h"
 #include "gui/drawers2d/G2DDrawer.h"
+#include "gui/drawers2d/G2DGKNodeDrawer.h"
 #include "gui/drawers2d/G2DUpdateGeometryContext.h"
 #include "gui/drawers2d/GDrawerHit.h"
 #include "gui/framework/GKGUISystem.h"
@@ -27,6 +28,7 @@
 
 #include <QApplication>
 #include <QDomNode>
+#include <QFontMetrics>
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QPainter>
@@ -35,6 +37,7 @@
 #include <QWheelEvent>
 #include <cmath>
 #include <ctime>
+#include <memory>
 
 namespace {
 constexpr double pi = 3.14159265358979323846;
@@ -146,6 +149,7 @@ G2DView::G2DView(QWidget* parent, const QString& title, QGLWidget* shared)
     , caption(title)
     , drawing(false)
     , preview(false)
+    , primedWindow(0)
 {
     setAcceptDrops(true);
     setAutoFillBackground(false);
@@ -412,11 +416,12 @@ void G2DView::resizeEvent(QResizeEvent* event)
 
 void G2DView::resizeGL(int w, int h)
 {
-    if (!getModel())
-        return;
+    // The size is kept even before a model is shown: the view keeps it until the next resize.
     const GKPoint centre = getViewArea().center();
     frameValid = false;
     transform.setScreenSize(w, h);
+    if (!getModel())
+        return;
     if (window)
         window->setWindowTitle(QStringLiteral("%1 (%2x%3)").arg(caption).arg(w).arg(h));
     pan(centre, true);
@@ -841,6 +846,13 @@ void G2DView::paintGL()
 {
     // Another widget's context may have become current since the paint began.
     makeCurrent();
+    // Mesa's software GLX drops the first frame drawn into a newly created window (its buffers are set
+    // up by that frame): a cleared, swapped frame goes first, so the real one reaches the screen.
+    if (primedWindow != winId()) {
+        primedWindow = winId();
+        glClear(GL_COLOR_BUFFER_BIT);
+        swapBuffers();
+    }
     myPaintGL();
 }
 
@@ -1118,6 +1130,8 @@ void G2DView::applyPreferences()
         nbthreadsGUI = 1;
     transform.setRotationAngle(
         values.getValue(QStringLiteral("GGui::View2D::RotationAngle")).toDouble() * pi / 180.0);
+    G2DGKNodeDrawer::yellowBoxInYellow
+        = values.getValue(QStringLiteral("3D::General::DrawYellowBoxesAsYellow")).toInt() == 1;
 }
 
 void G2DView::preferencesChanged()
@@ -1545,4 +1559,209 @@ void G2DView::drawGLImage(const QImage* image, int x, int y)
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GLenum(matrixMode));
+}
+
+// ---- sized shapes, text and display lists ----
+
+namespace {
+// Text calibration: the font's pixel height measured on the first sized text, and the zoom then.
+float calibratedHeight = 0.0f;
+float calibratedZoom = 0.0f;
+int calibratedPixels = 0;
+
+// Outline of the star in the unit square, closed.
+const double starOutline[11][2] = { { 0.5, 1.0 }, { 0.62, 0.62 }, { 1.0, 0.62 }, { 0.69, 0.38 }, { 0.81, 0 },
+    { 0.5, 0.23 }, { 0.19, 0 }, { 0.31, 0.38 }, { 0, 0.62 }, { 0.38, 0.62 }, { 0.5, 1.0 } };
+} // namespace
+
+double G2DView::toWorldSize(double size, GKSizeUnits units) const
+{
+    return units == eGKSizeMeters ? size : pixel2Unit(size, G2DViewTransform::eHorizontal);
+}
+
+void G2DView::drawCircle(const GKPoint& centre, double radius, GKSizeUnits units, bool translate)
+{
+    drawCircle(centre, toWorldSize(radius, units), translate);
+}
+
+void G2DView::drawStar(const GKPoint& centre, double size, GKSizeUnits units)
+{
+    const double s = toWorldSize(size, units);
+    const double d = 2.0 * s;
+    const GKPoint t = getGeneralTranslation();
+    const double x0 = float(centre.x - t.x - s);
+    const double y0 = float(centre.y - t.y - s);
+    if (openGL) {
+        ensureScratch(12);
+        vertexScratch[0] = x0 + s;
+        vertexScratch[1] = y0 + s;
+        for (int i = 0; i < 11; ++i) {
+            vertexScratch[2 * (i + 1)] = x0 + d * starOutline[i][0];
+            vertexScratch[2 * (i + 1) + 1] = y0 + d * starOutline[i][1];
+        }
+        drawScratch(GL_TRIANGLE_FAN, 12, true);
+        return;
+    }
+    if (size < 1.0 || !painter->isActive())
+        return;
+    QPointF points[11];
+    for (int i = 0; i < 11; ++i)
+        points[i] = QPointF(x0 + d * starOutline[i][0], y0 + d * (1.0 - starOutline[i][1]));
+    painter->drawPolygon(points, 11);
+}
+
+void G2DView::drawArrow(const GKPoint& tip, const GKPoint& toward, double length, GKPoints* out)
+{
+    const GKPoint base = tip.areEqual2D(toward, 0.0) ? tip : tip.lDist(toward, length);
+    GKPoints head;
+    head.append(base.rotate2D(tip, pi / 6.0));
+    head.append(tip);
+    head.append(base.rotate2D(tip, -pi / 6.0));
+    if (out)
+        *out = head;
+    drawPolygon(head, 0, true);
+}
+
+void G2DView::drawPolygonStrip(const GKPoints& points, int count)
+{
+    const int n = count <= 0 || count > points.size() ? points.size() : count;
+    if (n == 0)
+        return;
+    if (!openGL) {
+        drawPolygon(points, n, true);
+        return;
+    }
+    const GKPoint t = getGeneralTranslation();
+    ensureScratch(n);
+    int k = 0;
+    for (int j = 0; j < n / 2; ++j) {
+        vertexScratch[2 * k] = points[j].x - t.x;
+        vertexScratch[2 * k + 1] = points[j].y - t.y;
+        ++k;
+        vertexScratch[2 * k] = points[n - 1 - j].x - t.x;
+        vertexScratch[2 * k + 1] = points[n - 1 - j].y - t.y;
+        ++k;
+    }
+    if (n % 2) {
+        vertexScratch[2 * k] = points[n / 2].x - t.x;
+        vertexScratch[2 * k + 1] = points[n / 2].y - t.y;
+        ++k;
+    }
+    drawScratch(GL_TRIANGLE_STRIP, k, true);
+}
+
+void G2DView::drawDisplayList(unsigned int list, const GKPoints* points, int count, bool centred)
+{
+    if (!openGL || list == 0)
+        return;
+    if (setGLBrush(currentBrush))
+        glCallList(list);
+    if (!setGLPen(currentPen))
+        return;
+    if (!points) {
+        glCallList(list);
+        return;
+    }
+    const int n = count <= 0 || count > points->size() ? points->size() : count;
+    const GKPoint c = centred ? points->center() : GKPoint();
+    ensureScratch(n);
+    for (int i = 0; i < n; ++i) {
+        vertexScratch[2 * i] = (*points)[i].x - c.x;
+        vertexScratch[2 * i + 1] = (*points)[i].y - c.y;
+    }
+    drawScratch(GL_POLYGON, n, false);
+}
+
+void G2DView::drawText(const GKPoint& point, const QString& text, bool turnsWithMap, double size, double,
+    double angle, GKPoints* box)
+{
+    drawTextAt(point, text, turnsWithMap, size, angle, box, false);
+}
+
+void G2DView::drawTextCentered(
+    const GKPoint& point, const QString& text, bool turnsWithMap, double size, double angle, GKPoints* box)
+{
+    drawTextAt(point, text, turnsWithMap, size, angle, box, true);
+}
+
+void G2DView::drawTextAt(const GKPoint& point, const QString& text, bool turnsWithMap, double size,
+    double angle, GKPoints* box, bool centred)
+{
+    if (text.isEmpty())
+        return;
+    const double resolution = transform.getResolutionX();
+    if (size > 0 && G2DViewTransform::toPixels(size * resolution / getZoom(), qualitySetting) <= 4)
+        return;
+    const double rotationDegrees = getRotationAngle() * 180.0 / pi;
+    std::unique_ptr<QPainter> overlay;
+    QPainter* target = painter;
+    if (openGL) {
+        // Text over OpenGL goes through a painter on the widget, in widget pixels.
+        overlay = std::make_unique<QPainter>(this);
+        target = overlay.get();
+        target->translate(transform.world2Screen(point, qualitySetting));
+        if (turnsWithMap && getRotationAngle() != 0.0)
+            target->rotate(-rotationDegrees);
+    } else {
+        if (!painter->isActive())
+            return;
+        painter->save();
+        const GKPoint t = getGeneralTranslation();
+        painter->translate(point.x - t.x, point.y - t.y);
+        painter->scale(getZoom() / resolution, -getZoom() / transform.getResolutionY());
+        if (!turnsWithMap && getRotationAngle() != 0.0)
+            painter->rotate(rotationDegrees);
+    }
+    target->setPen(currentPen);
+    double f = 1.0;
+    if (size > 0) {
+        if (calibratedHeight <= 0.0f) {
+            calibratedPixels = QFontMetrics(target->font()).height();
+            calibratedHeight = float(calibratedPixels * getZoom() / resolution);
+            calibratedZoom = float(getZoom());
+        }
+        f = (calibratedZoom / getZoom()) * (size / calibratedHeight);
+        target->scale(f, f);
+    } else if (!centred) {
+        QFont font = target->font();
+        font.setPixelSize(14);
+        target->setFont(font);
+    }
+    if (angle != 0.0)
+        target->rotate(angle * 180.0 / pi);
+    QRect bounds;
+    if (centred) {
+        const QRect measured = QFontMetrics(target->font()).boundingRect(text);
+        const int w = measured.width();
+        const int h = measured.height();
+        target->drawText(QRect(-w / 2, -h / 2, getScreenWidth(), getScreenHeight()),
+            Qt::AlignLeft | Qt::AlignTop, text, &bounds);
+    } else {
+        target->drawText(QRect(0, 0, 50000, 50000), Qt::AlignLeft, text, &bounds);
+    }
+    if (!openGL)
+        painter->restore();
+    overlay.reset();
+    if (!box)
+        return;
+    const double unit = getZoom() / resolution;
+    box->clear();
+    if (centred) {
+        const double hw = bounds.width() * f * unit * 0.5;
+        const double hh = bounds.height() * f * unit * 0.5;
+        box->append(GKPoint(point.x - hw, point.y - hh, 0));
+        box->append(GKPoint(point.x - hw, point.y + hh, 0));
+        box->append(GKPoint(point.x + hw, point.y + hh, 0));
+        box->append(GKPoint(point.x + hw, point.y - hh, 0));
+        box->rotate(point, -angle);
+        return;
+    }
+    const double w = qMax(0.1, bounds.width() * f * unit);
+    const double h = qMax(0.1, bounds.height() * f * unit);
+    box->append(GKPoint(0, 0, 0));
+    box->append(GKPoint(w, 0, 0));
+    box->append(GKPoint(w, -h, 0));
+    box->append(GKPoint(0, -h, 0));
+    box->rotate(GKPoint(), turnsWithMap ? -angle : -angle - getRotationAngle());
+    box->translate(point);
 }

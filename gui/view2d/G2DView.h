@@ -5,6 +5,7 @@
 #include "gui/view2d/G2DViewTransform.h"
 #include "gui/views/GView.h"
 #include "gui/vrxgui_export.h"
+#include "kernel/geometry/GKSizeUnits.h"
 
 #include <QBrush>
 #include <QHash>
@@ -164,6 +165,22 @@ public:
     void drawCircle(const GKPoint& centre, double radius, bool translate);
     /// Text at a world point; a size of 0 or less draws 14 pixels high.
     void drawText(const GKPoint& point, const QString& text, double size);
+    /// Text from a world point, turned by the angle (radians); a positive size is in model units, text of
+    /// 4 pixels or less is skipped; the box, when given, receives the text's outline.
+    void drawText(const GKPoint& point, const QString& text, bool turnsWithMap, double size, double unused,
+        double angle, GKPoints* box);
+    /// Text centred on a world point; a size of 0 or less keeps the font's own size.
+    void drawTextCentered(const GKPoint& point, const QString& text, bool turnsWithMap, double size,
+        double angle, GKPoints* box);
+    /// A disc whose radius is in model units for metres and in pixels otherwise.
+    void drawCircle(const GKPoint& centre, double radius, GKSizeUnits units, bool translate);
+    void drawStar(const GKPoint& centre, double size, GKSizeUnits units);
+    /// A filled arrow head at the tip pointing away from the other point; out receives its 3 points.
+    void drawArrow(const GKPoint& tip, const GKPoint& toward, double length, GKPoints* out);
+    /// A filled strip across an outline given as one side forward and the other backward.
+    void drawPolygonStrip(const GKPoints& points, int count);
+    /// Calls a display list filled, then outlines it or the points (OpenGL mode only).
+    void drawDisplayList(unsigned int list, const GKPoints* points, int count, bool centred);
     /// An overlay image in widget pixels (OpenGL mode).
     void drawGLImage(const QImage* image, int x, int y);
     /// OpenGL state of a pen and a brush; false for no pen and no brush.
@@ -209,6 +226,10 @@ private:
     /// Forgets the cached lookups of the drawer and every layer drawer beneath it.
     void forgetLayerLookups(G2DViewLayer* drawer);
     void setPainterMatrix(QPainter& target, bool replace);
+    /// Radius or size in model units.
+    double toWorldSize(double size, GKSizeUnits units) const;
+    void drawTextAt(const GKPoint& point, const QString& text, bool turnsWithMap, double size, double angle,
+        GKPoints* box, bool centred);
 
     G2DViewWindow* window;
     LayerMap layers;
@@ -239,4 +260,6 @@ private:
     QVector<G2DViewThread*> threads;
     QMutex workerLock;
     QTimer resizeTimer;
+    /// The native window whose first frame was already spent.
+    WId primedWindow;
 };

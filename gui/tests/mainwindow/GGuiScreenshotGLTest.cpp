@@ -7,11 +7,16 @@
 #include "gui/view2d/G2DViewWindow.h"
 #include "gui/views/GViewWindow.h"
 #include "kernel/core/GKModel.h"
+#include "kernel/core/GKType.h"
+#include "kernel/geometry/GKGeoModel.h"
+#include "kernel/geometry/GKLayer.h"
+#include "kernel/geometry/GKPolygon.h"
 #include "kernel/tests/support/ModalDialogCatcher.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QColor>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -57,6 +62,8 @@ TEST(GGuiScreenshotGLTest, SampleOpensDrawsAndIsGrabbedFromTheScreen)
     ASSERT_NE(window, nullptr);
     G2DView* view = window->get2DView();
     ASSERT_NE(view, nullptr);
+    // The 2D view draws through OpenGL, so this is the OpenGL frame as the screen shows it.
+    EXPECT_TRUE(view->usingOpenGL());
 
     // The first frame after the window state was read back.
     QSignalSpy frames(view, &GView::frameDrawn);
@@ -85,6 +92,22 @@ TEST(GGuiScreenshotGLTest, SampleOpensDrawsAndIsGrabbedFromTheScreen)
             colours.insert(image.pixel(x, y));
     }
     EXPECT_GE(colours.size(), 2);
+
+    // Probes: the background of the view, and the fill of the sample's polygon at its centre.
+    const QPoint origin = view->mapTo(gui, QPoint(0, 0));
+    EXPECT_EQ(QColor(image.pixel(origin + QPoint(3, view->height() - 4))), QColor(Qt::white));
+    GKPolygon* park = nullptr;
+    for (GKLayer* layer : model->getGeoModel().getLayers()) {
+        for (GKGeoObject* object : layer->getObjects()) {
+            if (!park && object->getType()->getName() == QStringLiteral("GKPolygon"))
+                park = static_cast<GKPolygon*>(object);
+        }
+    }
+    ASSERT_NE(park, nullptr);
+    const QPointF middle
+        = view->getTransform().world2Screen(park->getPoints().center(), G2DView::qualitySetting);
+    const QColor fill(image.pixel(origin + middle.toPoint()));
+    EXPECT_EQ(fill, park->getBrushColor()) << fill.name().toStdString();
 
     EXPECT_TRUE(gui->forceCloseDocument(model));
     EXPECT_FALSE(QFile::exists(project + QStringLiteral(".lck")));

@@ -1,0 +1,230 @@
+// The build's demo project in the main window's 2D view, drawn through OpenGL and grabbed from the
+// screen into build/screenshots/demo-2d.png and demo-2d-junction.png, with pixels probed where the
+// road surface, the junction and a centroid lie.
+#include "gui/drawers2d/G2DGKCentroidDrawer.h"
+#include "gui/drawers2d/G2DGKNodeDrawer.h"
+#include "gui/drawers2d/G2DGKSectionDrawer.h"
+#include "gui/drawers2d/G2DGKTurningDrawer.h"
+#include "gui/drawers2d/GDrawerHit.h"
+#include "gui/framework/GKGUISystem.h"
+#include "gui/mainwindow/GGui.h"
+#include "gui/tests/support/VemoraGuiTestEnvironment.h"
+#include "gui/view2d/G2DView.h"
+#include "gui/view2d/G2DViewWindow.h"
+#include "kernel/core/GKModel.h"
+#include "kernel/core/GKType.h"
+#include "kernel/geometry/GKGeoModel.h"
+#include "kernel/geometry/GKLayer.h"
+#include "kernel/network/GKCentroid.h"
+#include "kernel/network/GKNode.h"
+#include "kernel/network/GKSection.h"
+#include "kernel/network/GKTurning.h"
+#include "kernel/tests/support/ModalDialogCatcher.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QColor>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+QString buildFolder()
+{
+    return QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).absolutePath();
+}
+
+template <typename T> T* firstOf(GKModel* model, const char* type)
+{
+    for (GKLayer* layer : model->getGeoModel().getLayers()) {
+        for (GKGeoObject* object : layer->getObjects()) {
+            if (object->getType()->getName() == QLatin1String(type))
+                return dynamic_cast<T*>(object);
+        }
+    }
+    return nullptr;
+}
+
+class Demo2DScreenshotGLTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        gui = VemoraGuiTestEnvironment::guiInstance()->getGui();
+        const QString sample = buildFolder() + QStringLiteral("/samples/demo.vrx");
+        ASSERT_TRUE(QFile::exists(sample)) << "the build writes " << sample.toStdString();
+        project = folder.filePath(QStringLiteral("demo.vrx"));
+        ASSERT_TRUE(QFile::copy(sample, project));
+        gui->postCreateUI();
+        gui->resize(1200, 800);
+        gui->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(gui));
+        model = gui->loadNetwork(project, false);
+        ASSERT_NE(model, nullptr);
+        ASSERT_EQ(gui->getOpenViews().size(), 1);
+        auto* window = qobject_cast<G2DViewWindow*>(gui->getOpenViews().first());
+        ASSERT_NE(window, nullptr);
+        view = window->get2DView();
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(view->usingOpenGL());
+    }
+    void TearDown() override
+    {
+        if (model)
+            gui->forceCloseDocument(model);
+    }
+
+    /// Redraws the view, waits for the frame and grabs the view's part of the screen into the file.
+    QImage shoot(const QString& name)
+    {
+        QSignalSpy frames(view, &GView::frameDrawn);
+        view->invalidate();
+        QElapsedTimer waited;
+        waited.start();
+        while (frames.isEmpty() && waited.elapsed() < 20000)
+            QTest::qWait(50);
+        EXPECT_FALSE(frames.isEmpty()) << "no frame was drawn";
+        QTest::qWait(200);
+        QApplication::processEvents();
+        const QPoint origin = view->mapToGlobal(QPoint(0, 0));
+        const QPixmap shot
+            = gui->screen()->grabWindow(0, origin.x(), origin.y(), view->width(), view->height());
+        const QString shots = buildFolder() + QStringLiteral("/screenshots");
+        QDir().mkpath(shots);
+        EXPECT_TRUE(shot.save(shots + QLatin1Char('/') + name));
+        return shot.toImage();
+    }
+
+    /// The colour on the image at a world point.
+    QColor at(const QImage& image, const GKPoint& world)
+    {
+        const QPoint p = view->getTransform().world2Screen(world, G2DView::qualitySetting).toPoint();
+        return QColor(image.pixel(p));
+    }
+
+    ModalDialogCatcher unexpected { ModalDialogCatcher::eFailOnAny };
+    QTemporaryDir folder;
+    QString project;
+    GGui* gui = nullptr;
+    GKModel* model = nullptr;
+    G2DView* view = nullptr;
+};
+} // namespace
+
+TEST_F(Demo2DScreenshotGLTest, TheWholeDemoShowsRoadsJunctionAndCentroids)
+{
+    const QImage image = shoot(QStringLiteral("demo-2d.png"));
+    // The junction's area, with its turnings hidden at this zoom.
+    EXPECT_EQ(at(image, GKPoint(0, 0, 0)), QColor(Qt::lightGray))
+        << at(image, GKPoint(0, 0, 0)).name().toStdString();
+    // The centroid's inner disc.
+    auto* zone = firstOf<GKCentroid>(model, "GKCentroid");
+    ASSERT_NE(zone, nullptr);
+    EXPECT_EQ(at(image, zone->getPosition()), QColor(150, 150, 255))
+        << at(image, zone->getPosition()).name().toStdString();
+    // Far from every object: the background.
+    EXPECT_EQ(QColor(image.pixel(3, image.height() - 4)), QColor(Qt::white));
+}
+
+TEST_F(Demo2DScreenshotGLTest, ZoomedOnTheJunctionItsAreaAndTurningsShow)
+{
+    auto* node = firstOf<GKNode>(model, "GKNode");
+    ASSERT_NE(node, nullptr);
+    auto* drawer = dynamic_cast<G2DGKNodeDrawer*>(GKGUISystem::getGUISystem().find2DDrawer(node));
+    ASSERT_NE(drawer, nullptr);
+    drawer->setForceTurningVisibility(true);
+    view->zoom(300, false);
+    view->pan(GKPoint(0, 0, 0), true);
+    const QImage image = shoot(QStringLiteral("demo-2d-junction.png"));
+    EXPECT_TRUE(drawer->isDrawnAsPolygons());
+    ASSERT_FALSE(drawer->getPolygons().isEmpty());
+    // Inside the junction, between the arrows of the northern arm: the junction's fill.
+    const GKPoint inside(0, 13, 0);
+    EXPECT_EQ(at(image, inside), QColor(Qt::lightGray)) << at(image, inside).name().toStdString();
+    // The middle of the first lane of the first section, 8 m before its end: the road surface.
+    auto* section = firstOf<GKSection>(model, "GKSection");
+    ASSERT_NE(section, nullptr);
+    auto* road = dynamic_cast<G2DGKSectionDrawer*>(GKGUISystem::getGUISystem().find2DDrawer(section));
+    ASSERT_NE(road, nullptr);
+    const GKPoints left = road->getLeftHull();
+    const GKPoints border = road->getLines().first();
+    const GKPoint end((left.last().x + border.last().x) / 2, (left.last().y + border.last().y) / 2, 0);
+    const GKPoint start((left.first().x + border.first().x) / 2, (left.first().y + border.first().y) / 2, 0);
+    const GKPoint lane = end.lDist(start, 8.0);
+    EXPECT_EQ(at(image, lane), GKSection::gkDefaultSectionColor) << at(image, lane).name().toStdString();
+    // A turning arrow's outline crosses the junction's middle row of the northern arm's lanes.
+    int dark = 0;
+    for (int x = 0; x < image.width(); ++x)
+        dark += QColor(image.pixel(x, image.height() / 2)).lightness() < 60 ? 1 : 0;
+    EXPECT_GE(dark, 4);
+    drawer->setForceTurningVisibility(false);
+}
+
+namespace {
+class Demo2DPickingGLTest : public Demo2DScreenshotGLTest
+{
+protected:
+    /// What the view picks at the world point: the hit's drawer and the drawer selected instead.
+    std::pair<GDrawer*, GDrawer*> pick(const GKPoint& world)
+    {
+        const QPointF at = view->getTransform().world2Screen(world, G2DView::qualitySetting);
+        std::unique_ptr<GDrawerHit> hit(view->findClicked(at, GView::eAnyObject));
+        return hit ? std::make_pair(hit->drawer, hit->selectionDrawer) : std::make_pair(nullptr, nullptr);
+    }
+};
+} // namespace
+
+TEST_F(Demo2DPickingGLTest, PointsOfTheDemoPickTheirObjects)
+{
+    GKGUISystem& registry = GKGUISystem::getGUISystem();
+    auto* node = firstOf<GKNode>(model, "GKNode");
+    auto* zone = firstOf<GKCentroid>(model, "GKCentroid");
+    ASSERT_NE(node, nullptr);
+    ASSERT_NE(zone, nullptr);
+    G2DDrawer* nodeDrawer = registry.find2DDrawer(node);
+    shoot(QStringLiteral("demo-2d-picking.png"));
+    // At the saved view: the centroid on its symbol, nothing far from every object.
+    EXPECT_EQ(pick(zone->getPosition()).first, registry.find2DDrawer(zone));
+    EXPECT_EQ(pick(GKPoint(-100, -100, 0)).first, nullptr);
+
+    view->zoom(300, false);
+    view->pan(GKPoint(0, 0, 0), true);
+    shoot(QStringLiteral("demo-2d-picking.png"));
+    const struct
+    {
+        GKPoint point;
+        const char* object;
+    } table[] = {
+        { { 0, 0, 0 }, "GKNode" }, // the junction's middle, turnings hidden
+        { { 60, 5, 0 }, "GKSection" }, // inside the eastern inbound road
+        { { 60, 1.5, 0 }, "GKSection" }, // near its right edge, still inside
+        { { 60, 25, 0 }, nullptr }, // beside the road
+    };
+    for (const auto& row : table) {
+        const auto found = pick(row.point);
+        const QString name = found.first && found.first->getModel()
+            ? found.first->getModel()->getType()->getName()
+            : QString();
+        EXPECT_EQ(name, row.object ? QLatin1String(row.object) : QString())
+            << row.point.x << ", " << row.point.y;
+        EXPECT_EQ(found.second, nullptr);
+    }
+
+    // A selected node shows its turnings: the straight one through the middle is reached through the node.
+    node->selected(true);
+    shoot(QStringLiteral("demo-2d-picking.png"));
+    const auto turning = pick(GKPoint(0, 5, 0));
+    EXPECT_EQ(turning.first, nodeDrawer);
+    ASSERT_NE(dynamic_cast<G2DGKTurningDrawer*>(turning.second), nullptr);
+    EXPECT_EQ(static_cast<G2DGKNodeDrawer*>(nodeDrawer)
+                  ->getDrawer(static_cast<GKTurning*>(turning.second->getModel())),
+        turning.second);
+    node->selected(false);
+}
