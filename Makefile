@@ -43,8 +43,12 @@ fuzz: deps
 	cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS)
 	FUZZ_SECONDS=$(FUZZ_SECONDS) bash scripts/run-fuzz.sh $(FUZZ_BUILD_DIR) $(FUZZ_TARGETS)
 
+# Built with clang: gcc 12 crashes compiling the path forest with both sanitizers. Light optimisation with
+# line tables keeps the build short and the reports exact.
 sanitize: deps
-	cmake -S . -B $(SANITIZE_BUILD_DIR) -G Ninja -DVEMORA_SANITIZE=ON -DVEMORA_BENCH=OFF
+	cmake -S . -B $(SANITIZE_BUILD_DIR) -G Ninja -DVEMORA_SANITIZE=ON -DVEMORA_BENCH=OFF \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only"
 	cmake --build $(SANITIZE_BUILD_DIR) -j $(JOBS)
 	cd $(SANITIZE_BUILD_DIR) && LSAN_OPTIONS=suppressions=$(CURDIR)/fuzz/lsan.supp ctest --output-on-failure -j $(JOBS)
 

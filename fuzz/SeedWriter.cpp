@@ -1,6 +1,8 @@
 // Writes the seed inputs of the fuzz targets that are too large to keep in the tree, each from a model or a
 // forest filled as a user's would be:  vemora_fuzz_seeds <output folder>
 // The output holds one folder per target.
+#include "fuzz/FuzzRecords.h"
+#include "fuzz/FuzzSimStats.h"
 #include "fuzz/FuzzStatistics.h"
 #include "fuzz/FuzzTarget.h"
 
@@ -159,10 +161,74 @@ void writeStatistics(const QString& fileName)
     calculator.closeDB();
 }
 
+/// Two replications of a short run through the fixture's entrance section, as the gatherer writes them.
+void writeSimStats(const QString& fileName)
+{
+    VemoraFuzzSimStats::Run run = VemoraFuzzSimStats::newRun(fileName, true);
+    if (!run.replication)
+        return;
+    for (GKReplication* replication : { run.replication, run.other }) {
+        QHash<unsigned int, unsigned int> positions;
+        SSManager manager(replication);
+        manager.initStats(positions);
+        manager.startGathering();
+        GKSection* section = run.fixture.in;
+        const unsigned int position = positions.value(section->getId());
+        manager.newVehicleInSystem(100.0, 0);
+        manager.newVehicleInSection(section->getId(), position, 0, 100.0, 0);
+        manager.newVehicleOutSection(section->getId(), position, 0, 190.0, 0);
+        manager.newVehicleOutLink(position, section->getId(), 0, 190.0, 90.0, 40.0 / 3.6, 30.0, 0);
+        manager.newVehicleOutSystem(90.0, 40.0 / 3.6, 30.0, 190.0, 0, true);
+        manager.finishStatisticsInterval(900.0f, false);
+        manager.finishStatisticsInterval(1800.0f, true);
+        manager.finishGathering();
+    }
+}
+
 bool writeBytes(const QString& fileName, const QByteArray& bytes)
 {
     QFile file(fileName);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+/// One record per type of the list, at the type's current version: the fixture's own object where it has
+/// one, a new one otherwise.
+template <std::size_t N> bool writeRecords(const char* const (&types)[N], const QString& folder)
+{
+    using namespace VemoraFuzzRecords;
+    bool ok = true;
+    for (std::size_t index = 0; index < N; ++index) {
+        Fixture fixture;
+        const std::unique_ptr<GKModel> model = newFilledModel(fixture);
+        QByteArray bytes;
+        bytes.append(char(index)).append(char(0));
+        {
+            GKDataStream out(&bytes, QIODevice::WriteOnly | QIODevice::Append);
+            prepare(out, model.get(), nullptr, 0);
+            const QString typeName = QLatin1String(types[index]);
+            if (typeName == QLatin1String(tripStorage)) {
+                if (fixture.matrix && fixture.matrix->getValues())
+                    fixture.matrix->getValues()->store(out);
+            } else if (typeName == QLatin1String("GKCenConnection")) {
+                fixture.connection->store(out);
+            } else {
+                GKType* type = model->getType(typeName);
+                GKObject* object = nullptr;
+                const GKCatalog::ObjectMap* objects
+                    = type ? model->getCatalog().getObjectsByType(type) : nullptr;
+                if (objects && !objects->isEmpty())
+                    object = objects->first();
+                if (!object && type)
+                    object = GKSystem::newObject(type, model.get(), -1, true);
+                // A kind this build cannot make yet has no reader to feed.
+                if (!object)
+                    continue;
+                object->store(out);
+            }
+        }
+        ok = writeBytes(folder + QLatin1String(types[index]) + QStringLiteral(".rec"), bytes) && ok;
+    }
+    return ok;
 }
 } // namespace
 
@@ -186,6 +252,9 @@ int main(int argc, char** argv)
     GKModelStorer storer;
     storer.setModel(model.get(), {});
     ok = storer.store(folder("project_stream") + QStringLiteral("sample.vrx"), false, QStringLiteral("gui"))
+        && ok;
+    // The same project merged into another.
+    ok = storer.store(folder("project_merge") + QStringLiteral("sample.vrx"), false, QStringLiteral("gui"))
         && ok;
     ok = GKTextStream::writeProjectFile(model.get(), folder("xml_project") + QStringLiteral("sample.xml"))
         && ok;
@@ -215,6 +284,12 @@ int main(int argc, char** argv)
     QFile::remove(statsFile);
     writeStatistics(statsFile);
     ok = QFile::exists(statsFile) && ok;
+    const QString simStatsFile = folder("simstats") + QStringLiteral("run.sqlite");
+    QFile::remove(simStatsFile);
+    writeSimStats(simStatsFile);
+    ok = QFile::exists(simStatsFile) && ok;
+    ok = writeRecords(VemoraFuzzRecords::networkTypes, folder("network_record")) && ok;
+    ok = writeRecords(VemoraFuzzRecords::demandTypes, folder("demand_record")) && ok;
     vemoraFuzzStopSystem();
     if (!ok)
         std::fprintf(stderr, "some seeds could not be written\n");

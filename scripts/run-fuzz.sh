@@ -13,7 +13,8 @@ source_dir=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${FUZZ_SECONDS:-60}
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(project_stream xml_project clipboard lock_file path_forest sql_store statistics)
+  targets=(project_stream xml_project clipboard lock_file path_forest sql_store statistics network_record
+    demand_record simstats project_merge)
 fi
 
 # The inputs are written as files for each run: a memory-backed folder keeps that cheap.

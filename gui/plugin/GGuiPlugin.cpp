@@ -149,7 +149,7 @@ void GGuiPlugin::restore(GKModel*, QDomNode& node)
     showTurningListFromToColumns = !flag.isNull() && flag.attribute(QStringLiteral("value")).toInt() != 0;
 }
 
-GGuiPlugin* GGuiPluginFactory()
+GKPlugin* GGuiPluginFactory()
 {
     return new GGuiPlugin();
 }

@@ -40,5 +40,6 @@ private:
     QDomNode restoredData;
 };
 
-/// Created by the kernel when it starts from the GUI.
-extern "C" VRXGUI_EXPORT GGuiPlugin* GGuiPluginFactory();
+/// Created by the kernel when it starts from the GUI. It returns the base type because the kernel, which
+/// cannot see this class, calls it through that function type.
+extern "C" VRXGUI_EXPORT GKPlugin* GGuiPluginFactory();

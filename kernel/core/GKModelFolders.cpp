@@ -253,14 +253,25 @@ void GKModel::relocateFolders()
             plugin->relocateObjectsInFolders(this);
     }
 
-    GKFolder* root = getRootFolder();
+    // Chosen before any is taken out: a nested folder finds its absolute root through its parents.
+    QVector<GKFolder*> dropped;
     for (GKObject* object : oldFolders) {
         auto* folder = dynamic_cast<GKFolder*>(object);
-        if (!folder || folder->getAbsoluteRoot() != this || folder->getRoot() == this)
-            continue;
+        if (folder && folder->getAbsoluteRoot() == this && folder->getRoot() != this)
+            dropped.append(folder);
+    }
+    GKFolder* root = getRootFolder();
+    for (GKFolder* folder : dropped) {
         catalog->remove(folder);
         if (root && root->isInside(folder))
             root->remove(folder);
     }
+    // Nothing owns a folder out of the catalog: one that a damaged file also placed in a kept folder
+    // leaves it first.
+    for (GKFolder* folder : dropped) {
+        for (GKFolder* parent : folder->getParentFolders())
+            parent->remove(folder);
+    }
+    qDeleteAll(dropped);
     commander->addCommand(nullptr);
 }

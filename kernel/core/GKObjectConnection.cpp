@@ -39,6 +39,8 @@ void GKObjectConnection::restore(GKDataStream& stream)
     GKObject::restore(stream);
     GKObject* object = stream.restoreReference();
     connectionObject = object == GKDataStream::lastItemMark ? nullptr : dynamic_cast<GKGeoObject*>(object);
+    if (!connectionObject)
+        stream.discardReference(object);
     if (version > 1000) {
         qint32 value = eUndefined;
         stream >> value;

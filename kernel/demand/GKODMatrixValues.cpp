@@ -179,8 +179,11 @@ bool GKODMatrixValues::restore(GKDataStream& stream)
     bool isCompressed = false;
     stream >> isCompressed;
     if (!isCompressed) {
+        // A side the data cannot hold is refused before its square is taken, which could overflow.
+        if (stream.status() != QDataStream::Ok || !stream.checkCount(n, 8))
+            return false;
         const qint64 cells = qint64(n) * qint64(n);
-        if (stream.status() != QDataStream::Ok || !stream.checkCount(cells, 8))
+        if (!stream.checkCount(cells, 8))
             return false;
         std::vector<double> full(std::size_t(cells), 0.0);
         for (double& cell : full)

@@ -435,6 +435,8 @@ void GKTrafficDemand::restore(GKDataStream& stream)
         QString entryFactor;
         stream >> entryFactor;
         auto* item = dynamic_cast<GKTrafficDemandItem*>(stream.isAnInvalidRestoredObject(object));
+        if (!item)
+            stream.discardReference(object);
         if (stream.status() != QDataStream::Ok || !item)
             continue;
         entry.setTrafficDemandItem(item);

@@ -417,7 +417,10 @@ void GKVehicle::restore(GKDataStream& stream)
         GKObject* object = stream.restoreReference();
         if (stream.status() != QDataStream::Ok || object == GKDataStream::lastItemMark)
             break;
-        addVehicleClass(dynamic_cast<GKVehicleClass*>(object));
+        if (auto* vehicleClass = dynamic_cast<GKVehicleClass*>(object))
+            addVehicleClass(vehicleClass);
+        else
+            stream.discardReference(object);
     }
     const bool withTrafficLight = version >= 1010;
     bool ok = stream.status() == QDataStream::Ok;

@@ -7,6 +7,7 @@
 #include "kernel/core/GKTypeDeclaration.h"
 #include "kernel/geometry/GKExtrudedHeight.h"
 #include "kernel/geometry/GKLateralTextures.h"
+#include "kernel/storage/GKColorStream.h"
 #include "kernel/storage/GKDataStream.h"
 
 #include <QMimeData>
@@ -74,8 +75,7 @@ void GKExtrudedPolyline::restore(GKDataStream& stream)
     if (!GKRestoreLateralTextures(stream, lateralTextures) || !GKRestoreLateralTextures(stream, lateralTexturesBack))
         return;
     QColor color;
-    stream >> color;
-    if (stream.status() == QDataStream::Ok)
+    if (GKRestoreColor(stream, color))
         brushColor = color;
 }
 

@@ -567,8 +567,10 @@ void GKGeoModel::restore(GKDataStream& stream)
     } else {
         const bool complete = GKReadReferenceList(stream, [&](GKObject* object) {
             auto* layer = dynamic_cast<GKLayer*>(object);
-            if (!layer)
+            if (!layer) {
+                stream.discardReference(object);
                 return;
+            }
             if (!layers.contains(layer))
                 layers.append(layer);
             if (!restoring)
@@ -585,6 +587,10 @@ void GKGeoModel::restore(GKDataStream& stream)
             if (stream.getMode() == GKDataStream::eProjectMode && object != GKDataStream::lastItemMark) {
                 if (auto* layer = dynamic_cast<GKLayer*>(object))
                     activeLayer = layer;
+                else
+                    stream.discardReference(object);
+            } else {
+                stream.discardReference(object);
             }
         }
 
@@ -606,6 +612,8 @@ void GKGeoModel::restore(GKDataStream& stream)
                                                     : static_cast<GKViewBookmark*>(dynamic_cast<GKViewBookmarkDynamic*>(object));
                 if (bookmark)
                     bookmarks.append(bookmark);
+                else
+                    stream.discardReference(object);
             }
         } else {
             bookmarks.clear();
@@ -631,7 +639,7 @@ void GKGeoModel::restore(GKDataStream& stream)
         }
 
         if (version == 1000) {
-            auto drop = [](GKObject*) {};
+            auto drop = [&stream](GKObject* object) { stream.discardReference(object); };
             if (GKReadReferenceList(stream, drop))
                 GKReadReferenceList(stream, drop);
             return;

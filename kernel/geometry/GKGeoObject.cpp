@@ -179,13 +179,19 @@ void GKGeoObject::restore(GKDataStream& stream)
     const unsigned int version = stream.getTypeVersion(QStringLiteral("GKGeoObject"));
     GKObject::restore(stream);
 
+    // References of another kind are dropped: what the stream made for one alone goes with it.
     GKObject* object = stream.restoreReference();
     layer = dynamic_cast<GKLayer*>(object == GKDataStream::lastItemMark ? nullptr : object);
+    if (!layer)
+        stream.discardReference(object);
     if (!layer && stream.getMode() == GKDataStream::eCopyPasteMode)
         layer = dynamic_cast<GKLayer*>(stream.getPastePlace());
 
     object = stream.restoreReference();
-    linkToBottom(object == GKDataStream::lastItemMark ? nullptr : dynamic_cast<GKGeoObject*>(object));
+    auto* bottom = object == GKDataStream::lastItemMark ? nullptr : dynamic_cast<GKGeoObject*>(object);
+    if (!bottom)
+        stream.discardReference(object);
+    linkToBottom(bottom);
 
     // Each reference consumes bytes, so a failed read ends both lists.
     while (stream.status() == QDataStream::Ok) {
@@ -193,11 +199,11 @@ void GKGeoObject::restore(GKDataStream& stream)
         if (object == GKDataStream::lastItemMark || stream.status() != QDataStream::Ok)
             break;
         auto* top = dynamic_cast<GKGeoObject*>(object);
-        if (!top || (top->bottomObject && top->bottomObject != this))
-            continue;
         // A damaged file could stack an object on itself, directly or further down.
-        if (isInBottomChain(this, top))
+        if (!top || (top->bottomObject && top->bottomObject != this) || isInBottomChain(this, top)) {
+            stream.discardReference(object);
             continue;
+        }
         listTopObject(top);
     }
     while (stream.status() == QDataStream::Ok) {
@@ -206,6 +212,8 @@ void GKGeoObject::restore(GKDataStream& stream)
             break;
         if (auto* connection = dynamic_cast<GKObjectConnection*>(object))
             addConnection(connection);
+        else
+            stream.discardReference(object);
     }
 
     qint32 labeledValue = 0;
@@ -218,6 +226,8 @@ void GKGeoObject::restore(GKDataStream& stream)
     if (version > 1002) {
         object = stream.restoreReference();
         group = object == GKDataStream::lastItemMark ? nullptr : dynamic_cast<GKGeoObjectGroup*>(object);
+        if (!group)
+            stream.discardReference(object);
     }
     if (version > 1003)
         stream >> altitude;
@@ -234,8 +244,15 @@ bool GKGeoObject::checkForValidity(GKDataStream& stream)
         for (int i = connections->size() - 1; i >= 0; --i) {
             GKObjectConnection* connection = connections->at(i);
             GKGeoObject* connected = connection ? connection->getConnectionObject() : nullptr;
-            if (!connection || !connected || stream.isAnInvalidRestoredObject(connected->getId()))
-                connections->remove(i);
+            if (connection && connected && !stream.isAnInvalidRestoredObject(connected->getId()))
+                continue;
+            connections->remove(i);
+            // The object owns its connections (its destructor deletes them): one it drops here has no
+            // other owner, and no later reference may hand it out again.
+            if (connection) {
+                stream.invalidateRestoredObject(connection);
+                delete connection;
+            }
         }
     }
     return valid;

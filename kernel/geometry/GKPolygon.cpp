@@ -8,6 +8,7 @@
 #include "kernel/core/GKTypeDeclaration.h"
 #include "kernel/geometry/GKColumnChecks.h"
 #include "kernel/scene/GKTextureApplied.h"
+#include "kernel/storage/GKColorStream.h"
 #include "kernel/storage/GKDataStream.h"
 #include "kernel/storage/GKTextStream.h"
 
@@ -222,9 +223,10 @@ void GKPolygon::store(GKDataStream& stream)
 void GKPolygon::restore(GKDataStream& stream)
 {
     GKPolyline::restore(stream);
-    QColor color;
+    QColor color = defaultBrushColor;
     qint32 style = defaultBrushStyle;
-    stream >> color >> style;
+    GKRestoreColor(stream, color);
+    stream >> style;
     GKTextureApplied top;
     GKTextureApplied bottom;
     if (stream.getTypeVersion(QStringLiteral("GKPolygon")) > 1000) {

@@ -9,6 +9,7 @@
 #include "kernel/geometry/GKColumnChecks.h"
 #include "kernel/geometry/GKGeometryXml.h"
 #include "kernel/geometry/GKLayer.h"
+#include "kernel/storage/GKColorStream.h"
 #include "kernel/storage/GKDataStream.h"
 #include "kernel/storage/GKTextStream.h"
 
@@ -510,7 +511,8 @@ void GKPolyline::restore(GKDataStream& stream)
     qint32 style = storedDefaultStyle;
     float size = storedDefaultSize;
     qint32 units = storedDefaultUnits;
-    stream >> color >> style >> size >> units;
+    GKRestoreColor(stream, color);
+    stream >> style >> size >> units;
     setPenFromStored(color, style, size, units);
     if (points.size() < 2) {
         stream.invalidateRestoredObject(this);

@@ -3,6 +3,7 @@
 #include "kernel/core/GKColumn.h"
 #include "kernel/core/GKModel.h"
 #include "kernel/scene/GKViewModeStyle.h"
+#include "kernel/storage/GKColorStream.h"
 #include "kernel/storage/GKDataStream.h"
 
 #include <QPixmap>
@@ -57,8 +58,9 @@ void GKViewModeStyleRange::restore(GKDataStream& stream)
     QString patternText;
     qint32 readSize = 0, readUnits = 0, readBrush = 0, readPen = 0, readSpot = 0;
     QString columnName;
-    stream >> label >> lowerBound >> upperBound >> patternText >> color >> readSize >> readUnits >> readBrush
-        >> readPen >> readSpot >> columnName >> spotText;
+    stream >> label >> lowerBound >> upperBound >> patternText;
+    GKRestoreColor(stream, color);
+    stream >> readSize >> readUnits >> readBrush >> readPen >> readSpot >> columnName >> spotText;
     pattern = QRegExp(patternText, Qt::CaseSensitive, QRegExp::RegExp);
     size = readSize;
     units = GKSizeUnits(readUnits);

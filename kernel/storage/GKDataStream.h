@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QDataStream>
+#include <QHash>
 #include <QMap>
 #include <QObject>
 #include <QSet>
@@ -99,6 +100,10 @@ public:
     void storeReference(GKObject* object, GKObjectOwnership ownership);
     /// Reads one reference; existed, when given, tells whether a merge reused an object of the model.
     GKObject* restoreReference(bool* existed = nullptr);
+    /// For a reference its reader does not keep (not the kind it expects): an object this stream made
+    /// outside the catalog for that reference alone has no other owner and is deleted; later references
+    /// to its id read as none.
+    void discardReference(GKObject* object);
     GKObject* createObject(GKType* type, unsigned int id);
     void registerRestoredObject(unsigned int id, GKObject* object);
 
@@ -147,6 +152,8 @@ private:
     bool refuseDamaged(const char* what);
     /// False, with the fault logged, when the reference just read ran past the data or was corrupt.
     bool isReferenceComplete();
+    /// Counts a reference that handed out an object made outside the catalog.
+    GKObject* handedOut(GKObject* object);
 
     // Look-ups in the object model, kept apart from the stream's own logic.
     bool modelTypeVersion(const QString& typeName, unsigned int* currentVersion) const;
@@ -167,6 +174,9 @@ private:
     std::shared_ptr<QMap<quint32, GKPoints>> geometries;
     QSet<GKObject*> storeReferenceObjects;
     QMap<quint32, GKObject*> restoredObjects;
+    // Objects made outside the catalog, with how many references handed each out: their owner is
+    // whoever keeps the reference.
+    QHash<GKObject*, int> looseObjects;
     bool searchRestoredObjectsInCatalog = false;
     GKModel* model = nullptr;
     GKTask* task = nullptr;

@@ -262,7 +262,29 @@ GKObject* GKDataStream::restoreReference(bool* existed)
         result = findReferenceByName(typeName, quint32(id), name, externalId, true);
     }
     stepTask();
-    return result;
+    return handedOut(result);
+}
+
+GKObject* GKDataStream::handedOut(GKObject* object)
+{
+    const auto loose = looseObjects.find(object);
+    if (loose != looseObjects.end())
+        ++loose.value();
+    return object;
+}
+
+void GKDataStream::discardReference(GKObject* object)
+{
+    const auto loose = looseObjects.find(object);
+    if (loose == looseObjects.end() || loose.value() != 1)
+        return;
+    looseObjects.erase(loose);
+    const quint32 id = object->getId();
+    if (restoredObjects.value(id) == object)
+        restoredObjects.remove(id);
+    // Recorded by id alone: the model's clean-up deletes only what its catalog still holds.
+    invalidRestoredObjects.insert(id, nullptr);
+    delete object;
 }
 
 GKObject* GKDataStream::findReferenceByName(const QString& typeName, unsigned int id, const QString& name,
@@ -357,7 +379,7 @@ GKObject* GKDataStream::restoreOldReference(bool* existed)
         result = findReferenceByName(typeName, quint32(id), name, QString(), false);
     }
     stepTask();
-    return result;
+    return handedOut(result);
 }
 
 GKObject* GKDataStream::createObject(GKType* type, unsigned int id)
@@ -373,6 +395,8 @@ GKObject* GKDataStream::createObject(GKType* type, unsigned int id)
             name.replace(QLatin1String("ODTool"), QLatin1String("Macro"));
             object = GKSystem::newObject(name, model, int(id), true);
         }
+        if (object && object->getType() && !object->getType()->getStoreObjectsOnModel())
+            looseObjects.insert(object, 0);
     }
     if (!object) {
         qDebug("NULL in createObject for type: %s id: %d ",

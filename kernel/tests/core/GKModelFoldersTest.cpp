@@ -122,6 +122,12 @@ TEST_F(GKModelFoldersTest, RelocatingAnOlderProjectDropsNestedOldFoldersAndTheHi
     GKFolder* nested = old->createFolder("Nested", "Old::nested", false);
     GKObject* vehicle = make("GKVehicle");
     nested->append(vehicle);
+    // A damaged project also lists the old folder in a sub-network's folder, which stays.
+    auto* net = make<GKProblemNet>("GKProblemNet");
+    ASSERT_NE(net, nullptr);
+    GKFolder* kept = net->getCreateRootFolder();
+    kept->append(nested);
+    nested->setRoot(old);
     model->getCommander().addCommand(nullptr);
 
     GKModelTestAccess::relocateFolders(*model);
@@ -135,6 +141,8 @@ TEST_F(GKModelFoldersTest, RelocatingAnOlderProjectDropsNestedOldFoldersAndTheHi
     EXPECT_FALSE(root->isInside(old));
     EXPECT_EQ(model->getCatalog().find(vehicles->getId()), vehicles) << "new standard folders stay";
     EXPECT_TRUE(model->getCommander().undoName().isEmpty());
-    delete nested; // no longer owned by the catalog
-    delete old;
+    // Out of the catalog nothing would own the old folders: they are deleted, and no kept folder
+    // lists one.
+    EXPECT_FALSE(kept->isInside(nested));
+    EXPECT_EQ(model->getCatalog().find(kept->getId()), kept);
 }

@@ -198,4 +198,15 @@ TEST_F(GKODMatrixValuesTest, DamagedStoragesAreRefused)
     auto read = restored(huge, &ok);
     EXPECT_FALSE(ok);
     EXPECT_FALSE(read->hasValues());
+
+    // A side whose square does not fit 64 bits is refused as well, without the square being taken.
+    QByteArray widest;
+    {
+        QDataStream out(&widest, QIODevice::WriteOnly);
+        out << quint32(0xFFFFFFF0u) << false << 1.0;
+    }
+    ok = true;
+    read = restored(widest, &ok);
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(read->hasValues());
 }

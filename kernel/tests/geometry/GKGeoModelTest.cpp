@@ -8,6 +8,8 @@
 
 #include <QSignalSpy>
 
+#include <memory>
+
 class GKGeoModelTest : public LayerTest
 {
 protected:
@@ -251,6 +253,49 @@ TEST_F(GKGeoModelTest, OldBookmarkRecordsWithoutAReaderStopTheRead)
     readGeoModel(data, 1003, GKDataStream::eProjectMode);
     EXPECT_NE(status, QDataStream::Ok);
     EXPECT_TRUE(geo().getBookmarks().isEmpty());
+}
+
+TEST_F(GKGeoModelTest, ReferencesOfTheWrongKindLeaveNoObjectBehind)
+{
+    // Lights are made outside the catalog: a damaged record naming them where layers and bookmarks stand
+    // makes objects that nothing would own.
+    ASSERT_NE(model->getType("GKTrafficLight"), nullptr);
+    model->getType("GKTrafficLight")->setStoreObjectsOnModel(false); // as the kernel registers it
+    QVector<unsigned int> ids;
+    QByteArray data;
+    {
+        GKDataStream out(&data, QIODevice::WriteOnly);
+        prepare(out, { { "GKModel", 1009 } });
+        auto light = [&] {
+            // Ids no catalog object has: a reference finds catalog objects first.
+            std::unique_ptr<GKObject> made(
+                GKSystem::newObject(QStringLiteral("GKTrafficLight"), model, int(900000 + ids.size()), true));
+            ids.append(made->getId());
+            out.storeReference(made.get(), GKDataStream::eReferencedObject);
+        };
+        QDataStream& raw = out;
+        raw << geo().getWorld();
+        light();
+        out.storeReference(GKDataStream::lastItemMark, GKDataStream::eOwnedObject);
+        light();
+        raw << qint32(1) << qint8(1);
+        light();
+        raw << qint32(30) << QString("ED50") << false;
+        // A later reference to the first light, as an object record would name it.
+        out.storeReference(GKDataStream::lastItemMark, GKDataStream::eOwnedObject);
+        raw << qint32(ids.first()) << qint32(0);
+    }
+    GKDataStream in(data);
+    prepare(in, { { "GKModel", 1009 } });
+    geo().restore(in);
+    EXPECT_EQ(in.status(), QDataStream::Ok);
+    EXPECT_TRUE(geo().getBookmarks().isEmpty());
+    for (unsigned int id : ids) {
+        EXPECT_FALSE(in.getRestoredObjects().contains(id)) << id;
+        EXPECT_TRUE(in.isAnInvalidRestoredObject(id)) << id;
+    }
+    EXPECT_EQ(in.restoreReference(), GKDataStream::lastItemMark);
+    EXPECT_EQ(in.restoreReference(), nullptr);
 }
 
 TEST_F(GKGeoModelTest, XMLFormKeepsEveryDigitOfTheWorld)

@@ -299,8 +299,7 @@ TEST_F(GKGeoObjectTest, RecordReadsBackIntoAnotherObject)
 
     // Connections without an object and groups the read dropped do not survive the check.
     EXPECT_TRUE(copy->checkForValidity(in));
-    EXPECT_TRUE(copy->getConnections()->isEmpty());
-    delete restoredConnection;
+    EXPECT_TRUE(copy->getConnections()->isEmpty()); // and deleted by its owner
     in.invalidateRestoredObject(group);
     EXPECT_FALSE(copy->checkForValidity(in));
     copy->setGroup(nullptr);
@@ -316,11 +315,14 @@ TEST_F(GKGeoObjectTest, ConnectionsToDroppedObjectsLeaveTheList)
     GKObjectConnection* toDropped = connectionTo(dropped, 0);
     owner->addConnection(toKept);
     owner->addConnection(toDropped);
+    const unsigned int droppedConnection = 4242;
+    toDropped->setId(droppedConnection, nullptr);
     GKDataStream stream;
     stream.invalidateRestoredObject(dropped);
     EXPECT_TRUE(owner->checkForValidity(stream));
     EXPECT_EQ(*owner->getConnections(), QVector<GKObjectConnection*> { toKept });
-    delete toDropped;
+    // The owner deleted the connection it dropped; a later reference to it reads as none.
+    EXPECT_TRUE(stream.isAnInvalidRestoredObject(droppedConnection));
 }
 
 TEST_F(GKGeoObjectTest, OlderRecordsLackOffsetGroupAndAltitude)

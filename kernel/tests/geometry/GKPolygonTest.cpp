@@ -144,6 +144,27 @@ TEST_F(GKPolygonTest, RecordKeepsABrushOnlyWhenItDiffersFromTheDefault)
     EXPECT_TRUE(shortIn.isAnInvalidRestoredObject(shortCopy->getId()));
 }
 
+TEST_F(GKPolygonTest, UnknownColourModelsMarkTheRecordDamaged)
+{
+    GKPolygon* plain = newPolygon(square(0, 0, 1, 1));
+    for (qint8 colourModel : { qint8(-1), qint8(6), qint8(100) }) {
+        QByteArray data;
+        {
+            GKDataStream out(&data, QIODevice::WriteOnly);
+            prepare(out);
+            plain->GKPolyline::store(out);
+            QDataStream& raw = out;
+            raw << colourModel << quint16(0xFFFF) << quint16(1) << quint16(2) << quint16(3) << quint16(0)
+                << qint32(1);
+        }
+        GKPolygon* copy = newPolygon(GKPoints());
+        GKDataStream in(data);
+        read(in, copy, { { "GKPolygon", 1000 } });
+        EXPECT_EQ(in.status(), QDataStream::ReadCorruptData) << int(colourModel);
+        EXPECT_EQ(copy->getBrushColor().spec(), QColor::Rgb) << int(colourModel);
+    }
+}
+
 TEST_F(GKPolygonTest, XMLFormReadsBackTheBrush)
 {
     GKPolygon* polygon = newPolygon(square(0, 0, 1, 1));
