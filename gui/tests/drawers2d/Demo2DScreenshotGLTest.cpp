@@ -9,6 +9,7 @@
 #include "gui/framework/GKGUISystem.h"
 #include "gui/mainwindow/GGui.h"
 #include "gui/tests/support/VemoraGuiTestEnvironment.h"
+#include "gui/tests/support/ViewFrames.h"
 #include "gui/view2d/G2DView.h"
 #include "gui/view2d/G2DViewWindow.h"
 #include "kernel/core/GKModel.h"
@@ -26,12 +27,10 @@
 #include <QApplication>
 #include <QColor>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -84,15 +83,7 @@ protected:
     /// Redraws the view, waits for the frame and grabs the view's part of the screen into the file.
     QImage shoot(const QString& name)
     {
-        QSignalSpy frames(view, &GView::frameDrawn);
-        view->invalidate();
-        QElapsedTimer waited;
-        waited.start();
-        while (frames.isEmpty() && waited.elapsed() < 20000)
-            QTest::qWait(50);
-        EXPECT_FALSE(frames.isEmpty()) << "no frame was drawn";
-        QTest::qWait(200);
-        QApplication::processEvents();
+        EXPECT_TRUE(waitForNextFrame(view)) << "no frame was drawn";
         const QPoint origin = view->mapToGlobal(QPoint(0, 0));
         const QPixmap shot
             = gui->screen()->grabWindow(0, origin.x(), origin.y(), view->width(), view->height());

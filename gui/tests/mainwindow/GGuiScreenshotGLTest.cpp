@@ -3,6 +3,7 @@
 // build/screenshots/main-window.png.
 #include "gui/mainwindow/GGui.h"
 #include "gui/tests/support/VemoraGuiTestEnvironment.h"
+#include "gui/tests/support/ViewFrames.h"
 #include "gui/view2d/G2DView.h"
 #include "gui/view2d/G2DViewWindow.h"
 #include "gui/views/GViewWindow.h"
@@ -18,13 +19,11 @@
 #include <QApplication>
 #include <QColor>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
 #include <QSet>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -66,15 +65,7 @@ TEST(GGuiScreenshotGLTest, SampleOpensDrawsAndIsGrabbedFromTheScreen)
     EXPECT_TRUE(view->usingOpenGL());
 
     // The first frame after the window state was read back.
-    QSignalSpy frames(view, &GView::frameDrawn);
-    view->invalidate();
-    QElapsedTimer waited;
-    waited.start();
-    while (frames.isEmpty() && waited.elapsed() < 20000)
-        QTest::qWait(50);
-    ASSERT_FALSE(frames.isEmpty()) << "no frame was drawn";
-    QTest::qWait(200);
-    QApplication::processEvents();
+    ASSERT_TRUE(waitForNextFrame(view)) << "no frame was drawn";
 
     const QRect area(gui->mapToGlobal(QPoint(0, 0)), gui->size());
     const QPixmap shot = gui->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());

@@ -96,7 +96,8 @@ protected:
         scenario->setDate(QDate(2026, 1, 5));
         GKScenarioInputData& in = scenario->getInputData();
         in.setActivateStatistics(true);
-        // A new scenario measures detectors too; these runs have none to measure.
+        // A new scenario measures detectors too. These runs close statistics intervals only, and with one
+        // shared interval the calculator waits for the detectors to close theirs.
         in.setActivateDetection(false);
         in.setStoreStatistics(true);
         in.setKeepHistoryStat(true);
