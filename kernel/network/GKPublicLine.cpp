@@ -10,9 +10,6 @@
 #include "kernel/network/GKPublicLineTimeTableSchedule.h"
 #include "kernel/network/GKSection.h"
 #include "kernel/storage/GKDataStream.h"
-#include "kernel/storage/GKTextStream.h"
-
-#include <QDomNode>
 
 #include <QHash>
 
@@ -249,34 +246,6 @@ void GKPublicLine::restore(GKDataStream& stream)
             break;
         if (auto* stop = dynamic_cast<GKBusStop*>(object))
             stops.append(stop);
-    }
-}
-
-void GKPublicLine::storeXML(GKTextStream& stream)
-{
-    GKRoute::storeXML(stream);
-    stream.storeXML(QStringLiteral("<timetables>"));
-    for (GKPublicLineTimeTable* timetable : timetables) {
-        if (timetable)
-            stream.storeXMLReference(QStringLiteral("timetable"), timetable);
-    }
-    stream.storeXML(QStringLiteral("</timetables>"));
-}
-
-void GKPublicLine::restoreXML(GKTextStream& stream, QDomNode& node)
-{
-    GKRoute::restoreXML(stream, node);
-    const QDomNode list = node.toElement().firstChildElement(QStringLiteral("timetables"));
-    for (QDomNode entry = list.firstChild(); !entry.isNull(); entry = entry.nextSibling()) {
-        auto* timetable = dynamic_cast<GKPublicLineTimeTable*>(stream.restoreXMLReference(entry));
-        if (!timetable)
-            continue;
-        // A timetable belongs to one line: a second line naming it in a damaged document leaves it alone.
-        if (timetable->getPublicLine() && timetable->getPublicLine() != this) {
-            qDebug("Timetable %u listed by two lines in restore", timetable->getId());
-            continue;
-        }
-        addTimeTable(timetable);
     }
 }
 

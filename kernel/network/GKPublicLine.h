@@ -23,9 +23,6 @@ public:
     void restore(GKDataStream& stream) override;
     /// Drops stops and timetables the read invalidated; answers the route's result.
     bool checkForValidity(GKDataStream& stream) override;
-    /// The route's form plus the timetables it owns, by reference.
-    void storeXML(GKTextStream& stream) override;
-    void restoreXML(GKTextStream& stream, QDomNode& node) override;
     /// Orders the stops (registering them) and drops stop times of stops the line no longer lists.
     void postRestore(GKDataStream& stream) override;
     GKObjectDelCmd* getDelCmd() override;

@@ -9,9 +9,6 @@
 #include "kernel/network/GKPublicLine.h"
 #include "kernel/network/GKPublicLineTimeTableSchedule.h"
 #include "kernel/storage/GKDataStream.h"
-#include "kernel/storage/GKTextStream.h"
-
-#include <QDomNode>
 
 #include <algorithm>
 
@@ -136,38 +133,6 @@ QString GKPublicLineTimeTable::testRestore(GKDataStream& stream)
     for (qint32 i = 0; i < count && stream.status() == QDataStream::Ok; ++i)
         text += GKPublicLineTimeTableSchedule().testRestore(stream);
     return text;
-}
-
-void GKPublicLineTimeTable::storeXML(GKTextStream& stream)
-{
-    GKObject::storeXML(stream);
-    stream.storeXML(QStringLiteral("<schedules>"));
-    for (GKPublicLineTimeTableSchedule* schedule : schedules) {
-        if (!schedule)
-            continue;
-        stream.storeXML(QStringLiteral("<schedule>"));
-        schedule->storeXML(stream);
-        stream.storeXML(QStringLiteral("</schedule>"));
-    }
-    stream.storeXML(QStringLiteral("</schedules>"));
-}
-
-void GKPublicLineTimeTable::restoreXML(GKTextStream& stream, QDomNode& node)
-{
-    GKObject::restoreXML(stream, node);
-    // A document without the element (an older one) leaves the schedules as they are.
-    const QDomNode list = node.toElement().firstChildElement(QStringLiteral("schedules"));
-    if (list.isNull())
-        return;
-    removeSchedules();
-    for (QDomNode entry = list.firstChild(); !entry.isNull(); entry = entry.nextSibling()) {
-        if (entry.nodeName() != QLatin1String("schedule"))
-            continue;
-        GKPublicLineTimeTableSchedule* schedule = createNewSchedule();
-        schedule->restoreXML(stream, entry);
-        schedules.append(schedule);
-    }
-    sortSchedules();
 }
 
 bool GKPublicLineTimeTable::checkForValidity(GKDataStream& stream)

@@ -23,10 +23,6 @@ public:
     void store(GKDataStream& stream) override;
     void restore(GKDataStream& stream) override;
     QString testRestore(GKDataStream& stream) override;
-    /// The schedules inline, as the binary record holds them; the line lists the timetable in its own
-    /// element.
-    void storeXML(GKTextStream& stream) override;
-    void restoreXML(GKTextStream& stream, QDomNode& node) override;
     /// Invalid when its line was invalidated during the read (or no line listed it).
     bool checkForValidity(GKDataStream& stream) override;
     /// Schedules in start-time order.

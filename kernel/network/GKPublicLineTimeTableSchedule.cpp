@@ -1,14 +1,9 @@
 #include "kernel/network/GKPublicLineTimeTableSchedule.h"
 
 #include "kernel/demand/GKVehicle.h"
-#include "kernel/geometry/GKGeometryXml.h"
 #include "kernel/network/GKBusStop.h"
-#include "kernel/network/GKNetworkXml.h"
 #include "kernel/network/GKPublicLine.h"
 #include "kernel/storage/GKDataStream.h"
-#include "kernel/storage/GKTextStream.h"
-
-#include <QDomNode>
 
 #include <algorithm>
 
@@ -17,17 +12,6 @@ namespace {
 unsigned int timetableVersion(const GKDataStream& stream)
 {
     return stream.getTypeVersion(QStringLiteral("GKPublicLineTimeTable"));
-}
-
-// Durations are written as millisecond counts; a count that is unreadable, negative or past the valid range
-// reads as zero.
-GKTimeDuration durationFromMilliseconds(const QString& text)
-{
-    bool ok = false;
-    const qint64 milliseconds = text.toLongLong(&ok);
-    if (!ok || milliseconds < 0 || quint64(milliseconds) >= GKTimeDuration::invalidMark)
-        return GKTimeDuration();
-    return GKTimeDuration(0, 0, 0, 0).addMSecs(milliseconds);
 }
 
 QString idText(const GKObject* object)
@@ -85,40 +69,6 @@ void GKPublicLineTimeTableDeparture::restore(GKDataStream& stream)
         stream >> linkDelayTime;
     else
         linkDelayTime = QTime();
-}
-
-void GKPublicLineTimeTableDeparture::storeXML(GKTextStream& stream)
-{
-    stream.storeXML(QStringLiteral("<mean>%1</mean>").arg(meanTime.toMilliseconds()));
-    stream.storeXML(QStringLiteral("<deviation>%1</deviation>").arg(deviationTime.toMilliseconds()));
-    stream.storeXMLReference(QStringLiteral("vehicle"), vehicle);
-    stream.storeXMLReference(QStringLiteral("linkLine"), const_cast<GKPublicLine*>(linkLine));
-    if (linkDelayTime.isValid())
-        stream.storeXML(
-            QStringLiteral("<linkDelay>%1</linkDelay>").arg(linkDelayTime.toString(Qt::ISODateWithMs)));
-}
-
-void GKPublicLineTimeTableDeparture::restoreXML(GKTextStream& stream, QDomNode& node)
-{
-    meanTime = GKTimeDuration();
-    deviationTime = GKTimeDuration();
-    vehicle = nullptr;
-    linkLine = nullptr;
-    linkDelayTime = QTime();
-    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
-        const QString name = child.nodeName();
-        const QString text = child.firstChild().nodeValue();
-        if (name == QLatin1String("mean"))
-            meanTime = durationFromMilliseconds(text);
-        else if (name == QLatin1String("deviation"))
-            deviationTime = durationFromMilliseconds(text);
-        else if (name == QLatin1String("vehicle"))
-            vehicle = dynamic_cast<GKVehicle*>(stream.restoreXMLReference(child));
-        else if (name == QLatin1String("linkLine"))
-            linkLine = dynamic_cast<GKPublicLine*>(stream.restoreXMLReference(child));
-        else if (name == QLatin1String("linkDelay"))
-            linkDelayTime = QTime::fromString(text, Qt::ISODateWithMs);
-    }
 }
 
 // ---- schedule ----
@@ -220,21 +170,16 @@ void GKPublicLineTimeTableSchedule::sortDepartureTimes()
         });
 }
 
-QVector<GKBusStop*> GKPublicLineTimeTableSchedule::sortedStops() const
+void GKPublicLineTimeTableSchedule::store(GKDataStream& stream)
 {
+    stream << time;
     QVector<GKBusStop*> stops = stopTimes.keys().toVector();
     std::sort(stops.begin(), stops.end(), [](const GKBusStop* a, const GKBusStop* b) {
         const unsigned int ia = a ? a->getId() : 0;
         const unsigned int ib = b ? b->getId() : 0;
         return ia != ib ? ia < ib : a < b;
     });
-    return stops;
-}
-
-void GKPublicLineTimeTableSchedule::store(GKDataStream& stream)
-{
-    stream << time;
-    for (GKBusStop* stop : sortedStops()) {
+    for (GKBusStop* stop : stops) {
         const GKPublicLineTimeTableScheduleStopTime& r = stopTimes.value(stop);
         stream.storeReference(stop, GKDataStream::eReferencedObject);
         stream << r.mean << r.deviation << r.offset << r.alightingMean << r.alightingDeviation
@@ -278,84 +223,6 @@ void GKPublicLineTimeTableSchedule::restore(GKDataStream& stream)
         departure.restore(stream);
         if (stream.status() != QDataStream::Ok)
             break;
-    }
-    sortDepartureTimes();
-}
-
-namespace {
-// The seven values of a stop record, in the order of the binary form, with their element names.
-struct StopTimeField
-{
-    const char* name;
-    float GKPublicLineTimeTableScheduleStopTime::*value;
-};
-constexpr StopTimeField stopTimeFields[] = {
-    { "mean", &GKPublicLineTimeTableScheduleStopTime::mean },
-    { "deviation", &GKPublicLineTimeTableScheduleStopTime::deviation },
-    { "offset", &GKPublicLineTimeTableScheduleStopTime::offset },
-    { "alightingMean", &GKPublicLineTimeTableScheduleStopTime::alightingMean },
-    { "alightingDeviation", &GKPublicLineTimeTableScheduleStopTime::alightingDeviation },
-    { "boardingMean", &GKPublicLineTimeTableScheduleStopTime::boardingMean },
-    { "boardingDeviation", &GKPublicLineTimeTableScheduleStopTime::boardingDeviation },
-};
-} // namespace
-
-void GKPublicLineTimeTableSchedule::storeXML(GKTextStream& stream)
-{
-    if (time.isValid())
-        stream.storeXML(QStringLiteral("<time>%1</time>").arg(time.toString(Qt::ISODateWithMs)));
-    stream.storeXML(QStringLiteral("<departureType>%1</departureType>").arg(qint32(departureType)));
-    stream.storeXML(QStringLiteral("<stopTimes>"));
-    for (GKBusStop* stop : sortedStops()) {
-        const GKPublicLineTimeTableScheduleStopTime& r = stopTimes.value(stop);
-        stream.storeXML(QStringLiteral("<stopTime>"));
-        stream.storeXMLReference(QStringLiteral("stop"), stop);
-        for (const StopTimeField& field : stopTimeFields)
-            stream.storeXML(QStringLiteral("<%1>%2</%1>")
-                                .arg(QLatin1String(field.name), GKXMLNumber(double(r.*field.value))));
-        stream.storeXML(QStringLiteral("</stopTime>"));
-    }
-    stream.storeXML(QStringLiteral("</stopTimes>"));
-    GKStoreXMLList(stream, QStringLiteral("departures"), QStringLiteral("departure"), departures);
-}
-
-void GKPublicLineTimeTableSchedule::restoreXML(GKTextStream& stream, QDomNode& node)
-{
-    time = QTime();
-    departureType = eInterval;
-    stopTimes.clear();
-    departures.clear();
-    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
-        const QString name = child.nodeName();
-        if (name == QLatin1String("time")) {
-            time = QTime::fromString(child.firstChild().nodeValue(), Qt::ISODateWithMs);
-        } else if (name == QLatin1String("departureType")) {
-            departureType = child.firstChild().nodeValue().toInt() == qint32(eFixed) ? eFixed : eInterval;
-        } else if (name == QLatin1String("stopTimes")) {
-            for (QDomNode entry = child.firstChild(); !entry.isNull(); entry = entry.nextSibling()) {
-                GKBusStop* stop = nullptr;
-                GKPublicLineTimeTableScheduleStopTime r;
-                for (QDomNode field = entry.firstChild(); !field.isNull(); field = field.nextSibling()) {
-                    const QString fieldName = field.nodeName();
-                    if (fieldName == QLatin1String("stop")) {
-                        stop = dynamic_cast<GKBusStop*>(stream.restoreXMLReference(field));
-                        continue;
-                    }
-                    for (const StopTimeField& known : stopTimeFields) {
-                        if (fieldName == QLatin1String(known.name))
-                            r.*known.value = field.firstChild().nodeValue().toFloat();
-                    }
-                }
-                if (stop)
-                    stopTimes.insert(stop, r);
-            }
-        } else if (name == QLatin1String("departures")) {
-            for (QDomNode entry = child.firstChild(); !entry.isNull(); entry = entry.nextSibling()) {
-                GKPublicLineTimeTableDeparture departure;
-                departure.restoreXML(stream, entry);
-                departures.append(departure);
-            }
-        }
     }
     sortDepartureTimes();
 }

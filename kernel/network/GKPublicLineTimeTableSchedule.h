@@ -37,9 +37,6 @@ public:
     /// The departure's own form; the layout read follows the timetable's stored type version.
     void store(GKDataStream& stream) override;
     void restore(GKDataStream& stream) override;
-    /// Times as millisecond counts; references to objects the document lacks read as none.
-    void storeXML(GKTextStream& stream) override;
-    void restoreXML(GKTextStream& stream, QDomNode& node) override;
     GKObjectDelCmd* getDelCmd() override { return nullptr; }
 
     const GKTimeDuration& getMeanTime() const { return meanTime; }
@@ -77,9 +74,6 @@ public:
     void restore(GKDataStream& stream) override;
     /// The values a read would take, one a line.
     QString testRestore(GKDataStream& stream) override;
-    /// The same fields as the binary form; a stop time naming no bus stop of the document is dropped.
-    void storeXML(GKTextStream& stream) override;
-    void restoreXML(GKTextStream& stream, QDomNode& node) override;
     GKObjectDelCmd* getDelCmd() override { return nullptr; }
 
     const QTime& getTime() const { return time; }
@@ -113,8 +107,6 @@ public:
 
 private:
     void growTo(int index);
-    /// The stops with a record, in id order, so that one schedule always writes the same text.
-    QVector<GKBusStop*> sortedStops() const;
 
     QTime time;
     StopTimes stopTimes;

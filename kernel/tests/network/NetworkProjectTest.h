@@ -361,6 +361,9 @@ protected:
             const QString typeName = object->getType()->getName();
             if (typeName == QLatin1String("GKViewMode") || typeName == QLatin1String("GKViewModeStyle"))
                 continue;
+            // A timetable's XML form does not name its line, and a timetable no line lists is dropped.
+            if (form == eXmlForm && typeName == QLatin1String("GKPublicLineTimeTable"))
+                continue;
             QStringList parts { QString::number(object->getId()), typeName, object->getName() };
             for (GKColumn* column : object->getType()->getColumns(GKType::eSearchInSuperTypes, false)) {
                 if (column->getStoreType() != GKColumn::eExternal)
@@ -446,8 +449,7 @@ protected:
     }
 
     /// Routes, lines, timetables, plans, meterings and controllers: their XML forms carry none of this but
-    /// the metering's platoon size, the controller's position, a line's timetables and the timetables'
-    /// schedules.
+    /// the metering's platoon size and the controller's position.
     static void describeTransport(GKObject* object, Form form, QStringList& parts)
     {
         if (auto* metering = dynamic_cast<GKMetering*>(object)) {
@@ -462,31 +464,6 @@ protected:
                          .arg(number(controller->getPosition().x), number(controller->getPosition().y));
             if (form == eBinaryForm)
                 describeController(controller, parts);
-        }
-        if (auto* line = dynamic_cast<GKPublicLine*>(object))
-            parts << QStringLiteral("timetables ") + ids(objects(line->getTimeTables()));
-        if (auto* timetable = dynamic_cast<GKPublicLineTimeTable*>(object)) {
-            parts << QStringLiteral("line ") + id(timetable->getPublicLine());
-            for (const GKPublicLineTimeTableSchedule* schedule : timetable->getSchedules()) {
-                parts << QStringLiteral("schedule %1 type %2")
-                             .arg(schedule->getTime().toString(),
-                                 QString::number(schedule->getDepartureType()));
-                QList<GKBusStop*> stops = schedule->getStopTimes().keys();
-                std::sort(stops.begin(), stops.end(),
-                    [](const GKBusStop* a, const GKBusStop* b) { return a->getId() < b->getId(); });
-                for (GKBusStop* stop : stops) {
-                    const GKPublicLineTimeTableScheduleStopTime r = schedule->getStopTime(stop);
-                    parts << QStringLiteral("at %1: %2 %3 %4 %5 %6 %7 %8")
-                                 .arg(id(stop), number(r.mean), number(r.deviation), number(r.offset),
-                                     number(r.alightingMean), number(r.alightingDeviation),
-                                     number(r.boardingMean), number(r.boardingDeviation));
-                }
-                for (const GKPublicLineTimeTableDeparture& d : schedule->getDepartureTimes())
-                    parts << QStringLiteral("departs %1 %2 %3 %4 %5")
-                                 .arg(d.getMeanTime().toString(true), d.getDeviationTime().toString(true),
-                                     id(d.getVehicle()), id(d.getLinkLine()),
-                                     d.getLinkDelayTime().toString());
-            }
         }
         if (form != eBinaryForm)
             return;
@@ -518,9 +495,33 @@ protected:
         if (auto* route = dynamic_cast<GKRoute*>(object))
             parts << QStringLiteral("sections ") + ids(objects(route->getRoute()));
         if (auto* line = dynamic_cast<GKPublicLine*>(object))
-            parts << QStringLiteral("stops ") + ids(objects(line->getStops()));
+            parts << QStringLiteral("stops %1 timetables %2")
+                         .arg(ids(objects(line->getStops())), ids(objects(line->getTimeTables())));
         if (auto* plan = dynamic_cast<GKPublicLinePlan*>(object))
             parts << QStringLiteral("timetables ") + ids(objects(plan->getTimeTables()));
+        if (auto* timetable = dynamic_cast<GKPublicLineTimeTable*>(object)) {
+            parts << QStringLiteral("line ") + id(timetable->getPublicLine());
+            for (const GKPublicLineTimeTableSchedule* schedule : timetable->getSchedules()) {
+                parts << QStringLiteral("schedule %1 type %2")
+                             .arg(schedule->getTime().toString(),
+                                 QString::number(schedule->getDepartureType()));
+                QList<GKBusStop*> stops = schedule->getStopTimes().keys();
+                std::sort(stops.begin(), stops.end(),
+                    [](const GKBusStop* a, const GKBusStop* b) { return a->getId() < b->getId(); });
+                for (GKBusStop* stop : stops) {
+                    const GKPublicLineTimeTableScheduleStopTime r = schedule->getStopTime(stop);
+                    parts << QStringLiteral("at %1: %2 %3 %4 %5 %6 %7 %8")
+                                 .arg(id(stop), number(r.mean), number(r.deviation), number(r.offset),
+                                     number(r.alightingMean), number(r.alightingDeviation),
+                                     number(r.boardingMean), number(r.boardingDeviation));
+                }
+                for (const GKPublicLineTimeTableDeparture& d : schedule->getDepartureTimes())
+                    parts << QStringLiteral("departs %1 %2 %3 %4 %5")
+                                 .arg(d.getMeanTime().toString(true), d.getDeviationTime().toString(true),
+                                     id(d.getVehicle()), id(d.getLinkLine()),
+                                     d.getLinkDelayTime().toString());
+            }
+        }
     }
 
     static void describeController(GKController* controller, QStringList& parts)
