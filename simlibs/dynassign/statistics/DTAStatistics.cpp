@@ -120,18 +120,23 @@ void DTAEntityStats::reset(int)
         std::fill(values->begin(), values->end(), 0);
 }
 
+namespace {
+/// Adds the time-weighted count since the last change to its integral and moves the change time to now.
+void advanceIntegral(float& integral, float& since, int count, float now)
+{
+    integral += (now - since) * count;
+    since = now;
+}
+} // namespace
+
 void DTAEntityStats::update(float now, int slotCount)
 {
     for (int s = 0; s < slotCount; ++s) {
         const size_t slot = static_cast<size_t>(s);
-        if (slot < vehicles.size()) {
-            density[slot] += (now - timeVeh[slot]) * vehicles[slot];
-            timeVeh[slot] = now;
-        }
-        if (slot < stopped.size()) {
-            queue[slot] += (now - timeQueue[slot]) * stopped[slot];
-            timeQueue[slot] = now;
-        }
+        if (slot < vehicles.size())
+            advanceIntegral(density[slot], timeVeh[slot], vehicles[slot], now);
+        if (slot < stopped.size())
+            advanceIntegral(queue[slot], timeQueue[slot], stopped[slot], now);
     }
 }
 
@@ -156,9 +161,8 @@ void DTAEntityStats::increaseVeh(float now, int s)
     if (s < 0 || static_cast<size_t>(s) >= vehicles.size())
         return;
     const size_t slot = static_cast<size_t>(s);
-    density[slot] += (now - timeVeh[slot]) * vehicles[slot];
+    advanceIntegral(density[slot], timeVeh[slot], vehicles[slot], now);
     vehicles[slot] += 1;
-    timeVeh[slot] = now;
 }
 
 void DTAEntityStats::decreaseVeh(float now, int s)
@@ -166,9 +170,8 @@ void DTAEntityStats::decreaseVeh(float now, int s)
     if (s < 0 || static_cast<size_t>(s) >= vehicles.size())
         return;
     const size_t slot = static_cast<size_t>(s);
-    density[slot] += (now - timeVeh[slot]) * vehicles[slot];
+    advanceIntegral(density[slot], timeVeh[slot], vehicles[slot], now);
     vehicles[slot] -= 1;
-    timeVeh[slot] = now;
 }
 
 void DTAEntityStats::increaseStop(float now, int s)
@@ -176,10 +179,9 @@ void DTAEntityStats::increaseStop(float now, int s)
     if (s < 0 || static_cast<size_t>(s) >= stopped.size())
         return;
     const size_t slot = static_cast<size_t>(s);
-    queue[slot] += (now - timeQueue[slot]) * stopped[slot];
+    advanceIntegral(queue[slot], timeQueue[slot], stopped[slot], now);
     stopped[slot] += 1;
     maxQueue[slot] = std::max(maxQueue[slot], stopped[slot]);
-    timeQueue[slot] = now;
 }
 
 void DTAEntityStats::decreaseStop(float now, int s)
@@ -187,10 +189,9 @@ void DTAEntityStats::decreaseStop(float now, int s)
     if (s < 0 || static_cast<size_t>(s) >= stopped.size())
         return;
     const size_t slot = static_cast<size_t>(s);
-    queue[slot] += (now - timeQueue[slot]) * stopped[slot];
+    advanceIntegral(queue[slot], timeQueue[slot], stopped[slot], now);
     if (stopped[slot] > 0)
         stopped[slot] -= 1;
-    timeQueue[slot] = now;
 }
 
 void DTAContainerTurningStats::addNewTurningStats(int slotCount, float time, int flags)
