@@ -5,7 +5,6 @@
 #include "kernel/network/GKPublicLine.h"
 #include "kernel/network/GKPublicLinePlan.h"
 #include "kernel/network/GKPublicLineTimeTable.h"
-#include "kernel/scenario/GKScenario.h"
 
 namespace {
 template <typename T> QVector<T*> objectsOf(GKModel* model, const char* typeName)
@@ -63,14 +62,6 @@ void GKPublicLineDelCmd::doit()
         if (changed)
             plans.append(before);
     }
-    scenarios.clear();
-    for (GKScenario* scenario : objectsOf<GKScenario>(model, "GKScenario")) {
-        GKScenarioInputData& data = scenario->getInputData();
-        if (data.isPTLineInStatistics(line)) {
-            scenarios.append({ scenario, data.getPTLinesStatistics() });
-            data.removePTLineStatistics(line);
-        }
-    }
     for (GKPublicLineTimeTable* timetable : timetables) {
         line->removeTimeTable(timetable);
         if (model && timetable)
@@ -87,13 +78,6 @@ void GKPublicLineDelCmd::undoit()
             if (model && timetable)
                 model->getCatalog().add(timetable);
             line->addTimeTable(timetable);
-        }
-        // The saved list puts the line back at its place, not last.
-        for (const ScenarioLines& entry : scenarios) {
-            GKScenarioInputData& data = entry.scenario->getInputData();
-            data.clearPTLinesStatistics();
-            for (GKObject* saved : entry.lines)
-                data.addPTLineStatistics(saved);
         }
         for (const PlanList& entry : plans)
             entry.plan->setTimeTables(entry.timetables);

@@ -1,6 +1,6 @@
 #pragma once
-// Undoable deletion of a public line with its timetables: they leave the catalog and every plan, and the
-// line leaves the scenarios' statistics lists; undo puts all of it back.
+// Undoable deletion of a public line with its timetables: they leave the catalog and every plan; undo puts
+// them back. The scenarios' statistics lists let go of the line through their own connection deletion.
 
 #include "kernel/commands/GKObjectDelCmd.h"
 #include "kernel/vrxkernel_export.h"
@@ -9,7 +9,6 @@
 
 class GKPublicLinePlan;
 class GKPublicLineTimeTable;
-class GKScenario;
 
 class VRXKERNEL_EXPORT GKPublicLineDelCmd : public GKObjectDelCmd
 {
@@ -31,12 +30,5 @@ private:
     };
 
     QVector<GKPublicLineTimeTable*> timetables;
-    struct ScenarioLines
-    {
-        GKScenario* scenario;
-        QVector<GKObject*> lines;
-    };
-
     QVector<PlanList> plans;
-    QVector<ScenarioLines> scenarios;
 };
