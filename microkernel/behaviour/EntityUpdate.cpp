@@ -1,33 +1,223 @@
 #include "microkernel/behaviour/EntityUpdate.h"
 
-int UpdateEntityVehicles(YXKModel&, VehiclesTemps*, enti*)
+#include "microkernel/api/QKIVehicle.h"
+#include "microkernel/behaviour/CarFollowing.h"
+#include "microkernel/behaviour/LeaderInfo.h"
+#include "microkernel/behaviour/NextEntity.h"
+#include "microkernel/behaviour/VehicleManager.h"
+#include "microkernel/behaviour/veh.h"
+#include "microkernel/demand/NextTurnings.h"
+#include "microkernel/model/SimulationState.h"
+#include "microkernel/model/YXKModel.h"
+#include "microkernel/network/YXKCnxa.h"
+#include "microkernel/network/YXKSection.h"
+#include "microkernel/network/enti.h"
+#include "microkernel/run/KernelMessages.h"
+#include "microkernel/statistics/TurningLostVeh.h"
+#include "microkernel/statistics/VehicleCounts.h"
+
+#include <algorithm>
+
+namespace {
+
+double now(const YXKModel& model)
 {
+    const SimulationState* state = model.getSimulationState();
+    return state ? state->GetTime() : 0.0;
+}
+
+YXKSection* sectionOf(const enti* entity)
+{
+    return entity && entity->kind != enti::eJunction ? static_cast<YXKSection*>(entity->section) : nullptr;
+}
+
+/// Puts the next-entity leader of the entity's first vehicle at the head of the list.
+veh* AddVehicleNexo(YXKModel& model, veh* vehicle, enti* entity, VehiclesTemps* temps)
+{
+    veh* temporary = model.vehicleManager.GetNewVehTemp(temps);
+    if (!temporary)
+        return nullptr;
+    EntiSuccessorLink* next = nullptr;
+    if (!BuildNextEntityLeader(model, vehicle, entity, &next, temporary, 0, temps)) {
+        model.vehicleManager.FreeVehTemp(temps, temporary);
+        return nullptr;
+    }
+    InsertFirstElem(&entity->vehicles, temporary);
+    return temporary;
+}
+
+void UpdateVehicle(YXKModel& model, VehiclesTemps* temps, veh* vehicle, enti* entity)
+{
+    if (vehicle->type < 1 || model.IsUpdated(vehicle->updateTime))
+        return;
+    vehicle->plannedLeader = nullptr;
+    vehicle->conflictVehicle = nullptr;
+    vehicle->nextEntityLink = nullptr;
+    vehicle->nextEntityFrom = nullptr;
+    veh* temporary = vehicle->leader ? nullptr : AddVehicleNexo(model, vehicle, entity, temps);
+    if (vehicle->updateSlot > 0)
+        --vehicle->updateSlot;
+    CarFollowing(model, temps, vehicle, QKIVehGetReactionTime(model, vehicle, true));
+    UpdateVehicleStopState(model, vehicle);
+    if (temporary) {
+        RemoveElem(&entity->vehicles, temporary);
+        model.vehicleManager.FreeVehTemp(temps, temporary);
+    }
+}
+
+enum ExitState { eStays = 0, eIntoJunction = 1, eIntoNextLane = 2, eOutOfJunction = 3, eLeavesNetwork = 4 };
+
+int GetVehExitState(const veh* vehicle, const enti* entity)
+{
+    if (vehicle->type < 1)
+        return eStays;
+    const double x = vehicle->position;
+    if (!(x - entity->endPos > 20.0 || entity->endPos < x - vehicle->length / 2.0))
+        return eStays;
+    if (entity->kind == enti::eJunction)
+        return eOutOfJunction;
+    const YXKSection* section = sectionOf(entity);
+    switch (section ? section->endKind : 2) {
+    case 0:
+        return eIntoJunction;
+    case 1:
+        return eIntoNextLane;
+    default:
+        return eLeavesNetwork;
+    }
+}
+
+void MoveVehToNextEntity(YXKModel& model, veh* vehicle, enti* from, enti* to, YXKCnxa* connection)
+{
+    const YXKSection* section = sectionOf(to);
+    const double limit
+        = section ? section->GetVelMaxCarril(to->lane) : (connection ? connection->speed : 0.0);
+    vehicle->freeFlowSpeed = std::min(vehicle->maxDesiredSpeed, limit * vehicle->speedAcceptance);
+    vehicle->currentEntity = to;
+    vehicle->previousEntity = from;
+    vehicle->segmentIndex = 0;
+    vehicle->giveWayPointIndex = -1;
+    const double shift = to->startPos - from->endPos;
+    vehicle->position += shift;
+    const int n = model.vehicleManager.GetHistoryLength();
+    for (int i = 0; i < n; ++i) {
+        if (connection) {
+            vehicle->positionHistory[i] += shift;
+        } else {
+            vehicle->positionHistory[i] = vehicle->position;
+            vehicle->speedHistory[i] = vehicle->speed;
+        }
+    }
+    vehicle->laneChangeStartPos += shift;
+    AdvanceSegmentIndex(vehicle);
+    if (vehicle->stopped) {
+        RemoveStoppedVehicle(model, vehicle, from, false);
+        AddStoppedVehicle(model, vehicle, to, false);
+    }
+    RemoveElem(&from->vehicles, vehicle);
+    InsertLastElem(&to->vehicles, vehicle);
+}
+
+bool sameRoadSection(const YXKSection* a, const YXKSection* b)
+{
+    if (!a || !b)
+        return false;
+    if (a->GetIdGroup() > 0 || b->GetIdGroup() > 0)
+        return a->GetIdGroup() == b->GetIdGroup();
+    return a == b;
+}
+
+} // namespace
+
+int UpdateEntityVehicles(YXKModel& model, VehiclesTemps* temps, enti* entity)
+{
+    if (entity->updateType != 0)
+        return 0;
+    entity->hasActiveIncident = 0;
+    for (void* v = entity->vehicles.head; v;) {
+        void* follower = NextElem(v);
+        UpdateVehicle(model, temps, static_cast<veh*>(v), entity);
+        v = follower;
+    }
+    entity->updateTime = now(model) + model.simulationStep;
     return 0;
 }
 
-int DeactivateEntityConflicts(YXKModel&, VehiclesTemps*, enti*)
+int DeactivateEntityConflicts(YXKModel&, VehiclesTemps*, enti* entity)
 {
+    if (entity->updateType == 0)
+        entity->hasActiveIncident = 0;
     return 0;
 }
 
-int ActivateEntityConflicts(YXKModel&, VehiclesTemps*, enti*)
+int ActivateEntityConflicts(YXKModel&, VehiclesTemps*, enti* entity)
 {
+    if (entity->updateType == 0)
+        entity->hasActiveIncident = 0;
     return 0;
 }
 
-int UpdateVehsLeavingEntity(VehiclesTemps*, enti*)
+int UpdateVehsLeavingEntity(VehiclesTemps* temps, enti* entity)
 {
+    YXKModel& model = *YXKModel::getModel();
+    for (void* v = entity->vehicles.head; v;) {
+        auto* vehicle = static_cast<veh*>(v);
+        void* follower = NextElem(v);
+        const int code = GetVehExitState(vehicle, entity);
+        if (code == eStays) {
+            if (vehicle->type == veh::eConflictVehicle
+                && vehicle->position - vehicle->length > entity->endPos) {
+                v = follower;
+                continue;
+            }
+            break;
+        }
+        if (code == eLeavesNetwork) {
+            ActualizarConte(model, entity, nullptr, vehicle);
+            ActualizarConteSis(model, -1, vehicle);
+            ++vehicle->sectionsPassed;
+            QKIRemoveVehicleExitedFromSystem(model, vehicle);
+            v = follower;
+            continue;
+        }
+        EntiSuccessorLink* link = GetVehNextEntityCached(model, vehicle, entity, 0);
+        if (!link || !link->successor) {
+            // The vehicle cannot take its turning: it is lost for it and takes another way out.
+            YXKCnxa* turning = vehicle->nextTurnings ? vehicle->nextTurnings[0] : nullptr;
+            model.lostVehicles.addNewVeh(turning, vehicle, vehicle->type);
+            ComputeNextTurnings(model, vehicle, ChooseExitConnection(model, vehicle));
+            link = GetVehNextEntityCached(model, vehicle, entity, 0, true);
+            if (!link || !link->successor) {
+                PrintKernelMessage(1027);
+                return 1;
+            }
+        }
+        enti* next = link->successor;
+        MoveVehToNextEntity(model, vehicle, entity, next, link->connection);
+        ActualizarConte(model, entity, next, vehicle);
+        const YXKSection* from = sectionOf(entity);
+        const YXKSection* to = sectionOf(next);
+        if (code != eIntoJunction && to && (to->GetIdGroup() <= 0 || to->IsFirstSegment())) {
+            vehicle->sectionEntranceTime = now(model);
+            AdvanceNextTurnings(model, vehicle);
+        }
+        UpdateEntityLeaderInfo(model, temps, next, 0);
+        if (model.IsUpdated(next->updateTime) && GetVehExitState(vehicle, next) != eStays)
+            if (UpdateVehsLeavingEntity(temps, next) == 1)
+                return 1;
+        if (code == eIntoJunction || (code == eIntoNextLane && !sameRoadSection(from, to)))
+            ++vehicle->sectionsPassed;
+        v = follower;
+    }
     return 0;
 }
 
-int UpdateEntityLeaderInfo(YXKModel&, VehiclesTemps*, enti*, int)
+void RemoveEntityVehicles(YXKModel& model, enti* entity)
 {
-    return 0;
+    while (auto* vehicle = static_cast<veh*>(RemoveFirstElem(&entity->vehicles))) {
+        vehicle->currentEntity = nullptr;
+        model.vehicleManager.FreeVeh(nullptr, vehicle);
+    }
+    entity->numVehicles = 0;
+    entity->numStopped = 0;
 }
-
-int InitEntityLeaderInfo(YXKModel&, enti*)
-{
-    return 0;
-}
-
-void RemoveEntityVehicles(YXKModel&, enti*) { }

@@ -1,17 +1,386 @@
 #include "microkernel/demand/VehicleGeneration.h"
 
+#include "microkernel/api/QKIVehicle.h"
+#include "microkernel/behaviour/CarFollowing.h"
+#include "microkernel/behaviour/LeaderInfo.h"
+#include "microkernel/behaviour/VehicleManager.h"
+#include "microkernel/behaviour/veh.h"
+#include "microkernel/demand/NextTurnings.h"
+#include "microkernel/demand/VirtualEntranceQueue.h"
 #include "microkernel/model/SimulationState.h"
 #include "microkernel/model/YXKModel.h"
+#include "microkernel/network/YXKSection.h"
+#include "microkernel/network/enti.h"
+#include "microkernel/run/KernelMessages.h"
+#include "microkernel/statistics/VehicleCounts.h"
+#include "simlibs/dynassign/DTARandom.h"
 
-int BuildSectionArrivals(YXKModel&)
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr double kNever = std::numeric_limits<double>::max();
+
+double now(const YXKModel& model)
 {
+    const SimulationState* state = model.getSimulationState();
+    return state ? state->GetTime() : 0.0;
+}
+
+const vehmodal* typeOf(const YXKModel& model, int type)
+{
+    return type >= 1 && static_cast<size_t>(type) < model.vehicleTypes.size()
+        ? &model.vehicleTypes[static_cast<size_t>(type)]
+        : nullptr;
+}
+
+double flowOf(const YXKSection& section, int slice, int type)
+{
+    if (slice < 0 || static_cast<size_t>(slice) >= section.trafficStates.size())
+        return 0.0;
+    const std::vector<double>& flows = section.trafficStates[static_cast<size_t>(slice)].flows;
+    return type >= 1 && static_cast<size_t>(type) <= flows.size() ? flows[static_cast<size_t>(type - 1)]
+                                                                  : 0.0;
+}
+
+double bounded(int* seed, const YXKDistribution& d)
+{
+    return DrawBoundedNormal(seed, d.mean, d.deviation, d.minimum, d.maximum);
+}
+
+/// Decelerations are negative: the bounds swap.
+double boundedDeceleration(int* seed, const YXKDistribution& d)
+{
+    return DrawBoundedNormal(seed, d.mean, d.deviation, d.maximum, d.minimum);
+}
+
+int roundHalfAway(double value)
+{
+    return static_cast<int>(std::lround(value));
+}
+
+double laneLimit(const enti* lane)
+{
+    return EntityLimit(lane);
+}
+
+struct EntryRoom
+{
+    double speed;
+    double slack;
+};
+
+/// The speed a new vehicle may enter at behind the leader, and the room left beyond the
+/// distance it needs at that speed (negative: no room).
+EntryRoom entryRoom(YXKModel& model, const enti* lane, const veh* vehicle, const veh* leader, int r)
+{
+    const double dt = model.simulationStep;
+    const auto* section = static_cast<const YXKSection*>(lane->section);
+    const double reaction = section->reactionTimeVariation * dt + vehicle->reactionTime;
+    const int n = std::max(1, roundHalfAway(reaction / dt));
+    const double limit = laneLimit(lane) * vehicle->speedAcceptance;
+    const double desired = vehicle->maxDesiredSpeed <= limit ? vehicle->maxDesiredSpeed : limit;
+    const double bHat = EstimateLeaderDeceleration(model, vehicle, leader);
+    const double margin = MinGapToLeader(vehicle, leader);
+    const double gap = QKIGetXAnterior(model, leader, r) - (margin + leader->length) - lane->startPos;
+    const double vg = GetDecelerationComponentInGippsModel(desired, vehicle->normalDeceleration, n,
+        QKIGetVelAnterior(model, leader, r), gap, bHat, dt, model.considerOwnStateAsRealTime);
+    const double leaderSpeed = QKIGetVelAnterior(model, leader, n);
+    const double v = std::min(desired, std::max(vg, leaderSpeed));
+    const double sL = bHat < 0.0 ? leaderSpeed * leaderSpeed / (-2.0 * bHat) : 0.0;
+    const double sV = vehicle->normalDeceleration < 0.0 ? v * v / (-2.0 * vehicle->normalDeceleration) : 0.0;
+    double required = 1.5 * v * reaction + sV - sL;
+    if (model.considerMinimumHeadway)
+        required = std::max(vehicle->headwayMin * v, required);
+    return { v, (leader->position - lane->startPos - leader->length - margin) - required };
+}
+
+void insertInOrder(std::vector<SectionArrival>& list, const SectionArrival& record)
+{
+    auto place = std::find_if(list.begin(), list.end(),
+        [&](const SectionArrival& other) { return !(other.nextTime < record.nextTime); });
+    list.insert(place, record);
+}
+
+VirtualEntranceQueueSection* queueOf(YXKModel& model, int sectionId, bool create)
+{
+    auto found = model.vehicleQueues.find(sectionId);
+    if (found == model.vehicleQueues.end()) {
+        if (!create)
+            return nullptr;
+        found = model.vehicleQueues.emplace(sectionId, std::make_unique<VirtualEntranceQueueSection>()).first;
+    }
+    return dynamic_cast<VirtualEntranceQueueSection*>(found->second.get());
+}
+
+void announce(YXKModel& model, int id, YXKSection* section)
+{
+    if (!model.vehicleCreatedCallback)
+        return;
+    for (void* e = section->GetEntities().head; e; e = NextElem(e))
+        for (void* v = static_cast<enti*>(e)->vehicles.tail; v; v = PreviousElem(v))
+            if (static_cast<veh*>(v)->idVeh == id) {
+                model.vehicleCreatedCallback(model.vehicleCreatedContext, v);
+                return;
+            }
+}
+
+/// A traffic-state vehicle of the record; 0 entered, −1 no room.
+int EnterArrivingVehicle(YXKModel& model, SectionArrival& record, double time, bool newId, int id)
+{
+    const int code = QKIEnterVehARCO(model, record.section, record.vehicleType, time, newId, id, true);
+    if (code == kNoFeasibleLane) {
+        if (!record.reported)
+            PrintKernelWarning(
+                QStringLiteral("There is no feasible lane for vehicle type %1 in Section %2.\nThe "
+                               "demand defined for %1 in this section will not be generated.\n")
+                    .arg(model.GetNameVehType(record.vehicleType))
+                    .arg(record.section->id));
+        record.reported = true;
+        record.nextTime = kNever;
+        return 0;
+    }
+    if (code == kNoRoom)
+        return -1;
+    if (code > 0)
+        announce(model, code, record.section);
     return 0;
 }
 
-void RescheduleSectionArrivals(YXKModel&, int) { }
-
-int GenerateSectionVehicles(YXKModel&)
+/// Initialises a vehicle whose parameters are drawn, appends it to the lane and places it.
+int GeneraVehiculo(YXKModel& model, veh* vehicle, bool newId, int id, enti* lane, int type, double time,
+    bool withTurnings, VehiclesTemps* temps)
 {
+    veh* leader = static_cast<veh*>(lane->vehicles.tail);
+    InsertLastElem(&lane->vehicles, vehicle);
+    vehicle->idVeh = newId || id < 1 ? ++model.lastVehicleId : id;
+    vehicle->currentEntity = vehicle->previousEntity = lane;
+    vehicle->type = static_cast<std::int16_t>(type);
+    const double t = now(model);
+    const double dt = model.simulationStep;
+    if (withTurnings)
+        ComputeNextTurningsFromEntity(model, vehicle, lane);
+    vehicle->freeFlowSpeed = std::min(laneLimit(lane) * vehicle->speedAcceptance, vehicle->maxDesiredSpeed);
+    veh* temporary = nullptr;
+    if (!leader) {
+        temporary = model.vehicleManager.GetNewVehTemp(temps);
+        if (temporary && BuildNextEntityLeader(model, vehicle, lane, nullptr, temporary, 0, temps))
+            leader = temporary;
+    }
+    double v = vehicle->freeFlowSpeed;
+    double entry = time;
+    if (leader) {
+        const EntryRoom room
+            = entryRoom(model, lane, vehicle, leader, QKIVehGetReactionTime(model, vehicle, true));
+        v = room.speed;
+        // A standing entry gives no time of its own: the vehicle enters at its arrival.
+        if (v > 0.0 && std::isfinite(room.slack))
+            entry = std::max(time, t - room.slack / v + dt);
+    }
+    const double covered = std::max(0.0, v * (t + dt - entry));
+    vehicle->totalDistance = covered;
+    vehicle->systemEntranceTime = vehicle->sectionEntranceTime = entry;
+    double position = lane->startPos + covered;
+    if (leader && position > leader->position - leader->length)
+        position = leader->position - leader->length - vehicle->minDistanceVeh;
+    if (temporary)
+        model.vehicleManager.FreeVehTemp(temps, temporary);
+    SetVehPositionSpeed(model, vehicle, position, v, false);
+    vehicle->updateTime = t + dt;
+    if (model.updateAlgorithm >= 1)
+        vehicle->updateSlot
+            = static_cast<std::int8_t>(std::min(127, QKIVehGetReactionTime(model, vehicle, true)));
+    vehicle->restartTime = 0.0;
+    vehicle->giveWayPointIndex = -1;
+    if (model.queueUpSpeed >= vehicle->speed)
+        AddStoppedVehicle(model, vehicle, lane, true);
+    return 0;
+}
+
+} // namespace
+
+void AssignParametersPhisicsVehicle(YXKModel& model, veh* vehicle, int type, int* seed)
+{
+    const vehmodal* t = typeOf(model, type);
+    if (!t)
+        return;
+    vehicle->length = bounded(seed, t->length);
+    vehicle->width = bounded(seed, t->width);
+    vehicle->maxAcceleration = bounded(seed, t->maxAcceleration);
+    vehicle->normalDeceleration = boundedDeceleration(seed, t->normalDeceleration);
+    vehicle->maxDeceleration = boundedDeceleration(seed, t->maxDeceleration);
+    vehicle->maxDesiredSpeed = bounded(seed, t->maxDesiredSpeed);
+    vehicle->speedAcceptance = bounded(seed, t->speedAcceptance);
+    vehicle->minDistanceVeh = bounded(seed, t->minDistanceVeh);
+    vehicle->minSafetyDistance = bounded(seed, t->minSafetyDistance);
+    vehicle->giveWayTime = bounded(seed, t->givewayTime);
+    vehicle->guidanceAcceptance = bounded(seed, t->guidanceAcceptance);
+    vehicle->flags = 0;
+    if (DrawUniform(seed) <= t->equipped)
+        vehicle->flags |= veh::eEquipped;
+    const std::vector<YXKReactionTime>& rows = t->reactionTimes;
+    if (!rows.empty()) {
+        size_t chosen = 0;
+        if (rows.size() >= 2) {
+            const double u = DrawUniform(seed);
+            double sum = 0.0;
+            chosen = rows.size() - 1;
+            for (size_t i = 0; i < rows.size(); ++i) {
+                sum += rows[i].probability;
+                if (sum >= u) {
+                    chosen = i;
+                    break;
+                }
+            }
+        }
+        vehicle->reactionTime = rows[chosen].reactionTime;
+        vehicle->reactionTimeAtStop = rows[chosen].atStop;
+        vehicle->reactionTimeAtTrafficLight = rows[chosen].atTrafficLight;
+    } else {
+        vehicle->reactionTime = model.simulationStep;
+        vehicle->reactionTimeAtStop = model.reactionTimeAtStop;
+        vehicle->reactionTimeAtTrafficLight = model.reactionTimeAtTrafficLight;
+    }
+    vehicle->reactionSteps = model.simulationStep > 0.0
+        ? std::max(1, roundHalfAway(vehicle->reactionTime / model.simulationStep))
+        : 1;
+    vehicle->keepfastLane = DrawUniform(seed) <= t->keepFastLane ? 1 : 0;
+    vehicle->headwayMin = bounded(seed, t->minHeadway);
+    vehicle->sensitivityFactor = bounded(seed, t->sensitivityFactor);
+}
+
+bool EntranceHasRoom(YXKModel& model, enti* lane, veh* vehicle, int r)
+{
+    const veh* last = static_cast<const veh*>(lane->vehicles.tail);
+    return !last || entryRoom(model, lane, vehicle, last, r).slack >= 0.0;
+}
+
+int QKIEnterVehARCO(
+    YXKModel& model, YXKSection* section, int type, double time, bool newId, int id, bool withTurnings)
+{
+    int first = 0;
+    int last = 0;
+    section->GetsCarrilsEntrada(first, last);
+    std::vector<enti*> lanes;
+    for (int lane = first; lane <= last; ++lane)
+        if (enti* entity = section->GetEntity(lane))
+            lanes.push_back(entity);
+    if (lanes.empty() || !typeOf(model, type))
+        return kNoFeasibleLane;
+    const int count = static_cast<int>(lanes.size());
+    int start = 0;
+    if (count >= 2)
+        start = std::min(count - 1, static_cast<int>(DrawUniformBetween(section->GetSemilla(), 0.0, count)));
+    VehiclesTemps* temps = model.vehicleManager.getPool(-1);
+    veh* vehicle = model.vehicleManager.GetNewVeh(temps);
+    if (!vehicle)
+        return -1;
+    const int saved = section->GetCurrentSemilla();
+    AssignParametersPhisicsVehicle(model, vehicle, type, section->GetSemilla());
+    const int reaction = vehicle->reactionSteps > 0 ? vehicle->reactionSteps : 1;
+    for (int i = 0; i < count; ++i) {
+        enti* lane = lanes[static_cast<size_t>((start + i) % count)];
+        if (lane->closureState != 0 || !EntranceHasRoom(model, lane, vehicle, reaction))
+            continue;
+        GeneraVehiculo(model, vehicle, newId, id, lane, type, time, withTurnings, temps);
+        ActualizarConte(model, nullptr, lane, vehicle);
+        ActualizarConteSis(model, 1, vehicle);
+        return vehicle->idVeh;
+    }
+    model.vehicleManager.FreeVeh(temps, vehicle);
+    section->SetSemilla(saved);
+    return kNoRoom;
+}
+
+double NextArrivalHeadway(YXKModel& model, const SectionArrival& record, bool first)
+{
+    const YXKSection& section = *record.section;
+    const int slice = GetCurrentTrafficStateIndex(model);
+    const double flow = flowOf(section, slice, record.vehicleType);
+    if (!(flow > 0.0)) {
+        for (size_t s = 0; s < section.trafficStates.size(); ++s)
+            if (flowOf(section, static_cast<int>(s), record.vehicleType) > 0.0)
+                return kNever;
+        return -1.0;
+    }
+    const double mean = 3600.0 / flow;
+    if (!(mean > 0.0) || !std::isfinite(mean))
+        return kNever;
+    const double headway
+        = DrawHeadway(section.arrivalType, mean, first ? 2.0 : 1.0, record.section->GetSemilla());
+    return headway > 0.0 && std::isfinite(headway) ? headway : kNever;
+}
+
+int BuildSectionArrivals(YXKModel& model)
+{
+    model.sectionArrivals.clear();
+    for (int type = 1; type <= model.vehicleTypeCount; ++type)
+        for (const auto& entry : model.sections) {
+            YXKSection* section = entry.second;
+            for (size_t s = 0; s < section->trafficStates.size(); ++s)
+                if (flowOf(*section, static_cast<int>(s), type) > 0.0) {
+                    model.sectionArrivals.push_back({ type, section, kNever, false });
+                    break;
+                }
+        }
+    return 0;
+}
+
+void RescheduleSectionArrivals(YXKModel& model, int)
+{
+    const int slice = GetCurrentTrafficStateIndex(model);
+    const double t = now(model);
+    std::vector<SectionArrival> kept;
+    for (SectionArrival& record : model.sectionArrivals) {
+        const double c = NextArrivalHeadway(model, record, true);
+        if (c < 0.0)
+            continue;
+        const bool restart = model.sliceStarts.size() <= 1 || slice == 0
+            || flowOf(*record.section, slice, record.vehicleType)
+                != flowOf(*record.section, slice - 1, record.vehicleType);
+        if (restart)
+            record.nextTime = c >= kNever ? kNever : t + c;
+        kept.push_back(record);
+    }
+    std::stable_sort(kept.begin(), kept.end(),
+        [](const SectionArrival& a, const SectionArrival& b) { return a.nextTime < b.nextTime; });
+    model.sectionArrivals = std::move(kept);
+}
+
+int GenerateSectionVehicles(YXKModel& model)
+{
+    const double t = now(model);
+    const double dt = model.simulationStep;
+    // The queued vehicles enter first, at the current time, with the ids they reserved.
+    for (auto& entry : model.vehicleQueues) {
+        auto* queue = dynamic_cast<VirtualEntranceQueueSection*>(entry.second.get());
+        YXKSection* section = model.GetSection(entry.first);
+        while (queue && section && !queue->Empty()) {
+            const std::pair<int, int> next = queue->Front();
+            SectionArrival record { next.first, section, t, false };
+            if (EnterArrivingVehicle(model, record, t, false, next.second) != 0)
+                break;
+            queue->PopFront();
+        }
+    }
+    while (!model.sectionArrivals.empty() && std::fabs(model.sectionArrivals.front().nextTime - t) < dt) {
+        SectionArrival record = model.sectionArrivals.front();
+        model.sectionArrivals.erase(model.sectionArrivals.begin());
+        do {
+            if (EnterArrivingVehicle(model, record, record.nextTime, true, 0) == -1)
+                queueOf(model, record.section->id, true)
+                    ->AddSectionVehicle(record.vehicleType, ++model.lastVehicleId);
+            if (record.nextTime >= kNever)
+                break;
+            const double headway = NextArrivalHeadway(model, record, false);
+            record.nextTime = headway < 0.0 || headway >= kNever ? kNever : record.nextTime + headway;
+        } while (std::fabs(record.nextTime - t) < dt);
+        insertInOrder(model.sectionArrivals, record);
+    }
     return 0;
 }
 
@@ -43,4 +412,7 @@ bool DemandSliceBeganInStep(YXKModel& model)
     return false;
 }
 
-void FreeSectionArrivals(YXKModel&) { }
+void FreeSectionArrivals(YXKModel& model)
+{
+    model.sectionArrivals.clear();
+}

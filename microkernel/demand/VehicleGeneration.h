@@ -4,7 +4,15 @@
 
 #include "microkernel/yxkernel_export.h"
 
+class VehiclesTemps;
 class YXKModel;
+class YXKSection;
+struct SectionArrival;
+struct enti;
+struct veh;
+
+/// Codes of a vehicle entry at a section.
+enum : int { kNoFeasibleLane = -7003, kNoRoom = -7004 };
 
 YXKERNEL_EXPORT int BuildSectionArrivals(YXKModel& model);
 YXKERNEL_EXPORT void RescheduleSectionArrivals(YXKModel& model, int endOfWarmUp);
@@ -17,3 +25,16 @@ YXKERNEL_EXPORT void ReleaseEntranceQueues(YXKModel& model);
 YXKERNEL_EXPORT bool DemandSliceBeganInStep(YXKModel& model);
 /// Frees the section arrival records.
 YXKERNEL_EXPORT void FreeSectionArrivals(YXKModel& model);
+
+/// Seconds to the next arrival of the record; −1 when its type has no flow in any slice; the
+/// largest double when nothing is due by headway (also for a headway that is not a positive,
+/// finite number).
+YXKERNEL_EXPORT double NextArrivalHeadway(YXKModel& model, const SectionArrival& record, bool first);
+/// Draws the vehicle's parameters of the type from the stream.
+YXKERNEL_EXPORT void AssignParametersPhisicsVehicle(YXKModel& model, veh* vehicle, int type, int* seed);
+/// Room for the vehicle behind the last vehicle of the lane.
+YXKERNEL_EXPORT bool EntranceHasRoom(YXKModel& model, enti* lane, veh* vehicle, int reactionSteps);
+/// Enters a vehicle of the type at the section: its id, or −7003 (no lane for the type), −7004
+/// (no room), −1 (no record).
+YXKERNEL_EXPORT int QKIEnterVehARCO(
+    YXKModel& model, YXKSection* section, int type, double time, bool newId, int id, bool withTurnings);

@@ -4,6 +4,9 @@
 
 #include "microkernel/yxkernel_export.h"
 
+#include <deque>
+#include <utility>
+
 class DTACentroid;
 class DTAPath;
 class FlFleetVehAssign;
@@ -29,4 +32,19 @@ public:
     virtual int Add(int /*vehicleType*/, FlFleetVehAssign* /*assignment*/, YXKModel* /*model*/) { return 0; }
     virtual VehQueued* GetFirstVeh() const { return nullptr; }
     virtual int GetLastIdEntered() const { return 0; }
+};
+
+/// The vehicles of a traffic state that found no room at a section's entrance: (type, reserved
+/// id), first come first served.
+class YXKERNEL_EXPORT VirtualEntranceQueueSection : public VirtualEntranceQueue
+{
+public:
+    void AddSectionVehicle(int vehicleType, int vehicleId) { waiting.emplace_back(vehicleType, vehicleId); }
+    bool Empty() const { return waiting.empty(); }
+    std::pair<int, int> Front() const { return waiting.front(); }
+    void PopFront() { waiting.pop_front(); }
+    int Size() const { return static_cast<int>(waiting.size()); }
+
+private:
+    std::deque<std::pair<int, int>> waiting;
 };

@@ -1,6 +1,11 @@
 #include "microkernel/input/QKANetwork.h"
 
 #include "microkernel/input/QKASection.h"
+#include "microkernel/input/QKATurning.h"
+#include "microkernel/network/YXKJunction.h"
+#include "microkernel/run/KernelMessages.h"
+
+#include <QString>
 
 QKANetwork::~QKANetwork() = default;
 
@@ -85,4 +90,36 @@ int QKANetwork::getTulvexSectionId(int gkSectionId, int part)
 void QKANetwork::setTulvexSectionId(int gkSectionId, int part, int kernelId)
 {
     YXKModel::getModel()->addSectionIds(kernelId, gkSectionId, part);
+}
+
+int QKANetwork::addSection(QKASection* section)
+{
+    return YXKModel::getModel()->Add(section);
+}
+
+void QKANetwork::endAddingSections()
+{
+    YXKModel::getModel()->endAddingSections();
+}
+
+int QKANetwork::setNode(QKANode& node)
+{
+    YXKModel& model = *YXKModel::getModel();
+    auto junction = std::make_unique<nodo>();
+    junction->id = node.id;
+    junction->kind = node.fullJunction ? nodo::eWithEntities : nodo::eDirect;
+    junction->yellowBox = node.yellowBox;
+    nodo* built = junction.get();
+    if (!model.AddNode(std::move(junction))) {
+        PrintKernelWarning(QStringLiteral("Junction %1 is added twice: the first one is kept").arg(node.id));
+        return 1;
+    }
+    ++model.nodeCounter;
+    try {
+        SetNodeEntranceSections(model, *built, node);
+        SetNodeExitSections(model, *built, node);
+    } catch (int code) {
+        return code;
+    }
+    return BuildNodeEntities(model, *built, node) != 0 ? 1 : 0;
 }

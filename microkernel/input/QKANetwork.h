@@ -6,6 +6,8 @@
 
 #include <vector>
 
+class QKANode;
+class QKASection;
 class QKAVehClass;
 
 class YXKERNEL_EXPORT QKANetwork
@@ -25,7 +27,14 @@ public:
     void setGetLastVemoraSegmentForGKSectionSegmentCallback(
         YXKModel::SectionIdCallback callback, void* context);
 
+    /// Builds the section of the record (kept by the caller); the code of a refused record.
+    int addSection(QKASection* section);
+    /// Completes the sections: connections, group links; codes are thrown to the build.
+    void endAddingSections();
     void setNJunctions(int count);
+    /// Builds a junction from the record: 0; 1002 (unknown section) or 1003 (exit used as an
+    /// entrance), recorded in the API error list; 1 when its movements cannot be built.
+    int setNode(QKANode& node);
     /// Replaces the class-name table: entries 1 … n in the given order.
     void setQKAVehicleClasses(const std::vector<QKAVehClass*>& classes);
     int getTulvexSectionId(int gkSectionId, int part);

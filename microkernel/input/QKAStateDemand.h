@@ -2,7 +2,12 @@
 // Traffic-state tables of one section: per entrance and vehicle type a flow (veh/h) and the
 // shares of the turnings that leave the section.
 
+#include "microkernel/input/QKADemand.h"
 #include "microkernel/yxkernel_export.h"
+
+#include <map>
+
+#include <QString>
 
 #include <vector>
 
@@ -47,4 +52,18 @@ public:
     int nbEntrances = 0;
     int nbExits = 0;
     std::vector<QKAStateEntrance> entrances;
+};
+
+/// A traffic-state demand: entrance flows and turning shares per section and slice.
+class YXKERNEL_EXPORT QKAStateDemand : public QKADemand
+{
+public:
+    /// The number of slices and their tables; 0, or 1002 when they cannot be allocated.
+    int iniStatesStructure(int slices);
+    /// The slice's start time of day (s); a slice outside the table changes nothing.
+    void setIniSliceTime(double start, int slice);
+    /// Copies the tables of the slice into the sections; a table naming no section, or whose
+    /// rows do not match the section's turnings, is reported and left out.
+    void setTrafficState(const std::map<int, QKAStateSection*>& tables, int slice);
+    void setResultName(const QString& name);
 };

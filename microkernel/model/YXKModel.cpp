@@ -2,17 +2,22 @@
 
 #include "microkernel/demand/VirtualEntranceQueue.h"
 #include "microkernel/input/QKASection.h"
+#include "microkernel/input/QKATurning.h"
 #include "microkernel/management/ClosedLanes.h"
 #include "microkernel/model/QKIError.h"
 #include "microkernel/model/SimulationState.h"
 #include "microkernel/network/PoolSet.h"
+#include "microkernel/network/YXKCnxa.h"
+#include "microkernel/network/YXKJunction.h"
 #include "microkernel/network/YXKSection.h"
 #include "microkernel/network/YXKSectionGroup.h"
 #include "microkernel/network/enti.h"
+#include "microkernel/run/KernelMessages.h"
 #include "microkernel/statistics/EstadManager.h"
 #include "microkernel/transit/YXKPublicTransport.h"
 
 #include <QDebug>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 #include <atomic>
@@ -64,6 +69,9 @@ YXKModel::~YXKModel()
 
 void YXKModel::clearSections()
 {
+    nodes.clear();
+    turningCopies.clear();
+    capacitatMaxTurn = 0.0;
     // Sections release their entities' own data; the records go with the entity pool.
     for (auto& entry : sections)
         delete entry.second;
@@ -171,11 +179,110 @@ int YXKModel::Add(QKASection* input)
     return 0;
 }
 
-void YXKModel::CompleteSectionGroups()
+int YXKModel::CompleteSectionGroups()
+{
+    int result = 0;
+    for (auto& entry : sectionGroupItems) {
+        if (result == 0)
+            result = entry.second->ConnexEntidades();
+        entry.second->CalculateDistances();
+    }
+    sectionGroupItems.clear();
+    return result;
+}
+
+void YXKModel::endAddingSections()
 {
     for (auto& entry : sectionGroupItems)
         entry.second->SetLastPreviousNextInGroup();
-    sectionGroupItems.clear();
+    for (const auto& entry : sections)
+        maxReactionTimeVariation = std::max(maxReactionTimeVariation, entry.second->reactionTimeVariation);
+    for (const auto& entry : sections) {
+        entry.second->CreateCnxas(*this, simulationWithOD);
+        entry.second->TieExitEntities();
+    }
+    if (!simulationWithOD)
+        for (const auto& entry : sections)
+            entry.second->ObtenerConexPrevias(*this);
+    if (const int code = CompleteSectionGroups())
+        throw code;
+}
+
+void YXKModel::KeepTurningCopy(const QKATurning& turning)
+{
+    auto copy = std::make_unique<QKATurning>();
+    copy->copy(turning);
+    turningCopies[{ turning.origin, turning.destination }] = std::move(copy);
+}
+
+QKATurning* YXKModel::GetTurningCopy(int origin, int destination) const
+{
+    auto found = turningCopies.find({ origin, destination });
+    return found != turningCopies.end() ? found->second.get() : nullptr;
+}
+
+bool YXKModel::AddNode(std::unique_ptr<nodo> junction)
+{
+    if (!junction || nodes.count(junction->id))
+        return false;
+    const int id = junction->id;
+    nodes.emplace(id, std::move(junction));
+    return true;
+}
+
+nodo* YXKModel::GetNode(int id) const
+{
+    auto found = nodes.find(id);
+    return found != nodes.end() ? found->second.get() : nullptr;
+}
+
+int YXKModel::ObtenerQKAPrioritatsNodes()
+{
+    std::vector<nodo*> junctions;
+    for (const auto& entry : nodes)
+        if (entry.second->kind == nodo::eWithEntities)
+            junctions.push_back(entry.second.get());
+    std::atomic<bool> allocationFailed { false };
+    // Each task writes only the connections of its own junction's entrances.
+    QtConcurrent::blockingMap(junctions, [&](nodo* junction) {
+        try {
+            for (YXKSection* origin : junction->incoming)
+                for (int i = 0; i < origin->GetNbCnxas(); ++i) {
+                    YXKCnxa* connection = origin->GetCnxa(i);
+                    if (connection->stopLineCount <= 0 || !connection->destination)
+                        continue;
+                    QKATurning* turning = GetTurningCopy(origin->id, connection->destination->id);
+                    if (!turning || !turningPrioritiesCallback)
+                        continue;
+                    turningPrioritiesCallback(pluginContext, turning);
+                    std::vector<YXKCnxa*> yieldTo;
+                    for (const std::pair<int, int>& priority : turning->prioritaryTurnings) {
+                        if (priority.first == origin->id)
+                            continue;
+                        const YXKSection* other = GetSection(priority.first);
+                        if (YXKCnxa* prior
+                            = other ? other->Obtenir_Cnxa_segons_des(priority.second) : nullptr)
+                            yieldTo.push_back(prior);
+                    }
+                    connection->yieldTo = std::move(yieldTo);
+                }
+        } catch (const std::bad_alloc&) {
+            allocationFailed = true;
+        }
+    });
+    turningCopies.clear();
+    if (allocationFailed) {
+        PrintKernelError(QStringLiteral("Error allocating memory for the turning priorities"));
+        return 1002;
+    }
+    return 0;
+}
+
+int YXKModel::CalculateCapacityAllCnxa(int mode)
+{
+    for (const auto& entry : sections)
+        capacitatMaxTurn = std::max(capacitatMaxTurn, entry.second->CalculateCapacityAllCnxa(mode));
+    return 0;
 }
 
 void YXKModel::resetParameters()

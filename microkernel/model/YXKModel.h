@@ -7,6 +7,7 @@
 #include "microkernel/behaviour/EntitatsPrioContainer.h"
 #include "microkernel/behaviour/LaneChangingDecisionManager.h"
 #include "microkernel/behaviour/VehicleManager.h"
+#include "microkernel/demand/SectionArrival.h"
 #include "microkernel/demand/SourceContainer.h"
 #include "microkernel/model/vehmodal.h"
 #include "microkernel/statistics/DetectorMeasuresManager.h"
@@ -37,6 +38,7 @@ class VirtualEntranceQueue;
 class YXKPublicTransport;
 class YXKSection;
 struct enti;
+struct nodo;
 
 class YXKERNEL_EXPORT YXKModel
 {
@@ -128,8 +130,26 @@ public:
     /// its ids; the code of a refused record (nothing kept), else 0.
     int Add(QKASection* input);
     double GetCapacitatMaxSect() const { return capacitatMaxSect; }
-    /// Links the parts of every group to their neighbours, then drops the group records.
-    void CompleteSectionGroups();
+    /// Links the parts of every group, connects and measures their lanes, then drops the group
+    /// records; 0 or the code of a failed link.
+    int CompleteSectionGroups();
+    /// Completes the sections once all are added: group links, connections (exits tied to
+    /// theirs), previous connections (not in O/D runs), group lanes. Codes are thrown.
+    void endAddingSections();
+    /// Keeps a copy of a leaving turning under (origin, destination) for the priority pass.
+    void KeepTurningCopy(const QKATurning& turning);
+    QKATurning* GetTurningCopy(int origin, int destination) const;
+    /// The connections of every junction's turnings learn whom they give way to, one task per
+    /// junction; the turning copies are dropped afterwards. 0, or 1002 when a list could not be
+    /// allocated.
+    int ObtenerQKAPrioritatsNodes();
+    /// The capacity of every connection; the largest is kept.
+    int CalculateCapacityAllCnxa(int mode);
+    double GetCapacitatMaxTurn() const { return capacitatMaxTurn; }
+    /// Takes the junction; false (nothing kept) when its id is present already.
+    bool AddNode(std::unique_ptr<nodo> junction);
+    nodo* GetNode(int id) const;
+    const std::map<int, std::unique_ptr<nodo>>& GetNodes() const { return nodes; }
     int GetNbSectionsNoPolySections() const { return sectionsNoPolySections; }
     int GetNbGroupsPolySections() const { return groupsPolySections; }
     /// The random streams of the sections in id order, and of the centroids in their order.
@@ -244,6 +264,8 @@ public:
 
     // Demand.
     std::vector<double> sliceStarts;
+    /// The arrivals of the traffic-state demand, by ascending time.
+    std::vector<SectionArrival> sectionArrivals;
     int lastVehicleId = 0;
 
     // Managers.
@@ -300,6 +322,9 @@ private:
     int sectionsNoPolySections = 0;
     int groupsPolySections = 0;
     std::map<int, std::unique_ptr<SectionGroupItem>> sectionGroupItems;
+    std::map<std::pair<int, int>, std::unique_ptr<QKATurning>> turningCopies;
+    std::map<int, std::unique_ptr<nodo>> nodes;
+    double capacitatMaxTurn = 0.0;
     EntitatsPrioContainer givewayEntities;
     bool constantAssignmentSeed = false;
     bool simulationWithOD = false;

@@ -1,14 +1,25 @@
 #include "microkernel/network/YXKSection.h"
 
 #include "microkernel/input/QKASection.h"
+#include "microkernel/input/QKATurning.h"
 #include "microkernel/model/QKIError.h"
 #include "microkernel/model/YXKModel.h"
 #include "microkernel/network/PoolSet.h"
+#include "microkernel/network/YXKCnxa.h"
 #include "microkernel/network/enti.h"
 #include "microkernel/run/KernelMessages.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+
+void ThrowBuildError(int code, const QString& text)
+{
+    PrintKernelError(text);
+    if (QKIError* errors = YXKModel::getModel()->getErrors())
+        errors->Add(code, text);
+    throw code;
+}
 
 YXKSection::YXKSection(const QKASection& input)
     : id(input.id)
@@ -300,4 +311,217 @@ void YXKSection::ObtenerQKAEntidadesArco(
     if (ownSpeed)
         laneSpeeds = speeds;
     SetEntityExtents(created);
+}
+
+namespace {
+
+std::uint8_t laneByte(int lane)
+{
+    if (lane < 0 || lane > 255)
+        fail(PrintKernelMessage(1036), "Parameter out of range");
+    return static_cast<std::uint8_t>(lane);
+}
+
+} // namespace
+
+YXKCnxa* YXKSection::GetCnxa(int index) const
+{
+    return index >= 0 && index < numConnections ? &connections[static_cast<size_t>(index)] : nullptr;
+}
+
+void YXKSection::allocateCnxas(int count)
+{
+    connections.reset(count > 0 ? new YXKCnxa[static_cast<size_t>(count)] : nullptr);
+    numConnections = static_cast<std::uint16_t>(count > 0 ? count : 0);
+}
+
+std::vector<QKATurning*> YXKSection::turnings(YXKModel& model, bool leaving) const
+{
+    std::vector<QKATurning*> found;
+    if (!model.turningExternFunction)
+        return found;
+    std::pair<int, int> gk = model.getGKSectionFromVemoraId(id);
+    // Sections the plug-in did not register answer for themselves.
+    if (gk.first == 0)
+        gk = { id, 0 };
+    model.turningExternFunction(gk.first, gk.second, found, leaving, model.turningExternContext);
+    found.erase(std::remove(found.begin(), found.end(), nullptr), found.end());
+    return found;
+}
+
+void YXKSection::CreateCnxas(YXKModel& model, bool)
+{
+    const std::vector<QKATurning*> leaving = turnings(model, true);
+    if (leaving.empty()) {
+        endKind = 2;
+        allocateCnxas(1);
+        YXKCnxa& exit = connections[0];
+        exit.exitAngle = exit.turnAngle = 180;
+        exit.speed = speedLimit;
+        int first = 0;
+        int last = 0;
+        GetsCarrilsSortida(first, last);
+        exit.originFromLane = laneByte(first);
+        exit.originToLane = laneByte(last);
+        return;
+    }
+    if (leaving.size() > 65535)
+        fail(PrintKernelMessage(1036), "Parameter out of range");
+    // The angle keys must tell the connections apart: equal or falling chord angles are raised.
+    std::vector<int> keys;
+    int previous = std::numeric_limits<int>::min();
+    for (const QKATurning* turning : leaving) {
+        int key = static_cast<int>(keepAngles ? turning->angle : turning->chordAngle);
+        if (!keepAngles && !keys.empty() && key <= previous)
+            key = previous + 1;
+        keys.push_back(key);
+        previous = key;
+    }
+    allocateCnxas(static_cast<int>(leaving.size()));
+    overlappingTurnings = 0;
+    for (size_t i = 0; i < leaving.size(); ++i) {
+        const QKATurning& turning = *leaving[i];
+        YXKCnxa& connection = connections[i];
+        connection.destination = model.GetSection(turning.destination);
+        if (!connection.destination)
+            ThrowBuildError(1002,
+                QStringLiteral("Reference to an unknown section id. ID = '%1'").arg(turning.destination));
+        connection.originFromLane = laneByte(turning.originFromLane);
+        connection.originToLane = laneByte(turning.originToLane);
+        connection.destinationFromLane = laneByte(turning.destinationFromLane);
+        connection.destinationToLane = laneByte(turning.destinationToLane);
+        connection.exitAngle = keys[i] + 180;
+        connection.turnAngle = static_cast<int>(turning.angle) + 180;
+        connection.speed = turning.speed / 3.6;
+        connection.yellowBoxSpeed = turning.yellowBoxSpeed / 3.6;
+        connection.length = turning.length;
+        connection.geometryValue1 = turning.extraValue1;
+        connection.geometryValue2 = turning.extraValue2;
+        connection.warning = turning.warning;
+        model.KeepTurningCopy(turning);
+        if (i > 0 && turning.originFromLane < leaving[i - 1]->originToLane)
+            overlappingTurnings = 1;
+    }
+    endKind = 0;
+}
+
+void YXKSection::ObtenerConexPrevias(YXKModel& model)
+{
+    previousConnections.clear();
+    std::vector<YXKCnxa*> own;
+    for (int i = 0; i < numConnections; ++i)
+        own.push_back(&connections[static_cast<size_t>(i)]);
+    const std::vector<QKATurning*> arriving = turnings(model, false);
+    for (const QKATurning* turning : arriving)
+        previousConnections.push_back({ model.GetSection(turning->origin), turning->destinationFromLane,
+            turning->destinationToLane, own });
+    if (arriving.empty()) {
+        PreviousConnection entrance;
+        GetsCarrilsEntrada(entrance.firstLane, entrance.lastLane);
+        entrance.connections = own;
+        previousConnections.push_back(entrance);
+    }
+}
+
+void YXKSection::TieExitEntities()
+{
+    if (endKind != 2 || numConnections != 1)
+        return;
+    for (void* e = entities.head; e; e = NextElem(e)) {
+        auto* entity = static_cast<enti*>(e);
+        if (entity->kind == enti::eOnRamp)
+            continue;
+        if (!AddEntitySuccessor(entity, nullptr, &connections[0], true))
+            fail(PrintKernelMessage(1001), "Error allocating memory");
+    }
+}
+
+YXKCnxa* YXKSection::Obtenir_Cnxa_segons_des(int destinationId) const
+{
+    if (numConnections == 0)
+        return nullptr;
+    if (destinationId == -1)
+        return &connections[0];
+    for (int i = 0; i < numConnections; ++i) {
+        YXKCnxa& connection = connections[static_cast<size_t>(i)];
+        if (connection.destination && connection.destination->id == destinationId)
+            return &connection;
+    }
+    for (int i = 0; i < numConnections; ++i) {
+        YXKCnxa& connection = connections[static_cast<size_t>(i)];
+        if (connection.destination && connection.destination->GetIdVRX() == destinationId)
+            return &connection;
+    }
+    return nullptr;
+}
+
+int YXKSection::Obtenir_Numero_Cnxa_segons_dest(const YXKSection* destination) const
+{
+    if (destination && !destination->IsFirstSegment())
+        destination = destination->GetFirstInGroup();
+    for (int i = 0; i < numConnections; ++i)
+        if (connections[static_cast<size_t>(i)].destination == destination)
+            return i;
+    return -1;
+}
+
+YXKCnxa* YXKSection::Obtenir_Cnxa_segons_AngleGir(int key) const
+{
+    const int index = YXKSection::Obtenir_Numero_Cnxa_segons_AngleGir(key);
+    return index >= 0 ? &connections[static_cast<size_t>(index)] : nullptr;
+}
+
+int YXKSection::Obtenir_Numero_Cnxa_segons_AngleGir(int key) const
+{
+    for (int i = 0; i < numConnections; ++i)
+        if (connections[static_cast<size_t>(i)].exitAngle == key)
+            return i;
+    return -1;
+}
+
+double YXKSection::CalculateCapacityAllCnxa(int mode)
+{
+    const double capacity = attractiveness;
+    if (numConnections < 2) {
+        if (numConnections == 1)
+            connections[0].capacity = capacity;
+        return capacity;
+    }
+    const int lanes = GetNbLanes();
+    std::vector<int> uses(static_cast<size_t>(lanes) + 1, 0);
+    std::vector<double> weights(static_cast<size_t>(lanes) + 1, 0.0);
+    for (int i = 0; i < numConnections; ++i) {
+        const YXKCnxa& connection = connections[static_cast<size_t>(i)];
+        for (int k = std::max(1, int(connection.originFromLane));
+             k <= std::min(lanes, int(connection.originToLane)); ++k)
+            ++uses[static_cast<size_t>(k)];
+    }
+    double total = 0.0;
+    for (void* e = entities.head; e; e = NextElem(e)) {
+        const auto* entity = static_cast<const enti*>(e);
+        const int k = entity->lane;
+        if (k < 1 || k > lanes || uses[static_cast<size_t>(k)] == 0)
+            continue;
+        const double w = entity->kind == enti::eLane ? 1.0 : entity->kind == enti::eSideLane ? 0.75 : 0.0;
+        weights[static_cast<size_t>(k)] = w;
+        total += w;
+    }
+    if (total <= 0.0)
+        return 0.0;
+    double largest = 0.0;
+    for (int i = 0; i < numConnections; ++i) {
+        YXKCnxa& connection = connections[static_cast<size_t>(i)];
+        double share = 0.0;
+        for (int k = std::max(1, int(connection.originFromLane));
+             k <= std::min(lanes, int(connection.originToLane)); ++k) {
+            const size_t lane = static_cast<size_t>(k);
+            if (uses[lane] == 0)
+                continue;
+            share += mode == 50 ? weights[lane] * capacity / total / uses[lane]
+                                : capacity / total * weights[lane];
+        }
+        connection.capacity = share;
+        largest = std::max(largest, share);
+    }
+    return largest;
 }

@@ -10,13 +10,20 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class GKSection;
 class QKALane;
+class QKATurning;
+class YXKCnxa;
 class QKASection;
 class YXKModel;
 struct enti;
+
+/// Prints the error, records it in the API error list and throws its code: the network build
+/// catches it.
+[[noreturn]] YXKERNEL_EXPORT void ThrowBuildError(int code, const QString& text);
 
 class YXKERNEL_EXPORT YXKSection
 {
@@ -58,6 +65,47 @@ public:
     void SetSemilla(int value) { seed = value; }
     /// Vehicles per km over all entities; −1 without entity length.
     virtual double GetDensity() const;
+
+    /// One record per turning arriving at the section: its origin, its destination lanes here
+    /// and this section's connections.
+    struct PreviousConnection
+    {
+        YXKSection* origin = nullptr;
+        int firstLane = 0;
+        int lastLane = 0;
+        std::vector<YXKCnxa*> connections;
+    };
+
+    /// One slice of a traffic state: the entrance flow per vehicle type (veh/h, index type − 1)
+    /// and, per section feeding this one, the share of each connection per type.
+    struct TrafficState
+    {
+        std::vector<double> flows;
+        std::vector<YXKSection*> origins;
+        std::vector<std::vector<std::vector<double>>> shares;
+    };
+    std::vector<TrafficState> trafficStates;
+
+    /// Makes one connection per leaving turning (the model keeps a copy of each turning), or a
+    /// single connection without destination on an exit. Codes of bad turnings are thrown.
+    virtual void CreateCnxas(YXKModel& model, bool withOD);
+    /// The records of the turnings arriving at the section.
+    virtual void ObtenerConexPrevias(YXKModel& model);
+    /// Links the lanes of a group's inner part to the next part's; 0 or a code.
+    virtual int ObtenerCnxeEntidadesPolysection() { return 0; }
+    virtual YXKCnxa* Obtenir_Cnxa_segons_AngleGir(int key) const;
+    /// Ties the lanes of an exit section to its single connection.
+    void TieExitEntities();
+    /// −1: the first connection; else the connection to that destination id; null when none.
+    YXKCnxa* Obtenir_Cnxa_segons_des(int destinationId) const;
+    int Obtenir_Numero_Cnxa_segons_dest(const YXKSection* destination) const;
+    virtual int Obtenir_Numero_Cnxa_segons_AngleGir(int key) const;
+    /// Shares the section's capacity among its connections; the largest connection capacity.
+    double CalculateCapacityAllCnxa(int mode);
+    int GetNbCnxas() const { return numConnections; }
+    YXKCnxa* GetCnxa(int index) const;
+    const std::vector<PreviousConnection>& GetConexPrevias() const { return previousConnections; }
+    bool HasOverlappedGirs() const { return overlappingTurnings != 0; }
 
     /// Takes the laterals of the record; more than two is refused (kernel error 1036, thrown).
     void ObtenirQKACarrilsLaterals(const QKASection& input);
@@ -115,6 +163,17 @@ public:
     QString externalId;
     GKSection* modelObject;
     bool externallyAdded;
+
+protected:
+    /// Replaces the connections by `count` fresh ones.
+    void allocateCnxas(int count);
+    /// The turnings the plug-in gives for this section, leaving it or arriving at it.
+    std::vector<QKATurning*> turnings(YXKModel& model, bool leaving) const;
+
+    std::unique_ptr<YXKCnxa[]> connections;
+    std::uint16_t numConnections = 0;
+    std::uint8_t overlappingTurnings = 0;
+    std::vector<PreviousConnection> previousConnections;
 
 private:
     /// Lane limits in kernel lane order, or empty when no lane has its own.

@@ -27,6 +27,15 @@ public:
     int GetIdVRX() const override;
     double GetLenghtVRX() const override;
     double GetDensity() const override;
+    /// An inner part has one connection, to the next part's lanes; the last part has the
+    /// section's.
+    void CreateCnxas(YXKModel& model, bool withOD) override;
+    /// Only the first part keeps records, each listing the last part's connections.
+    void ObtenerConexPrevias(YXKModel& model) override;
+    /// An inner part links each of its exit lanes to the next part's lane; 0, 1031 or 1002.
+    int ObtenerCnxeEntidadesPolysection() override;
+    YXKCnxa* Obtenir_Cnxa_segons_AngleGir(int key) const override;
+    int Obtenir_Numero_Cnxa_segons_AngleGir(int key) const override;
     /// A right (left) lateral that covers the whole part.
     bool TieneLateralDechoIntermedio() const;
     bool TieneLateralIzdoIntermedio() const;
@@ -58,6 +67,10 @@ public:
     void RegisterSection(int index, YXKSectionGroup* section);
     /// Links every part to its neighbours and to the last part.
     void SetLastPreviousNextInGroup();
+    /// Links the lanes of consecutive parts and closes the gaps between them; 0 or a code.
+    int ConnexEntidades();
+    /// Each entity's length of the chain of first successors through the later parts.
+    void CalculateDistances();
     int GetId() const { return id; }
     const std::vector<YXKSectionGroup*>& GetParts() const { return parts; }
 

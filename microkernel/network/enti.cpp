@@ -92,7 +92,7 @@ void SetEntityExtents(const std::vector<enti*>& entities)
     }
 }
 
-bool AddEntitySuccessor(enti* entity, enti* successor, YXKCnxa* connection)
+bool AddEntitySuccessor(enti* entity, enti* successor, YXKCnxa* connection, bool atHead)
 {
     if (entity->numSuccessors == 255)
         return false;
@@ -105,7 +105,10 @@ bool AddEntitySuccessor(enti* entity, enti* successor, YXKCnxa* connection)
         delete link;
         return false;
     }
-    InsertLastElem(&entity->successors, link);
+    if (atHead)
+        InsertFirstElem(&entity->successors, link);
+    else
+        InsertLastElem(&entity->successors, link);
     ++entity->numSuccessors;
     (*entity->connectionConditions)[connection].push_back(link);
     return true;

@@ -90,9 +90,11 @@ YXKERNEL_EXPORT bool SetEntityPolyline(enti* entity, const double* xyz, int n, d
 /// Fixes a common entrance line for the entities (see the section build) and sets each one's
 /// `startPos` and `endPos`, so that equal positions on different lanes are one cross-section.
 YXKERNEL_EXPORT void SetEntityExtents(const std::vector<enti*>& entities);
-/// Adds a successor link {successor, connection} and enters it in the connection conditions;
-/// false when the link cannot be allocated or the 8-bit count would wrap.
-YXKERNEL_EXPORT bool AddEntitySuccessor(enti* entity, enti* successor, YXKCnxa* connection);
+/// Adds a successor link {successor, connection} (at the tail, or at the head) and enters it in
+/// the connection conditions; false when the link cannot be allocated or the 8-bit count would
+/// wrap.
+YXKERNEL_EXPORT bool AddEntitySuccessor(
+    enti* entity, enti* successor, YXKCnxa* connection, bool atHead = false);
 /// Appends a predecessor; false when it cannot be allocated or the 8-bit count would wrap.
 YXKERNEL_EXPORT bool AddEntityPredecessor(enti* entity, enti* predecessor);
 /// Takes the entities off the list from its tail and frees what each owns; the records stay

@@ -17,6 +17,9 @@
 
 #include <QString>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 YXKTraversal traversal;
@@ -151,6 +154,21 @@ double startOfDay(const YXKModel& model)
 
 } // namespace
 
+int HistoryLength(const YXKModel& model)
+{
+    if (model.simulationStep <= 0.0)
+        return 0;
+    double longest = 0.0;
+    for (const vehmodal& type : model.vehicleTypes)
+        for (const YXKReactionTime& row : type.reactionTimes)
+            longest = std::max(longest, row.reactionTime);
+    int n = static_cast<int>(std::lround(longest / model.simulationStep));
+    if (model.maxReactionTimeVariation > 0)
+        n += model.maxReactionTimeVariation;
+    // Vehicles without rows react in one step.
+    return std::max(n, 1);
+}
+
 YXKTraversal& RunTraversal()
 {
     return traversal;
@@ -180,7 +198,7 @@ int QKIIniSimulation()
     state.SetTime(0.0);
     state.SetIncTimeSta(0.0);
     state.CheckFinalTransitory();
-    model.vehicleManager.Init(model.threadCount);
+    model.vehicleManager.Init(model.threadCount, HistoryLength(model), model.lookAheadTurnings);
     if (!model.getHybridMode()) {
         const int built = isODRun(model) ? BuildSources(model) : BuildSectionArrivals(model);
         if (built != 0)

@@ -71,6 +71,9 @@ public:
     int sectionStart = 0;
 };
 
+/// Past states kept per vehicle: the longest reaction time of the types in steps plus the
+/// largest section variation; at least 1.
+YXKERNEL_EXPORT int HistoryLength(const YXKModel& model);
 /// The traversal state of the run (reset by initialisation).
 YXKERNEL_EXPORT YXKTraversal& RunTraversal();
 /// Removes every vehicle and rebuilds the run's dynamic state (the body of a restart).

@@ -173,7 +173,7 @@ TEST_F(KernelTest, PartsOfAGroupAnswerForTheWholeRoadSection)
     ASSERT_EQ(model().Add(&plain), 0);
     EXPECT_EQ(model().GetNbGroupsPolySections(), 1);
     EXPECT_EQ(model().GetNbSectionsNoPolySections(), 1);
-    model().CompleteSectionGroups();
+    model().endAddingSections();
     YXKSection* first = model().GetSection(91);
     YXKSection* middle = model().GetSection(92);
     YXKSection* last = model().GetSection(40);
@@ -219,7 +219,7 @@ TEST_F(KernelTest, LookUpsByPositionExternalIdAndRoadSection)
     other.externalId = QStringLiteral("F");
     for (QKASection* input : { &parts[0], &parts[1], &plain, &other })
         ASSERT_EQ(model().Add(input), 0);
-    model().CompleteSectionGroups();
+    model().endAddingSections();
     model().addSectionIds(91, 40, 0);
     model().addSectionIds(40, 40, 1);
 

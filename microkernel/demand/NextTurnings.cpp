@@ -1,0 +1,137 @@
+#include "microkernel/demand/NextTurnings.h"
+
+#include "microkernel/behaviour/veh.h"
+#include "microkernel/model/SimulationState.h"
+#include "microkernel/model/YXKModel.h"
+#include "microkernel/network/YXKCnxa.h"
+#include "microkernel/network/YXKSection.h"
+#include "microkernel/network/enti.h"
+#include "simlibs/dynassign/DTARandom.h"
+
+namespace {
+
+int depth(const YXKModel& model)
+{
+    return model.vehicleManager.GetLookAhead();
+}
+
+YXKCnxa* choose(YXKModel& model, const veh* vehicle, YXKSection* previous, YXKSection* section)
+{
+    if (!section)
+        return nullptr;
+    const YXKSection* last = section->GetLastInGroup() ? section->GetLastInGroup() : section;
+    if (last->IsAnExit())
+        return nullptr;
+    if (!model.stateDemandName.isEmpty())
+        return ChooseNextTurningByTrafficState(model, vehicle, previous, section);
+    return nullptr;
+}
+
+YXKSection* sectionOfEntity(enti* entity)
+{
+    if (!entity)
+        return nullptr;
+    if (entity->kind != enti::eJunction)
+        return static_cast<YXKSection*>(entity->section);
+    return entity->numPredecessors > 0 ? static_cast<YXKSection*>(entity->predecessors[0]->section) : nullptr;
+}
+
+} // namespace
+
+int GetCurrentTrafficStateIndex(const YXKModel& model)
+{
+    const SimulationState* state = model.getSimulationState();
+    const int n = static_cast<int>(model.sliceStarts.size());
+    if (!state || n <= 1)
+        return 0;
+    const double t = state->GetTimeSta();
+    for (int i = 0; i + 1 < n; ++i)
+        if (model.sliceStarts[static_cast<size_t>(i)] <= t
+            && t < model.sliceStarts[static_cast<size_t>(i) + 1])
+            return i;
+    return n - 1;
+}
+
+YXKCnxa* ChooseNextTurningByTrafficState(
+    YXKModel& model, const veh* vehicle, YXKSection* previous, YXKSection* section)
+{
+    const double u = DrawUniform(section->GetSemilla());
+    if (previous && previous->GetLastInGroup())
+        previous = previous->GetLastInGroup();
+    if (!section->IsFirstSegment())
+        section = section->GetFirstInGroup();
+    if (section->trafficStates.empty())
+        return section->GetCnxa(0);
+    const int index
+        = std::min(GetCurrentTrafficStateIndex(model), static_cast<int>(section->trafficStates.size()) - 1);
+    const YXKSection::TrafficState& state = section->trafficStates[static_cast<size_t>(index)];
+    size_t entry = 0;
+    if (previous) {
+        entry = state.origins.size();
+        for (size_t e = 0; e < state.origins.size(); ++e)
+            if (state.origins[e] == previous) {
+                entry = e;
+                break;
+            }
+        if (entry == state.origins.size())
+            return nullptr;
+    }
+    if (entry >= state.shares.size())
+        return section->GetCnxa(0);
+    const int type = vehicle->type - 1;
+    if (type < 0 || static_cast<size_t>(type) >= state.shares[entry].size())
+        return section->GetCnxa(0);
+    // A section with parts takes its turnings from the last part.
+    const YXKSection* last = section->GetLastInGroup() ? section->GetLastInGroup() : section;
+    const std::vector<double>& shares = state.shares[entry][static_cast<size_t>(type)];
+    double sum = 0.0;
+    for (int c = 0; c < last->GetNbCnxas(); ++c) {
+        sum += static_cast<size_t>(c) < shares.size() ? shares[static_cast<size_t>(c)] : 0.0;
+        if (sum >= u)
+            return last->GetCnxa(c);
+    }
+    return last->GetNbCnxas() > 0 ? last->GetCnxa(last->GetNbCnxas() - 1) : nullptr;
+}
+
+void ComputeNextTurnings(YXKModel& model, veh* vehicle, YXKCnxa* turning)
+{
+    const int n = depth(model);
+    vehicle->nextTurnings[0] = turning;
+    YXKSection* previous = sectionOfEntity(vehicle->currentEntity);
+    YXKSection* section = turning ? turning->destination : nullptr;
+    for (int i = 1; i < n; ++i) {
+        YXKCnxa* next = section ? choose(model, vehicle, previous, section) : nullptr;
+        vehicle->nextTurnings[i] = next;
+        previous = section;
+        section = next ? next->destination : nullptr;
+    }
+}
+
+void ComputeNextTurningsFromEntity(YXKModel& model, veh* vehicle, enti* entity)
+{
+    if (entity && entity->kind == enti::eJunction) {
+        const auto* link = static_cast<const EntiSuccessorLink*>(entity->successors.head);
+        ComputeNextTurnings(model, vehicle, link ? link->connection : nullptr);
+        return;
+    }
+    YXKSection* previous = nullptr;
+    YXKSection* section = sectionOfEntity(entity);
+    for (int i = 0; i < depth(model); ++i) {
+        YXKCnxa* next = section ? choose(model, vehicle, previous, section) : nullptr;
+        vehicle->nextTurnings[i] = next;
+        previous = section;
+        section = next ? next->destination : nullptr;
+    }
+}
+
+void AdvanceNextTurnings(YXKModel& model, veh* vehicle)
+{
+    const int n = depth(model);
+    YXKCnxa* beforeLast = n >= 2 ? vehicle->nextTurnings[n - 2] : nullptr;
+    YXKCnxa* last = vehicle->nextTurnings[n - 1];
+    YXKSection* previous = beforeLast ? beforeLast->destination : nullptr;
+    YXKSection* section = last ? last->destination : nullptr;
+    for (int i = 0; i + 1 < n; ++i)
+        vehicle->nextTurnings[i] = vehicle->nextTurnings[i + 1];
+    vehicle->nextTurnings[n - 1] = section ? choose(model, vehicle, previous, section) : nullptr;
+}

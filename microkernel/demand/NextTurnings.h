@@ -1,0 +1,23 @@
+#pragma once
+// Each vehicle's look-ahead: the turnings it takes at the end of its section and the next ones,
+// chosen by the turning shares of the traffic state (O/D paths come with the O/D demand).
+
+#include "microkernel/yxkernel_export.h"
+
+class YXKCnxa;
+class YXKModel;
+class YXKSection;
+struct enti;
+struct veh;
+
+YXKERNEL_EXPORT int GetCurrentTrafficStateIndex(const YXKModel& model);
+/// The turning of a section for a vehicle, by the shares of the entry of the section it came
+/// from (the first entry without one); one draw from the section's stream.
+YXKERNEL_EXPORT YXKCnxa* ChooseNextTurningByTrafficState(
+    YXKModel& model, const veh* vehicle, YXKSection* previous, YXKSection* section);
+/// Entry 0 given, entries 1 … depth − 1 chosen.
+YXKERNEL_EXPORT void ComputeNextTurnings(YXKModel& model, veh* vehicle, YXKCnxa* turning);
+/// The whole look-ahead of a vehicle placed on an entity.
+YXKERNEL_EXPORT void ComputeNextTurningsFromEntity(YXKModel& model, veh* vehicle, enti* entity);
+/// The vehicle passed to the next section: entries move down and a new last one is chosen.
+YXKERNEL_EXPORT void AdvanceNextTurnings(YXKModel& model, veh* vehicle);

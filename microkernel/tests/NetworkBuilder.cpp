@@ -1,0 +1,179 @@
+#include "NetworkBuilder.h"
+
+#include "microkernel/input/QKANetwork.h"
+#include "microkernel/input/QKIBuildNetwork.h"
+#include "microkernel/model/YXKModel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+
+namespace {
+
+std::mutex askedMutex;
+
+void addSections(void* context)
+{
+    auto* builder = static_cast<NetworkBuilder*>(context);
+    QKANetwork network;
+    for (auto& entry : builder->sections) {
+        network.setTulvexSectionId(entry.first, 0, entry.first);
+        network.addSection(entry.second.get());
+    }
+    network.endAddingSections();
+}
+
+void addNodes(void* context)
+{
+    auto* builder = static_cast<NetworkBuilder*>(context);
+    QKANetwork network;
+    network.setNJunctions(0);
+    for (auto& entry : builder->nodes)
+        network.setNode(*entry.second);
+}
+
+void turningsOf(int section, int, std::vector<QKATurning*>& found, bool leaving, void* context)
+{
+    auto* builder = static_cast<NetworkBuilder*>(context);
+    for (auto& turning : builder->turnings)
+        if ((leaving ? turning->origin : turning->destination) == section)
+            found.push_back(turning.get());
+    std::stable_sort(found.begin(), found.end(),
+        [](const QKATurning* a, const QKATurning* b) { return a->isLessThan(*b); });
+}
+
+void prioritiesOf(void* context, void* record)
+{
+    auto* builder = static_cast<NetworkBuilder*>(context);
+    auto* turning = static_cast<QKATurning*>(record);
+    auto found = builder->priorities.find({ turning->origin, turning->destination });
+    turning->prioritaryTurnings
+        = found != builder->priorities.end() ? found->second : std::vector<std::pair<int, int>>();
+    std::lock_guard<std::mutex> guard(askedMutex);
+    ++builder->prioritiesAsked;
+}
+
+} // namespace
+
+NetworkBuilder::NetworkBuilder() = default;
+NetworkBuilder::~NetworkBuilder() = default;
+
+QKASection& NetworkBuilder::section(int id, double x0, double y0, double x1, double y1, int lanes,
+    double speedKmh, int originNode, int destinationNode)
+{
+    auto input = std::make_unique<QKASection>();
+    input->id = id;
+    input->nbLanes = lanes;
+    input->speed = speedKmh;
+    input->attractiveness = 1800.0 * lanes;
+    input->originNode = originNode;
+    input->destinationNode = destinationNode;
+    const double length = std::hypot(x1 - x0, y1 - y0);
+    // Border B lies to the left of the direction of travel.
+    const double nx = -(y1 - y0) / length;
+    const double ny = (x1 - x0) / length;
+    const double width = 3.5 * lanes;
+    input->geometry.borderA.append(GKPoint(x0, y0, 0));
+    input->geometry.borderA.append(GKPoint(x1, y1, 0));
+    input->geometry.borderB.append(GKPoint(x0 + nx * width, y0 + ny * width, 0));
+    input->geometry.borderB.append(GKPoint(x1 + nx * width, y1 + ny * width, 0));
+    input->geometry.lengthA = input->geometry.lengthB = length;
+    input->geometry.width = width;
+    input->geometry.slopeDirection = 1;
+    for (int lane = 1; lane <= lanes; ++lane) {
+        QKALane record;
+        record.section = id;
+        record.lane = lane;
+        input->lanes.push_back(record);
+    }
+    QKASection& kept = *input;
+    sections[id] = std::move(input);
+    return kept;
+}
+
+QKATurning& NetworkBuilder::turning(
+    int node, int origin, int destination, int of, int ot, int df, int dt, double speedKmh, double stopAt)
+{
+    auto record = std::make_unique<QKATurning>();
+    record->origin = origin;
+    record->destination = destination;
+    record->originFromLane = of;
+    record->originToLane = ot;
+    record->destinationFromLane = df;
+    record->destinationToLane = dt;
+    record->speed = speedKmh;
+    record->yellowBoxSpeed = speedKmh;
+    if (sections.count(origin) && sections.count(destination))
+        record->evalTurningGeometry(*sections[origin], *sections[destination]);
+    nodeOfTurning[static_cast<int>(turnings.size())] = node;
+    if (stopAt > 0.0)
+        stopLines[{ origin, destination }] = stopAt;
+    QKATurning& kept = *record;
+    turnings.push_back(std::move(record));
+    return kept;
+}
+
+void NetworkBuilder::givesWay(int origin, int destination, std::vector<std::pair<int, int>> list)
+{
+    priorities[{ origin, destination }] = std::move(list);
+}
+
+QKANode& NetworkBuilder::node(int id, bool full)
+{
+    auto record = std::make_unique<QKANode>();
+    record->id = id;
+    record->fullJunction = full;
+    std::vector<int> entrances;
+    std::vector<int> exits;
+    for (size_t i = 0; i < turnings.size(); ++i) {
+        if (nodeOfTurning[static_cast<int>(i)] != id)
+            continue;
+        const QKATurning& turning = *turnings[i];
+        entrances.push_back(turning.origin);
+        exits.push_back(turning.destination);
+        const int count = turning.originToLane - turning.originFromLane + 1;
+        for (int k = 0; k < count; ++k) {
+            auto movement = std::make_unique<QKATurningEntity>();
+            movement->origin = sections[turning.origin].get();
+            movement->destination = sections[turning.destination].get();
+            movement->originFirstLane = turning.originFromLane;
+            movement->originLastLane = turning.originToLane;
+            movement->destinationFirstLane = turning.destinationFromLane;
+            movement->destinationLastLane = turning.destinationToLane;
+            movement->entityOriginLane = turning.originFromLane + k;
+            movement->entityDestinationLane
+                = std::min(turning.destinationFromLane + k, turning.destinationToLane);
+            movement->width = 3.5;
+            auto stop = stopLines.find({ turning.origin, turning.destination });
+            if (stop != stopLines.end()) {
+                QKAStopLine line;
+                line.position = stop->second;
+                line.kind = 2;
+                movement->stopLines.push_back(line);
+            }
+            record->turningEntities.push_back(movement.get());
+            movements.push_back(std::move(movement));
+        }
+    }
+    for (std::vector<int>* ids : { &entrances, &exits }) {
+        std::sort(ids->begin(), ids->end());
+        ids->erase(std::unique(ids->begin(), ids->end()), ids->end());
+    }
+    record->entrances = entrances;
+    record->exits = exits;
+    QKANode& kept = *record;
+    nodes[id] = std::move(record);
+    return kept;
+}
+
+int NetworkBuilder::build(bool withOD)
+{
+    QKANetwork network;
+    network.setSectionsFunction(addSections, this);
+    network.setNodesFunction(addNodes, this);
+    network.setTurningsFunction(turningsOf, this);
+    YXKModel& model = *YXKModel::getModel();
+    model.turningPrioritiesCallback = prioritiesOf;
+    model.pluginContext = this;
+    return QKIBuildNetworkFromRX(u"test.ang", u"/tmp", 0, 1, withOD ? 1 : 0);
+}
