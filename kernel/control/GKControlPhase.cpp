@@ -5,6 +5,7 @@
 #include "kernel/control/GKControlPlanSignal.h"
 #include "kernel/control/GKControlSupport.h"
 #include "kernel/network/GKDetector.h"
+#include "kernel/storage/GKReferenceList.h"
 
 #include <functional>
 
@@ -248,7 +249,7 @@ bool GKControlPhase::restore(GKDataStream& stream, GKControlPlan*)
         GKObject* object = stream.restoreReference();
         auto* record = new GKControlDetector();
         record->restore(stream);
-        auto* detector = object == GKDataStream::lastItemMark ? nullptr : dynamic_cast<GKDetector*>(object);
+        auto* detector = GKReferenceAs<GKDetector>(stream, object);
         if (!detector || stream.status() != QDataStream::Ok) {
             delete record;
             continue;

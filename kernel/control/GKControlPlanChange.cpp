@@ -3,6 +3,7 @@
 #include "kernel/control/GKControlPlan.h"
 #include "kernel/core/GKTypeDeclaration.h"
 #include "kernel/storage/GKDataStream.h"
+#include "kernel/storage/GKReferenceList.h"
 
 VRX_DECLARE_TYPE(GKControlPlanChange)
 
@@ -22,8 +23,7 @@ void GKControlPlanChange::store(GKDataStream& stream)
 void GKControlPlanChange::restore(GKDataStream& stream)
 {
     GKScenarioChange::restore(stream);
-    GKObject* object = stream.restoreReference();
-    controlPlan = object == GKDataStream::lastItemMark ? nullptr : dynamic_cast<GKControlPlan*>(object);
+    controlPlan = GKReadReference<GKControlPlan>(stream);
 }
 
 GKObject* GKControlPlanChangeFactory(GKModel*, GKType*)

@@ -5,6 +5,7 @@
 #include "kernel/core/GKTypeDeclaration.h"
 #include "kernel/network/GKPedestrianCrossing.h"
 #include "kernel/network/GKTurning.h"
+#include "kernel/storage/GKReferenceList.h"
 
 VRX_DECLARE_TYPE(GKControlPlanSignal)
 
@@ -57,9 +58,9 @@ void GKControlPlanSignal::store(GKDataStream& stream)
 void GKControlPlanSignal::restore(GKDataStream& stream)
 {
     GKObject::restore(stream);
-    GKControlStream::readReferences<GKTurning>(stream, [this](GKTurning* turning) { addTurning(turning); });
+    GKReadReferenceList<GKTurning>(stream, [this](GKTurning* turning) { addTurning(turning); });
     if (stream.getTypeVersion(QStringLiteral("GKControlPlanSignal")) > 1000) {
-        GKControlStream::readReferences<GKPedestrianCrossing>(
+        GKReadReferenceList<GKPedestrianCrossing>(
             stream, [this](GKPedestrianCrossing* crossing) { addPedestrianCrossing(crossing); });
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Helpers shared by the control records: counted lists and reference lists read defensively, and the
-// look-up of a record's model and node. Internal to the kernel library.
+// Helpers shared by the control records: counted lists read defensively, reference lists written, and
+// the look-up of a record's model and node. Internal to the kernel library.
 
 #include "kernel/control/GKControlPlan.h"
 #include "kernel/core/GKCatalog.h"
@@ -20,18 +20,6 @@ inline bool readCount(GKDataStream& stream, qint32& count, qint64 itemBytes)
     count = 0;
     stream >> count;
     return stream.status() == QDataStream::Ok && stream.checkCount(count, itemBytes);
-}
-
-/// Reads references up to the end-of-list mark and hands those of type T to add; stops on damaged data.
-template <typename T, typename Add> void readReferences(GKDataStream& stream, Add add)
-{
-    for (;;) {
-        GKObject* object = stream.restoreReference();
-        if (stream.status() != QDataStream::Ok || object == GKDataStream::lastItemMark)
-            return;
-        if (T* typed = dynamic_cast<T*>(object))
-            add(typed);
-    }
 }
 
 /// Writes each object as a plain reference, then the end-of-list mark.

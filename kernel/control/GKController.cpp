@@ -12,6 +12,7 @@
 #include "kernel/network/GKPedestrianCrossing.h"
 #include "kernel/network/GKPublicLine.h"
 #include "kernel/storage/GKDataStream.h"
+#include "kernel/storage/GKReferenceList.h"
 
 #include <QVariant>
 
@@ -56,13 +57,7 @@ template <typename T> bool takeFromList(QVector<T*>& list, T* value)
 template <typename T> QVector<T*> restoreList(GKDataStream& stream)
 {
     QVector<T*> list;
-    while (stream.status() == QDataStream::Ok) {
-        GKObject* object = stream.restoreReference();
-        if (object == GKDataStream::lastItemMark)
-            break;
-        if (auto* typed = dynamic_cast<T*>(object))
-            list.append(typed);
-    }
+    GKReadReferenceList<T>(stream, [&list](T* typed) { list.append(typed); });
     return list;
 }
 
@@ -542,14 +537,14 @@ void GKController::restore(GKDataStream& stream)
         quint32 id = 0;
         stream >> id;
         record->setId(id);
-        record->setDetector(dynamic_cast<GKDetector*>(stream.restoreReference()));
+        record->setDetector(GKReadReference<GKDetector>(stream));
         qint32 lines = 0;
         stream >> lines;
         if (stream.status() != QDataStream::Ok || !stream.checkCount(lines, 4))
             return;
         QVector<GKPublicLine*> list;
         for (qint32 k = 0; k < lines && stream.status() == QDataStream::Ok; ++k)
-            list.append(dynamic_cast<GKPublicLine*>(stream.restoreReference()));
+            list.append(GKReadReference<GKPublicLine>(stream));
         record->setLines(list);
         if (version > 1005) {
             qint32 type = 0;

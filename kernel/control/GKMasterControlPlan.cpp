@@ -10,6 +10,7 @@
 #include "kernel/geometry/GKColumnChecks.h"
 #include "kernel/network/GKProblemNet.h"
 #include "kernel/storage/GKDataStream.h"
+#include "kernel/storage/GKReferenceList.h"
 
 #include <QDebug>
 
@@ -241,12 +242,8 @@ void GKMasterControlPlan::restore(GKDataStream& stream)
 {
     GKObject::restore(stream);
     const unsigned int version = stream.getTypeVersion(QStringLiteral("GKMasterControlPlan"));
-    GKObject* net = stream.restoreReference();
-    problemNet = net == GKDataStream::lastItemMark ? nullptr : dynamic_cast<GKProblemNet*>(net);
-    for (;;) {
-        GKObject* reference = stream.restoreReference();
-        if (stream.status() != QDataStream::Ok || reference == GKDataStream::lastItemMark)
-            return;
+    problemNet = GKReadReference<GKProblemNet>(stream);
+    GKReadReferenceEntries(stream, [this, &stream, version](GKObject* reference) {
         GKScheduleMasterControlPlanItem item;
         if (version == 1000) {
             GKTimeDuration start;
@@ -270,12 +267,10 @@ void GKMasterControlPlan::restore(GKDataStream& stream)
                 item.setZone(unsigned(zone));
             }
         }
-        if (stream.status() != QDataStream::Ok)
-            return;
-        item.controlPlan = dynamic_cast<GKControlPlan*>(reference);
-        if (item.controlPlan)
+        item.controlPlan = GKReferenceAs<GKControlPlan>(stream, reference);
+        if (item.controlPlan && stream.status() == QDataStream::Ok)
             schedule.append(item);
-    }
+    });
 }
 
 bool GKMasterControlPlan::checkForValidity(GKDataStream& stream)

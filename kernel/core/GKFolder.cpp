@@ -7,6 +7,7 @@
 #include "kernel/core/GKType.h"
 #include "kernel/core/GKTypeDeclaration.h"
 #include "kernel/storage/GKDataStream.h"
+#include "kernel/storage/GKReferenceList.h"
 #include "kernel/storage/GKTextStream.h"
 
 #include <QDomNode>
@@ -292,13 +293,10 @@ void GKFolder::restore(GKDataStream& stream)
     if (version > 1001)
         readRoot();
     if (version <= 1003) {
-        while (stream.status() == QDataStream::Ok) {
-            GKObject* object = stream.restoreReference();
-            if (object == GKDataStream::lastItemMark)
-                break;
-            if (object && object != this)
+        GKReadReferenceList<GKObject>(stream, [this](GKObject* object) {
+            if (object != this)
                 append(object);
-        }
+        });
     }
     if (version <= 1001)
         readRoot();

@@ -20,6 +20,7 @@
 #include "kernel/geometry/GKPoint.h"
 #include "kernel/storage/GKDataBaseInfo.h"
 #include "kernel/storage/GKDataStream.h"
+#include "kernel/storage/GKReferenceList.h"
 
 #include <QBuffer>
 #include <QDebug>
@@ -151,12 +152,10 @@ void GKModel::internalRestore(GKDataStream& stream, bool full, unsigned int* ver
     readObjectRecords(stream, compressed == 1, true);
     readObjectRecords(stream, compressed == 1, false);
 
-    GKObject* root = realObject(stream.restoreReference());
+    auto* root = GKReadReference<GKFolder>(stream);
     failIfDamaged(stream, *this, "root folder");
-    if (full) {
-        if (auto* folder = dynamic_cast<GKFolder*>(root))
-            setRootFolder(folder);
-    }
+    if (full && root)
+        setRootFolder(root);
 }
 
 void GKModel::readModelSections(GKDataStream& stream, bool full, bool oldLayout, int streamVersion)
@@ -199,12 +198,10 @@ void GKModel::oldInternalRestore(GKDataStream& stream, bool full, int streamVers
 
     readModelSections(stream, full, true, streamVersion);
 
-    GKObject* root = realObject(stream.restoreReference());
+    auto* root = GKReadReference<GKFolder>(stream);
     failIfDamaged(stream, *this, "root folder");
-    if (full) {
-        if (auto* folder = dynamic_cast<GKFolder*>(root))
-            setRootFolder(folder);
-    }
+    if (full && root)
+        setRootFolder(root);
     // Each object's record follows its first reference, inline.
     for (;;) {
         GKObject* object = stream.restoreReference();

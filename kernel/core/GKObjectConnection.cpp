@@ -3,6 +3,7 @@
 #include "kernel/core/GKTypeDeclaration.h"
 #include "kernel/geometry/GKGeoObject.h"
 #include "kernel/storage/GKDataStream.h"
+#include "kernel/storage/GKReferenceList.h"
 #include "kernel/storage/GKTextStream.h"
 
 #include <QDomNode>
@@ -37,10 +38,7 @@ void GKObjectConnection::restore(GKDataStream& stream)
 {
     const unsigned int version = stream.getTypeVersion(QStringLiteral("GKObjectConnection"));
     GKObject::restore(stream);
-    GKObject* object = stream.restoreReference();
-    connectionObject = object == GKDataStream::lastItemMark ? nullptr : dynamic_cast<GKGeoObject*>(object);
-    if (!connectionObject)
-        stream.discardReference(object);
+    connectionObject = GKReadReference<GKGeoObject>(stream);
     if (version > 1000) {
         qint32 value = eUndefined;
         stream >> value;

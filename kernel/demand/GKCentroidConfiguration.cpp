@@ -14,6 +14,7 @@
 #include "kernel/network/GKCentroid.h"
 #include "kernel/network/GKProblemNet.h"
 #include "kernel/storage/GKDataStream.h"
+#include "kernel/storage/GKReferenceList.h"
 #include "kernel/storage/GKTextStream.h"
 
 #include <QCoreApplication>
@@ -30,11 +31,6 @@ namespace {
 
 const QString matricesFolder = QStringLiteral("GKCentroidConfiguration::matrices");
 const QString routesFolder = QStringLiteral("GKCentroidConfiguration::routes");
-
-template <typename T> T* referenceAs(GKDataStream& stream, GKObject* object)
-{
-    return dynamic_cast<T*>(stream.isAnInvalidRestoredObject(object));
-}
 
 bool isOriginType(int type)
 {
@@ -347,17 +343,13 @@ void GKCentroidConfiguration::restore(GKDataStream& stream)
 {
     GKObject::restore(stream);
     centroids.clear();
-    while (stream.status() == QDataStream::Ok) {
-        GKObject* object = stream.restoreReference();
-        if (stream.status() != QDataStream::Ok || object == GKDataStream::lastItemMark)
-            break;
-        // Only centroids, each once.
-        auto* centroid = referenceAs<GKCentroid>(stream, object);
-        if (centroid && !centroids.contains(centroid))
+    // Only centroids, each once.
+    GKReadValidReferenceList<GKCentroid>(stream, [this](GKCentroid* centroid) {
+        if (!centroids.contains(centroid))
             centroids.append(centroid);
-    }
-    problemNet = referenceAs<GKProblemNet>(stream, stream.restoreReference());
-    if (auto* folder = referenceAs<GKFolder>(stream, stream.restoreReference()))
+    });
+    problemNet = GKReadValidReference<GKProblemNet>(stream);
+    if (auto* folder = GKReadValidReference<GKFolder>(stream))
         setRootFolder(folder);
     qint8 flag = 0;
     stream >> flag;

@@ -12,6 +12,7 @@
 #include "kernel/demand/GKODRoute.h"
 #include "kernel/network/GKCentroid.h"
 #include "kernel/storage/GKDataStream.h"
+#include "kernel/storage/GKReferenceList.h"
 
 #include <QCoreApplication>
 
@@ -31,11 +32,6 @@ std::unique_ptr<GKODMatrixValues> zeroValues(unsigned int n)
     if (n > 0)
         values->setTrips(0, 0, 0.0);
     return values;
-}
-
-template <typename T> T* referenceAs(GKDataStream& stream, GKObject* object)
-{
-    return dynamic_cast<T*>(stream.isAnInvalidRestoredObject(object));
 }
 
 bool failTrips(GKDataStream& stream, const GKODMatrix& matrix)
@@ -482,7 +478,7 @@ void GKODMatrix::restorePercentages(GKDataStream& stream)
     if (stream.status() != QDataStream::Ok || !stream.checkCount(count, 8))
         return;
     for (qint32 k = 0; k < count && stream.status() == QDataStream::Ok; ++k) {
-        auto* route = referenceAs<GKODRoute>(stream, stream.restoreReference());
+        auto* route = GKReadValidReference<GKODRoute>(stream);
         float percentage = 0;
         stream >> percentage;
         if (route && percentage > 0.0f)
@@ -492,13 +488,13 @@ void GKODMatrix::restorePercentages(GKDataStream& stream)
     if (stream.status() != QDataStream::Ok || !stream.checkCount(count, 8))
         return;
     for (qint32 k = 0; k < count && stream.status() == QDataStream::Ok; ++k) {
-        auto* origin = referenceAs<GKCentroid>(stream, stream.restoreReference());
+        auto* origin = GKReadValidReference<GKCentroid>(stream);
         qint32 pairs = 0;
         stream >> pairs;
         if (stream.status() != QDataStream::Ok || !stream.checkCount(pairs, 8))
             return;
         for (qint32 p = 0; p < pairs && stream.status() == QDataStream::Ok; ++p) {
-            auto* destination = referenceAs<GKCentroid>(stream, stream.restoreReference());
+            auto* destination = GKReadValidReference<GKCentroid>(stream);
             float percentage = 0;
             stream >> percentage;
             if (origin && destination && percentage > 0.0f)
@@ -511,7 +507,7 @@ void GKODMatrix::restore(GKDataStream& stream)
 {
     GKTrafficDemandItem::restore(stream);
     const unsigned int version = stream.getTypeVersion(QStringLiteral("GKODMatrix"));
-    configuration = referenceAs<GKCentroidConfiguration>(stream, stream.restoreReference());
+    configuration = GKReadValidReference<GKCentroidConfiguration>(stream);
     if (!configuration && stream.getMode() == GKDataStream::eCopyPasteMode) {
         GKObject* place = stream.getPastePlace();
         if (auto* folder = dynamic_cast<GKFolder*>(place))

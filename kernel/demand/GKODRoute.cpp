@@ -10,17 +10,13 @@
 #include "kernel/network/GKNode.h"
 #include "kernel/network/GKSection.h"
 #include "kernel/storage/GKDataStream.h"
+#include "kernel/storage/GKReferenceList.h"
 #include "pathforest/NSPForest.h"
 #include "pathforest/NSPTree.h"
 
 VRX_DECLARE_TYPE(GKODRoute)
 
 namespace {
-
-template <typename T> T* referenceAs(GKDataStream& stream, GKObject* object)
-{
-    return dynamic_cast<T*>(stream.isAnInvalidRestoredObject(object));
-}
 
 bool feedsDestination(GKCentroid::GKCentroidTypes type)
 {
@@ -198,11 +194,11 @@ void GKODRoute::store(GKDataStream& stream)
 void GKODRoute::restore(GKDataStream& stream)
 {
     GKRoute::restore(stream);
-    configuration = referenceAs<GKCentroidConfiguration>(stream, stream.restoreReference());
+    configuration = GKReadValidReference<GKCentroidConfiguration>(stream);
     if (!configuration && stream.getMode() == GKDataStream::eCopyPasteMode)
         configuration = dynamic_cast<GKCentroidConfiguration*>(stream.getPastePlace());
-    origin = referenceAs<GKCentroid>(stream, stream.restoreReference());
-    destination = referenceAs<GKCentroid>(stream, stream.restoreReference());
+    origin = GKReadValidReference<GKCentroid>(stream);
+    destination = GKReadValidReference<GKCentroid>(stream);
 }
 
 bool GKODRoute::checkForValidity(GKDataStream& stream)

@@ -17,6 +17,7 @@
 #include "kernel/scenario/GKGenericExperiment.h"
 #include "kernel/scenario/GKTrafficState.h"
 #include "kernel/storage/GKDataStream.h"
+#include "kernel/storage/GKReferenceList.h"
 
 #include <QCoreApplication>
 #include <QMap>
@@ -403,12 +404,9 @@ void GKTrafficDemand::restore(GKDataStream& stream)
     GKObject::restore(stream);
     schedule.clear();
     factor = QStringLiteral("100");
-    problemNet = dynamic_cast<GKProblemNet*>(stream.isAnInvalidRestoredObject(stream.restoreReference()));
+    problemNet = GKReadValidReference<GKProblemNet>(stream);
     const unsigned int version = stream.getTypeVersion(QStringLiteral("GKTrafficDemand"));
-    while (stream.status() == QDataStream::Ok) {
-        GKObject* object = stream.restoreReference();
-        if (stream.status() != QDataStream::Ok || object == GKDataStream::lastItemMark)
-            break;
+    GKReadReferenceEntries(stream, [this, &stream, version](GKObject* object) {
         GKScheduleDemandItem entry;
         qint32 start = 0;
         qint32 length = 0;
@@ -434,17 +432,15 @@ void GKTrafficDemand::restore(GKDataStream& stream)
         }
         QString entryFactor;
         stream >> entryFactor;
-        auto* item = dynamic_cast<GKTrafficDemandItem*>(stream.isAnInvalidRestoredObject(object));
-        if (!item)
-            stream.discardReference(object);
+        auto* item = GKValidReferenceAs<GKTrafficDemandItem>(stream, object);
         if (stream.status() != QDataStream::Ok || !item)
-            continue;
+            return;
         entry.setTrafficDemandItem(item);
         entry.setFrom((unsigned int)qMax(0, start));
         entry.setDuration((unsigned int)qMax(0, length));
         entry.setFactor(entryFactor);
         schedule.append(entry);
-    }
+    });
     if (stream.status() == QDataStream::Ok && version >= 1004)
         stream >> factor;
 }

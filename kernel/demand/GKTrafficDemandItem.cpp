@@ -12,6 +12,7 @@
 #include "kernel/network/GKProblemNet.h"
 #include "kernel/scene/GKMobileAgent.h"
 #include "kernel/storage/GKDataStream.h"
+#include "kernel/storage/GKReferenceList.h"
 
 #include <QCoreApplication>
 #include <QSet>
@@ -36,12 +37,6 @@ QSet<QString>& methodologyKinds()
 {
     static QSet<QString> kinds;
     return kinds;
-}
-
-// The restored object when the stream kept it and it is of class T; null otherwise.
-template <typename T> T* referenceAs(GKDataStream& stream, GKObject* object)
-{
-    return dynamic_cast<T*>(stream.isAnInvalidRestoredObject(object));
 }
 
 bool isColumn(const GKColumn* column, const GKColumn* known, const char* name)
@@ -196,8 +191,8 @@ void GKTrafficDemandItem::restore(GKDataStream& stream)
         stream >> from;
     }
     stream >> duration;
-    vehicle = referenceAs<GKMobileAgent>(stream, stream.restoreReference());
-    problemNet = referenceAs<GKProblemNet>(stream, stream.restoreReference());
+    vehicle = GKReadValidReference<GKMobileAgent>(stream);
+    problemNet = GKReadValidReference<GKProblemNet>(stream);
     setMethodologyData(nullptr);
     if (version <= 1001 || stream.status() != QDataStream::Ok)
         return;

@@ -7,6 +7,7 @@
 #include "kernel/core/GKTypeDeclaration.h"
 #include "kernel/demand/GKVehicleClass.h"
 #include "kernel/storage/GKDataStream.h"
+#include "kernel/storage/GKReferenceList.h"
 
 #include <QCoreApplication>
 
@@ -413,15 +414,8 @@ void GKVehicle::restore(GKDataStream& stream)
         articulated = flag != 0;
     }
     vehicleClasses.clear();
-    while (stream.status() == QDataStream::Ok) {
-        GKObject* object = stream.restoreReference();
-        if (stream.status() != QDataStream::Ok || object == GKDataStream::lastItemMark)
-            break;
-        if (auto* vehicleClass = dynamic_cast<GKVehicleClass*>(object))
-            addVehicleClass(vehicleClass);
-        else
-            stream.discardReference(object);
-    }
+    GKReadReferenceList<GKVehicleClass>(
+        stream, [this](GKVehicleClass* vehicleClass) { addVehicleClass(vehicleClass); });
     const bool withTrafficLight = version >= 1010;
     bool ok = stream.status() == QDataStream::Ok;
     reactionTimes.clear();

@@ -12,7 +12,6 @@
 #include "kernel/geometry/GKGeoObject.h"
 #include "kernel/geometry/GKGeometryXml.h"
 #include "kernel/geometry/GKLayer.h"
-#include "kernel/geometry/GKReferenceList.h"
 #include "kernel/geometry/GKWalkGuard.h"
 #include "kernel/network/GKSectionObject.h"
 #include "kernel/scene/GKViewBookmarkDynamic.h"
@@ -20,6 +19,7 @@
 #include "kernel/scene/GKViewMode.h"
 #include "kernel/scene/GKViewModeStyle.h"
 #include "kernel/storage/GKDataStream.h"
+#include "kernel/storage/GKReferenceList.h"
 #include "kernel/storage/GKTextStream.h"
 
 #include <QDebug>
@@ -565,12 +565,7 @@ void GKGeoModel::restore(GKDataStream& stream)
     if (stream.getVersion() > 1011) {
         stream.restoreId(true);
     } else {
-        const bool complete = GKReadReferenceList(stream, [&](GKObject* object) {
-            auto* layer = dynamic_cast<GKLayer*>(object);
-            if (!layer) {
-                stream.discardReference(object);
-                return;
-            }
+        const bool complete = GKReadReferenceList<GKLayer>(stream, [&](GKLayer* layer) {
             if (!layers.contains(layer))
                 layers.append(layer);
             if (!restoring)
@@ -584,11 +579,9 @@ void GKGeoModel::restore(GKDataStream& stream)
             GKObject* object = stream.restoreReference();
             if (stream.status() != QDataStream::Ok)
                 return;
-            if (stream.getMode() == GKDataStream::eProjectMode && object != GKDataStream::lastItemMark) {
-                if (auto* layer = dynamic_cast<GKLayer*>(object))
+            if (stream.getMode() == GKDataStream::eProjectMode) {
+                if (auto* layer = GKReferenceAs<GKLayer>(stream, object))
                     activeLayer = layer;
-                else
-                    stream.discardReference(object);
             } else {
                 stream.discardReference(object);
             }
@@ -640,8 +633,8 @@ void GKGeoModel::restore(GKDataStream& stream)
 
         if (version == 1000) {
             auto drop = [&stream](GKObject* object) { stream.discardReference(object); };
-            if (GKReadReferenceList(stream, drop))
-                GKReadReferenceList(stream, drop);
+            if (GKReadReferenceEntries(stream, drop))
+                GKReadReferenceEntries(stream, drop);
             return;
         }
     }

@@ -13,6 +13,7 @@
 #include "kernel/geometry/GKLayer.h"
 #include "kernel/geometry/GKPoints.h"
 #include "kernel/storage/GKDataStream.h"
+#include "kernel/storage/GKReferenceList.h"
 #include "kernel/storage/GKTextStream.h"
 
 #include <QDebug>
@@ -180,41 +181,22 @@ void GKGeoObject::restore(GKDataStream& stream)
     GKObject::restore(stream);
 
     // References of another kind are dropped: what the stream made for one alone goes with it.
-    GKObject* object = stream.restoreReference();
-    layer = dynamic_cast<GKLayer*>(object == GKDataStream::lastItemMark ? nullptr : object);
-    if (!layer)
-        stream.discardReference(object);
+    layer = GKReadReference<GKLayer>(stream);
     if (!layer && stream.getMode() == GKDataStream::eCopyPasteMode)
         layer = dynamic_cast<GKLayer*>(stream.getPastePlace());
 
-    object = stream.restoreReference();
-    auto* bottom = object == GKDataStream::lastItemMark ? nullptr : dynamic_cast<GKGeoObject*>(object);
-    if (!bottom)
-        stream.discardReference(object);
-    linkToBottom(bottom);
+    linkToBottom(GKReadReference<GKGeoObject>(stream));
 
     // Each reference consumes bytes, so a failed read ends both lists.
-    while (stream.status() == QDataStream::Ok) {
-        object = stream.restoreReference();
-        if (object == GKDataStream::lastItemMark || stream.status() != QDataStream::Ok)
-            break;
-        auto* top = dynamic_cast<GKGeoObject*>(object);
-        // A damaged file could stack an object on itself, directly or further down.
-        if (!top || (top->bottomObject && top->bottomObject != this) || isInBottomChain(this, top)) {
-            stream.discardReference(object);
-            continue;
-        }
-        listTopObject(top);
-    }
-    while (stream.status() == QDataStream::Ok) {
-        object = stream.restoreReference();
-        if (object == GKDataStream::lastItemMark || stream.status() != QDataStream::Ok)
-            break;
-        if (auto* connection = dynamic_cast<GKObjectConnection*>(object))
-            addConnection(connection);
-        else
-            stream.discardReference(object);
-    }
+    if (GKReadReferenceList<GKGeoObject>(stream, [this, &stream](GKGeoObject* top) {
+            // A damaged file could stack an object on itself, directly or further down.
+            if ((top->bottomObject && top->bottomObject != this) || isInBottomChain(this, top))
+                stream.discardReference(top);
+            else
+                listTopObject(top);
+        }))
+        GKReadReferenceList<GKObjectConnection>(
+            stream, [this](GKObjectConnection* connection) { addConnection(connection); });
 
     qint32 labeledValue = 0;
     stream >> labeledValue;
@@ -224,10 +206,7 @@ void GKGeoObject::restore(GKDataStream& stream)
         stream >> spotAngle;
     }
     if (version > 1002) {
-        object = stream.restoreReference();
-        group = object == GKDataStream::lastItemMark ? nullptr : dynamic_cast<GKGeoObjectGroup*>(object);
-        if (!group)
-            stream.discardReference(object);
+        group = GKReadReference<GKGeoObjectGroup>(stream);
     }
     if (version > 1003)
         stream >> altitude;

@@ -7,6 +7,7 @@
 #include "kernel/geometry/GKGeoModel.h"
 #include "kernel/geometry/GKWalkGuard.h"
 #include "kernel/storage/GKDataStream.h"
+#include "kernel/storage/GKReferenceList.h"
 #include "kernel/storage/GKTextStream.h"
 
 #include <QDomElement>
@@ -215,26 +216,21 @@ void GKGeoObjectGroup::restore(GKDataStream& stream)
 {
     GKGeoObject::restore(stream);
     const bool clipboard = stream.getMode() == GKDataStream::eCopyPasteMode;
-    for (;;) {
-        GKObject* object = stream.restoreReference();
-        if (stream.status() != QDataStream::Ok || object == GKDataStream::lastItemMark)
-            return;
+    GKReadReferenceEntries(stream, [this, &stream, clipboard](GKObject* object) {
         if (!object)
-            continue;
-        if (clipboard) {
+            return;
+        // A copy carries each member's record right after its reference.
+        if (clipboard)
             object->restore(stream);
-            if (stream.status() != QDataStream::Ok)
-                return;
-        }
-        auto* member = dynamic_cast<GKGeoObject*>(object);
-        if (!member)
-            continue;
+        auto* member = GKReferenceAs<GKGeoObject>(stream, object);
+        if (!member || stream.status() != QDataStream::Ok)
+            return;
         join(member);
         if (clipboard && !member->getBottomObject()) {
             if (GKModel* owner = getModel())
                 owner->getGeoModel().add(getLayer(), member);
         }
-    }
+    });
 }
 
 // ---- XML form ----

@@ -11,10 +11,10 @@
 #include "kernel/geometry/GKCoordinateTranslator.h"
 #include "kernel/geometry/GKGeoModel.h"
 #include "kernel/geometry/GKPoints.h"
-#include "kernel/geometry/GKReferenceList.h"
 #include "kernel/geometry/GKWalkGuard.h"
 #include "kernel/scene/GKImage.h"
 #include "kernel/storage/GKDataStream.h"
+#include "kernel/storage/GKReferenceList.h"
 #include "kernel/storage/GKTextStream.h"
 
 #include <QDebug>
@@ -587,27 +587,20 @@ void GKLayer::restore(GKDataStream& stream)
     const unsigned int version = stream.getTypeVersion(QStringLiteral("GKLayer"));
     data >> internalName;
     if (stream.getVersion() <= 1011) {
-        const bool layersRead = GKReadReferenceList(stream, [this](GKObject* object) {
-            if (auto* geo = dynamic_cast<GKGeoObject*>(object))
-                add(geo);
-        });
+        const bool layersRead
+            = GKReadReferenceList<GKGeoObject>(stream, [this](GKGeoObject* geo) { add(geo); });
         if (!layersRead)
             return;
         QSet<unsigned int> seen;
-        const bool objectsRead = GKReadReferenceList(stream, [this, &seen](GKObject* object) {
-            if (!object) {
-                qDebug("GKLayer::restore: NULL object in layer");
+        const bool objectsRead = GKReadReferenceList<GKGeoObject>(stream, [this, &seen](GKGeoObject* geo) {
+            if (geo->isA(QStringLiteral("GKTurning")))
+                return;
+            if (seen.contains(geo->getId())) {
+                qDebug("GKLayer::restore: Repeated object %i in layer %i", int(geo->getId()), int(getId()));
                 return;
             }
-            if (object->isA(QStringLiteral("GKTurning")))
-                return;
-            if (seen.contains(object->getId())) {
-                qDebug("GKLayer::restore: Repeated object %i in layer %i", int(object->getId()), int(getId()));
-                return;
-            }
-            seen.insert(object->getId());
-            if (auto* geo = dynamic_cast<GKGeoObject*>(object))
-                add(geo);
+            seen.insert(geo->getId());
+            add(geo);
         });
         if (!objectsRead)
             return;

@@ -11,6 +11,7 @@
 #include "kernel/network/GKNode.h"
 #include "kernel/network/GKSection.h"
 #include "kernel/storage/GKDataStream.h"
+#include "kernel/storage/GKReferenceList.h"
 #include "kernel/storage/GKTextStream.h"
 
 #include <QDomNode>
@@ -420,7 +421,7 @@ void GKCentroid::restore(GKDataStream& stream)
         stream >> storedActive >> storedInMatrix;
         if (version > 1000)
             stream >> storedBestEntrance;
-        configuration = dynamic_cast<GKCentroidConfiguration*>(stream.restoreReference());
+        configuration = GKReadReference<GKCentroidConfiguration>(stream);
         considerPercentages = version < 1003 && same ? eSamePercentages : GKCentroidPercentages(consider);
     }
     active = storedActive != 0;

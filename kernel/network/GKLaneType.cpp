@@ -10,6 +10,7 @@
 #include "kernel/demand/GKVehicleClass.h"
 #include "kernel/geometry/GKColumnChecks.h"
 #include "kernel/storage/GKDataStream.h"
+#include "kernel/storage/GKReferenceList.h"
 
 VRX_DECLARE_TYPE(GKLaneType)
 
@@ -134,7 +135,7 @@ void GKLaneType::restore(GKDataStream& stream)
         if (object == GKDataStream::lastItemMark || stream.status() != QDataStream::Ok)
             break;
         // Only vehicle classes are keys; anything else a damaged file names is skipped.
-        if (auto* vehicleClass = dynamic_cast<GKVehicleClass*>(object))
+        if (auto* vehicleClass = GKReferenceAs<GKVehicleClass>(stream, object))
             types[vehicleClass] = GKLaneTypeType(value);
     }
 }

@@ -9,6 +9,7 @@
 #include "kernel/geometry/GKColumnChecks.h"
 #include "kernel/network/GKDetector.h"
 #include "kernel/storage/GKDataStream.h"
+#include "kernel/storage/GKReferenceList.h"
 #include "kernel/storage/GKTextStream.h"
 
 #include <QDomNode>
@@ -45,7 +46,7 @@ void restoreDetectors(GKDataStream& stream, GKMetering::Detectors& detectors)
     for (qint32 i = 0; i < count && stream.status() == QDataStream::Ok; ++i) {
         qint32 id = 0;
         stream >> id;
-        if (auto* detector = dynamic_cast<GKDetector*>(stream.restoreReference()))
+        if (auto* detector = GKReadReference<GKDetector>(stream))
             detectors.insert(id, detector);
     }
 }

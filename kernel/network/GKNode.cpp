@@ -15,6 +15,7 @@
 #include "kernel/network/GKSection.h"
 #include "kernel/network/GKTurning.h"
 #include "kernel/storage/GKDataStream.h"
+#include "kernel/storage/GKReferenceList.h"
 #include "kernel/storage/GKTextStream.h"
 
 #include <QDebug>
@@ -575,16 +576,11 @@ void GKNode::restore(GKDataStream& stream)
     turnings.clear();
     if (stream.getVersion() <= 1011) {
         // Each reference consumes bytes, so a damaged record ends the list.
-        while (stream.status() == QDataStream::Ok) {
-            GKObject* object = stream.restoreReference();
-            if (object == GKDataStream::lastItemMark || stream.status() != QDataStream::Ok)
-                break;
-            if (!object)
-                continue;
-            if (inPlace)
+        GKReadReferenceEntries(stream, [this, &stream, inPlace](GKObject* object) {
+            if (object && inPlace)
                 object->restore(stream);
-            listRestoredTurning(dynamic_cast<GKTurning*>(object));
-        }
+            listRestoredTurning(GKReferenceAs<GKTurning>(stream, object));
+        });
         if (turnings.isEmpty())
             stream.invalidateRestoredObject(this);
     }
@@ -605,21 +601,20 @@ void GKNode::restore(GKDataStream& stream)
     }
     restoreSignals(stream);
     priorities.clear();
+    // Pairs of turnings; the list closes with two end markers.
     while (stream.status() == QDataStream::Ok) {
         GKObject* first = stream.restoreReference();
         GKObject* second = stream.restoreReference();
         if (first == GKDataStream::lastItemMark || stream.status() != QDataStream::Ok)
             break;
-        auto* a = dynamic_cast<GKTurning*>(first);
-        auto* b = dynamic_cast<GKTurning*>(second == GKDataStream::lastItemMark ? nullptr : second);
+        auto* a = GKReferenceAs<GKTurning>(stream, first);
+        auto* b = GKReferenceAs<GKTurning>(stream, second);
         if (a && b)
             setPriority(a, b, true);
     }
     roundaboutRole = nullptr;
-    if (version > 1001) {
-        GKObject* role = stream.restoreReference();
-        roundaboutRole = dynamic_cast<GKNode*>(role == GKDataStream::lastItemMark ? nullptr : role);
-    }
+    if (version > 1001)
+        roundaboutRole = GKReadReference<GKNode>(stream);
 }
 
 void GKNode::listRestoredTurning(GKTurning* turning)
@@ -650,17 +645,12 @@ void GKNode::storeSignals(GKDataStream& stream)
 void GKNode::restoreSignals(GKDataStream& stream)
 {
     const bool inPlace = stream.getMode() == GKDataStream::eCopyPasteMode;
-    while (stream.status() == QDataStream::Ok) {
-        GKObject* object = stream.restoreReference();
-        if (object == GKDataStream::lastItemMark || stream.status() != QDataStream::Ok)
-            break;
-        if (!object)
-            continue;
-        if (inPlace)
+    GKReadReferenceEntries(stream, [this, &stream, inPlace](GKObject* object) {
+        if (object && inPlace)
             object->restore(stream);
-        if (auto* signal = dynamic_cast<GKControlPlanSignal*>(object))
+        if (auto* signal = GKReferenceAs<GKControlPlanSignal>(stream, object))
             addSignal(signal);
-    }
+    });
 }
 
 // ---- XML ----

@@ -11,6 +11,7 @@
 #include "kernel/network/GKSection.h"
 #include "kernel/network/GKTurning.h"
 #include "kernel/storage/GKDataStream.h"
+#include "kernel/storage/GKReferenceList.h"
 
 #include <algorithm>
 
@@ -138,8 +139,7 @@ void GKProblemNet::store(GKDataStream& stream)
 void GKProblemNet::restore(GKDataStream& stream)
 {
     GKPolygon::restore(stream);
-    GKObject* folder = stream.restoreReference();
-    if (auto* root = dynamic_cast<GKFolder*>(folder))
+    if (auto* root = GKReadReference<GKFolder>(stream))
         setRootFolder(root);
     manual = false;
     manualSections.clear();

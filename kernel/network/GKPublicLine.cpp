@@ -10,6 +10,7 @@
 #include "kernel/network/GKPublicLineTimeTableSchedule.h"
 #include "kernel/network/GKSection.h"
 #include "kernel/storage/GKDataStream.h"
+#include "kernel/storage/GKReferenceList.h"
 
 #include <QHash>
 
@@ -231,22 +232,13 @@ void GKPublicLine::restore(GKDataStream& stream)
     GKRoute::restore(stream);
     timetables.clear();
     stops.clear();
-    while (stream.status() == QDataStream::Ok) {
-        GKObject* object = stream.restoreReference();
-        if (object == GKDataStream::lastItemMark)
-            break;
-        if (auto* timetable = dynamic_cast<GKPublicLineTimeTable*>(object)) {
-            timetable->setPublicLine(this);
-            timetables.append(timetable);
-        }
-    }
-    while (stream.status() == QDataStream::Ok) {
-        GKObject* object = stream.restoreReference();
-        if (object == GKDataStream::lastItemMark)
-            break;
-        if (auto* stop = dynamic_cast<GKBusStop*>(object))
-            stops.append(stop);
-    }
+    const bool timetablesRead
+        = GKReadReferenceList<GKPublicLineTimeTable>(stream, [this](GKPublicLineTimeTable* timetable) {
+              timetable->setPublicLine(this);
+              timetables.append(timetable);
+          });
+    if (timetablesRead)
+        GKReadReferenceList<GKBusStop>(stream, [this](GKBusStop* stop) { stops.append(stop); });
 }
 
 bool GKPublicLine::checkForValidity(GKDataStream& stream)

@@ -5,6 +5,7 @@
 #include "kernel/core/GKTypeDeclaration.h"
 #include "kernel/network/GKPublicLineTimeTable.h"
 #include "kernel/storage/GKDataStream.h"
+#include "kernel/storage/GKReferenceList.h"
 
 #include <QSet>
 
@@ -71,14 +72,9 @@ void GKPublicLinePlan::restore(GKDataStream& stream)
 {
     GKObject::restore(stream);
     timetables.clear();
-    while (stream.status() == QDataStream::Ok) {
-        GKObject* object = stream.restoreReference();
-        if (object == GKDataStream::lastItemMark)
-            break;
-        // Anything but a timetable is dropped here rather than trusted as one.
-        if (auto* timetable = dynamic_cast<GKPublicLineTimeTable*>(object))
-            timetables.append(timetable);
-    }
+    // Anything but a timetable is dropped here rather than trusted as one.
+    GKReadReferenceList<GKPublicLineTimeTable>(
+        stream, [this](GKPublicLineTimeTable* timetable) { timetables.append(timetable); });
 }
 
 bool GKPublicLinePlan::checkForValidity(GKDataStream& stream)

@@ -4,6 +4,7 @@
 #include "kernel/network/GKBusStop.h"
 #include "kernel/network/GKPublicLine.h"
 #include "kernel/storage/GKDataStream.h"
+#include "kernel/storage/GKReferenceList.h"
 
 #include <algorithm>
 
@@ -63,8 +64,8 @@ void GKPublicLineTimeTableDeparture::restore(GKDataStream& stream)
     } else {
         stream >> meanTime >> deviationTime;
     }
-    vehicle = dynamic_cast<GKVehicle*>(stream.restoreReference());
-    linkLine = dynamic_cast<GKPublicLine*>(stream.restoreReference());
+    vehicle = GKReadReference<GKVehicle>(stream);
+    linkLine = GKReadReference<GKPublicLine>(stream);
     if (version >= 1003)
         stream >> linkDelayTime;
     else
@@ -196,10 +197,7 @@ void GKPublicLineTimeTableSchedule::restore(GKDataStream& stream)
     const unsigned int version = timetableVersion(stream);
     stream >> time;
     stopTimes.clear();
-    while (stream.status() == QDataStream::Ok) {
-        GKObject* object = stream.restoreReference();
-        if (object == GKDataStream::lastItemMark)
-            break;
+    GKReadReferenceEntries(stream, [this, &stream, version](GKObject* object) {
         GKPublicLineTimeTableScheduleStopTime r;
         stream >> r.mean >> r.deviation;
         if (version >= 1002)
@@ -208,9 +206,9 @@ void GKPublicLineTimeTableSchedule::restore(GKDataStream& stream)
             stream >> r.alightingMean >> r.alightingDeviation;
         if (version >= 1005)
             stream >> r.boardingMean >> r.boardingDeviation;
-        if (auto* stop = dynamic_cast<GKBusStop*>(object))
+        if (auto* stop = GKReferenceAs<GKBusStop>(stream, object))
             stopTimes.insert(stop, r);
-    }
+    });
     qint32 type = 0;
     qint32 count = 0;
     stream >> type >> count;

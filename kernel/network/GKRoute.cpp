@@ -3,6 +3,7 @@
 #include "kernel/network/GKSPManager.h"
 #include "kernel/network/GKSection.h"
 #include "kernel/storage/GKDataStream.h"
+#include "kernel/storage/GKReferenceList.h"
 
 GKRoute::GKRoute() = default;
 
@@ -159,13 +160,7 @@ void GKRoute::restore(GKDataStream& stream)
 {
     GKObject::restore(stream);
     sections.clear();
-    while (stream.status() == QDataStream::Ok) {
-        GKObject* object = stream.restoreReference();
-        if (object == GKDataStream::lastItemMark)
-            break;
-        if (auto* section = dynamic_cast<GKSection*>(object))
-            sections.append(section);
-    }
+    GKReadReferenceList<GKSection>(stream, [this](GKSection* section) { sections.append(section); });
 }
 
 bool GKRoute::checkForValidity(GKDataStream& stream)

@@ -5,6 +5,7 @@
 #include "kernel/network/GKNetworkXml.h"
 #include "kernel/network/GKSection.h"
 #include "kernel/storage/GKDataStream.h"
+#include "kernel/storage/GKReferenceList.h"
 #include "kernel/storage/GKTextStream.h"
 
 #include <QDomNode>
@@ -137,8 +138,7 @@ void GKSectionLane::restore(GKDataStream& stream)
         float discarded = 0.0f;
         stream >> discarded;
     }
-    GKObject* object = stream.restoreReference();
-    laneType = dynamic_cast<GKLaneType*>(object == GKDataStream::lastItemMark ? nullptr : object);
+    laneType = GKReadReference<GKLaneType>(stream);
     if (version >= 1002) {
         qint32 first = 1;
         qint32 last = 1;

@@ -7,6 +7,7 @@
 #include "kernel/network/GKNetworkXml.h"
 #include "kernel/network/GKRoadType.h"
 #include "kernel/storage/GKDataStream.h"
+#include "kernel/storage/GKReferenceList.h"
 #include "kernel/storage/GKTextStream.h"
 
 #include <QDomNode>
@@ -49,8 +50,7 @@ void GKSection::restore(GKDataStream& stream)
     const unsigned int version = stream.getTypeVersion(QStringLiteral("GKSection"));
     GKBezierCurve::restore(stream);
 
-    GKObject* object = stream.restoreReference();
-    roadType = dynamic_cast<GKRoadType*>(object == GKDataStream::lastItemMark ? nullptr : object);
+    roadType = GKReadReference<GKRoadType>(stream);
     if (!roadType)
         roadType = GKRoadType::getDefault(getModel(), false);
 

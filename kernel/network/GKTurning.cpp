@@ -12,6 +12,7 @@
 #include "kernel/network/GKNode.h"
 #include "kernel/network/GKSection.h"
 #include "kernel/storage/GKDataStream.h"
+#include "kernel/storage/GKReferenceList.h"
 #include "kernel/storage/GKTextStream.h"
 
 #include <QDebug>
@@ -438,12 +439,9 @@ void GKTurning::restore(GKDataStream& stream)
     const unsigned int version = stream.getTypeVersion(QStringLiteral("GKTurning"));
     GKBezierCurve::restore(stream);
 
-    GKObject* object = stream.restoreReference();
-    node = dynamic_cast<GKNode*>(object == GKDataStream::lastItemMark ? nullptr : object);
-    object = stream.restoreReference();
-    setOrigin(dynamic_cast<GKSection*>(object == GKDataStream::lastItemMark ? nullptr : object));
-    object = stream.restoreReference();
-    setDestination(dynamic_cast<GKSection*>(object == GKDataStream::lastItemMark ? nullptr : object));
+    node = GKReadReference<GKNode>(stream);
+    setOrigin(GKReadReference<GKSection>(stream));
+    setDestination(GKReadReference<GKSection>(stream));
     if (node && origin && destination) {
         if (!origin->getDestination())
             origin->setDestination(node);

@@ -12,6 +12,7 @@
 #include "kernel/scenario/GKDestinationChange.h"
 #include "kernel/scenario/GKForceTurning.h"
 #include "kernel/storage/GKDataStream.h"
+#include "kernel/storage/GKReferenceList.h"
 
 #include <QCoreApplication>
 
@@ -22,16 +23,6 @@ VRX_DECLARE_TYPE(GKDemandModification)
 GKColumn* GKForceTurning::sectionInPathAtt = nullptr;
 
 namespace {
-
-template <typename T> T* referenceAs(GKDataStream& stream, GKObject* object)
-{
-    return dynamic_cast<T*>(stream.isAnInvalidRestoredObject(object));
-}
-
-template <typename T> T* readReference(GKDataStream& stream)
-{
-    return referenceAs<T>(stream, stream.restoreReference());
-}
 
 void writeReference(GKDataStream& stream, GKObject* object)
 {
@@ -79,10 +70,10 @@ void GKDestinationChange::store(GKDataStream& stream)
 void GKDestinationChange::restore(GKDataStream& stream)
 {
     GKSectionChange::restore(stream);
-    configuration = readReference<GKCentroidConfiguration>(stream);
-    origin = readReference<GKCentroid>(stream);
-    destination = readReference<GKCentroid>(stream);
-    newDestination = readReference<GKCentroid>(stream);
+    configuration = GKReadValidReference<GKCentroidConfiguration>(stream);
+    origin = GKReadValidReference<GKCentroid>(stream);
+    destination = GKReadValidReference<GKCentroid>(stream);
+    newDestination = GKReadValidReference<GKCentroid>(stream);
 }
 
 bool GKDestinationChange::canBeUsed(const GKGenericExperiment* experiment) const
@@ -128,12 +119,12 @@ void GKForceTurning::restore(GKDataStream& stream)
     qint32 type = 0;
     stream >> type;
     forceType = type == ForceTurningTurnBased ? ForceTurningTurnBased : ForceTurningODBased;
-    nextSection = readReference<GKSection>(stream);
-    originalNextSection = readReference<GKSection>(stream);
-    configuration = readReference<GKCentroidConfiguration>(stream);
-    origin = readReference<GKCentroid>(stream);
-    destination = readReference<GKCentroid>(stream);
-    subpath = version >= 1001 ? readReference<GKODRoute>(stream) : nullptr;
+    nextSection = GKReadValidReference<GKSection>(stream);
+    originalNextSection = GKReadValidReference<GKSection>(stream);
+    configuration = GKReadValidReference<GKCentroidConfiguration>(stream);
+    origin = GKReadValidReference<GKCentroid>(stream);
+    destination = GKReadValidReference<GKCentroid>(stream);
+    subpath = version >= 1001 ? GKReadValidReference<GKODRoute>(stream) : nullptr;
 }
 
 bool GKForceTurning::checkForValidity(GKDataStream& stream)
@@ -203,9 +194,9 @@ void GKDemandModification::restore(GKDataStream& stream)
 {
     const unsigned int version = stream.getTypeVersion(QStringLiteral("GKDemandModification"));
     GKScenarioChange::restore(stream);
-    configuration = readReference<GKCentroidConfiguration>(stream);
-    origin = readReference<GKCentroid>(stream);
-    destination = readReference<GKCentroid>(stream);
+    configuration = GKReadValidReference<GKCentroidConfiguration>(stream);
+    origin = GKReadValidReference<GKCentroid>(stream);
+    destination = GKReadValidReference<GKCentroid>(stream);
     if (version >= 1001)
         stream.restoreReference();
     stream >> trips >> tripType;

@@ -4,6 +4,7 @@
 #include "kernel/core/GKTypeDeclaration.h"
 #include "kernel/scenario/GKGenericScenario.h"
 #include "kernel/storage/GKDataStream.h"
+#include "kernel/storage/GKReferenceList.h"
 
 VRX_DECLARE_TYPE(GKGenericExperiment)
 
@@ -38,9 +39,9 @@ void GKGenericExperiment::store(GKDataStream& stream)
 void GKGenericExperiment::restore(GKDataStream& stream)
 {
     GKObject::restore(stream);
-    if (auto* folder = dynamic_cast<GKFolder*>(stream.isAnInvalidRestoredObject(stream.restoreReference())))
+    if (auto* folder = GKReadValidReference<GKFolder>(stream))
         setRootFolder(folder);
-    scenario = dynamic_cast<GKGenericScenario*>(stream.isAnInvalidRestoredObject(stream.restoreReference()));
+    scenario = GKReadValidReference<GKGenericScenario>(stream);
     if (stream.getMode() == GKDataStream::eCopyPasteMode) {
         if (auto* place = dynamic_cast<GKGenericScenario*>(stream.getPastePlace()))
             scenario = place;

@@ -10,6 +10,7 @@
 #include "kernel/network/GKProblemNet.h"
 #include "kernel/scenario/GKRealDataSet.h"
 #include "kernel/storage/GKDataStream.h"
+#include "kernel/storage/GKReferenceList.h"
 
 #include <QCoreApplication>
 
@@ -27,20 +28,6 @@ const QString& emptyText()
 {
     static const QString empty;
     return empty;
-}
-
-// The restored object when it is of class T and was not dropped; null otherwise.
-template <typename T> T* referenceAs(GKDataStream& stream, GKObject* object)
-{
-    return dynamic_cast<T*>(stream.isAnInvalidRestoredObject(object));
-}
-
-// The restored object when it is of the named type and was not dropped; for classes this library only
-// refers to.
-GKObject* referenceOfType(GKDataStream& stream, GKObject* object, const char* typeName)
-{
-    GKObject* valid = stream.isAnInvalidRestoredObject(object);
-    return valid && valid->isA(QLatin1String(typeName)) ? valid : nullptr;
 }
 
 // Null when the stream dropped the object.
@@ -140,16 +127,18 @@ void GKGenericScenario::restore(GKDataStream& stream)
     GKObject::restore(stream);
     if (stream.getTypeVersion(QStringLiteral("GKGenericScenario")) <= 1000)
         return;
-    problemNet = referenceAs<GKProblemNet>(stream, stream.restoreReference());
-    if (auto* folder = referenceAs<GKFolder>(stream, stream.restoreReference()))
+    problemNet = GKReadValidReference<GKProblemNet>(stream);
+    if (auto* folder = GKReadValidReference<GKFolder>(stream))
         setRootFolder(folder);
     if (!GKRestoreVariables(stream, variables))
         return;
     stream >> date;
-    demand = referenceAs<GKTrafficDemand>(stream, stream.restoreReference());
-    publicLinePlan = referenceOfType(stream, stream.restoreReference(), "GKPublicLinePlan");
-    masterControlPlan = referenceOfType(stream, stream.restoreReference(), "GKMasterControlPlan");
-    realDataSet = referenceAs<GKRealDataSet>(stream, stream.restoreReference());
+    demand = GKReadValidReference<GKTrafficDemand>(stream);
+    publicLinePlan
+        = GKValidReferenceOfType(stream, stream.restoreReference(), QStringLiteral("GKPublicLinePlan"));
+    masterControlPlan
+        = GKValidReferenceOfType(stream, stream.restoreReference(), QStringLiteral("GKMasterControlPlan"));
+    realDataSet = GKReadValidReference<GKRealDataSet>(stream);
 }
 
 bool GKGenericScenario::checkForValidity(GKDataStream& stream)

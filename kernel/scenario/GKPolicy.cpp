@@ -13,6 +13,7 @@
 #include "kernel/scenario/GKStrategy.h"
 #include "kernel/scenario/GKTrafficCondition.h"
 #include "kernel/storage/GKDataStream.h"
+#include "kernel/storage/GKReferenceList.h"
 
 #include <QCoreApplication>
 #include <QMimeData>
@@ -22,11 +23,6 @@ VRX_DECLARE_TYPE(GKPolicy)
 GKColumn* GKPolicy::applyOnWarmupAtt = nullptr;
 
 namespace {
-
-template <typename T> T* referenceAs(GKDataStream& stream, GKObject* object)
-{
-    return dynamic_cast<T*>(stream.isAnInvalidRestoredObject(object));
-}
 
 const char* const actionFormats[] = {
     "application/vemora-rx model GKDemandModification",
@@ -93,7 +89,7 @@ void GKPolicy::restore(GKDataStream& stream)
     GKSimulationEvent::restore(stream);
     const bool condition = dynamic_cast<GKTrafficCondition*>(this) != nullptr;
     if (version >= 1001) {
-        strategy = referenceAs<GKStrategy>(stream, stream.restoreReference());
+        strategy = GKReadValidReference<GKStrategy>(stream);
         if (!condition) {
             if (stream.getMode() == GKDataStream::eCopyPasteMode) {
                 if (auto* place = dynamic_cast<GKStrategy*>(stream.getPastePlace()))
@@ -103,14 +99,14 @@ void GKPolicy::restore(GKDataStream& stream)
                 stream.invalidateRestoredObject(this);
         }
     }
-    authority = referenceAs<GKAuthority>(stream, stream.restoreReference());
-    if (auto* folder = referenceAs<GKFolder>(stream, stream.restoreReference()))
+    authority = GKReadValidReference<GKAuthority>(stream);
+    if (auto* folder = GKReadValidReference<GKFolder>(stream))
         setRootFolder(folder);
     // Older layouts kept the activation after the policy's own data.
     if (version < 1002)
         restoreActivation(stream, false);
     if (version == 1000)
-        strategy = referenceAs<GKStrategy>(stream, stream.restoreReference());
+        strategy = GKReadValidReference<GKStrategy>(stream);
 }
 
 bool GKPolicy::checkForValidity(GKDataStream& stream)

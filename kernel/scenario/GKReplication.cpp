@@ -9,6 +9,7 @@
 #include "kernel/scenario/GKExperiment.h"
 #include "kernel/scenario/GKScenario.h"
 #include "kernel/storage/GKDataStream.h"
+#include "kernel/storage/GKReferenceList.h"
 #include "pathforest/NSPForest.h"
 
 #include <QCoreApplication>
@@ -160,7 +161,7 @@ void GKReplication::restore(GKDataStream& stream)
 {
     GKObject::restore(stream);
     const unsigned int v = stream.getTypeVersion(QStringLiteral("GKReplication"));
-    experiment = dynamic_cast<GKExperiment*>(stream.isAnInvalidRestoredObject(stream.restoreReference()));
+    experiment = GKReadValidReference<GKExperiment>(stream);
     if (stream.getMode() == GKDataStream::eCopyPasteMode) {
         if (auto* place = dynamic_cast<GKExperiment*>(stream.getPastePlace()))
             experiment = place;
@@ -268,13 +269,8 @@ void GKExperimentResult::restore(GKDataStream& stream)
 {
     GKReplication::restore(stream);
     replications.clear();
-    while (stream.status() == QDataStream::Ok) {
-        GKObject* object = stream.restoreReference();
-        if (stream.status() != QDataStream::Ok || object == GKDataStream::lastItemMark)
-            break;
-        if (auto* replication = dynamic_cast<GKReplication*>(stream.isAnInvalidRestoredObject(object)))
-            replications.append(replication);
-    }
+    GKReadValidReferenceList<GKReplication>(
+        stream, [this](GKReplication* replication) { replications.append(replication); });
 }
 
 // ---- task ----

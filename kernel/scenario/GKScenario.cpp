@@ -13,6 +13,7 @@
 #include "kernel/scenario/GKSimulationEvent.h"
 #include "kernel/scenario/GKStrategy.h"
 #include "kernel/storage/GKDataStream.h"
+#include "kernel/storage/GKReferenceList.h"
 
 #include <QCoreApplication>
 #include <QDomDocument>
@@ -26,11 +27,6 @@ GKColumn* GKScenario::trayectoriesAtt = nullptr;
 namespace {
 
 const char* const interestTypes[] = { "GKSection", "GKPublicLine", "GKCentroid" };
-
-template <typename T> T* referenceAs(GKDataStream& stream, GKObject* object)
-{
-    return dynamic_cast<T*>(stream.isAnInvalidRestoredObject(object));
-}
 
 QString childText(const QDomNode& node)
 {
@@ -236,8 +232,8 @@ void GKScenario::restore(GKDataStream& stream)
     GKGenericScenario::restore(stream);
     const unsigned int version = stream.getTypeVersion(QStringLiteral("GKScenario"));
     if (version < 1008) {
-        setProblemNet(referenceAs<GKProblemNet>(stream, stream.restoreReference()));
-        if (auto* folder = referenceAs<GKFolder>(stream, stream.restoreReference()))
+        setProblemNet(GKReadValidReference<GKProblemNet>(stream));
+        if (auto* folder = GKReadValidReference<GKFolder>(stream))
             setRootFolder(folder);
     }
     inputData.setOwner(this);
@@ -260,6 +256,8 @@ void GKScenario::restore(GKDataStream& stream)
         GKObject* object = stream.isAnInvalidRestoredObject(stream.restoreReference());
         if (dynamic_cast<GKStrategy*>(object) || dynamic_cast<GKSimulationEvent*>(object))
             strategies.append(object);
+        else
+            stream.discardReference(object);
     }
     inputData.clearTrajectoryListStatistics();
     if (trayectoriesAtt) {

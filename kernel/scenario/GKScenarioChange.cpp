@@ -7,16 +7,11 @@
 #include "kernel/network/GKVMS.h"
 #include "kernel/scenario/GKPolicy.h"
 #include "kernel/storage/GKDataStream.h"
+#include "kernel/storage/GKReferenceList.h"
 
 VRX_DECLARE_TYPE(GKScenarioChange)
 
 namespace {
-
-GKObject* messageSign(GKDataStream& stream, GKObject* object)
-{
-    GKObject* valid = stream.isAnInvalidRestoredObject(object);
-    return valid && valid->isA(QStringLiteral("GKVMS")) ? valid : nullptr;
-}
 
 } // namespace
 
@@ -105,21 +100,17 @@ void GKScenarioChange::restore(GKDataStream& stream)
     const unsigned int version = stream.getTypeVersion(QStringLiteral("GKScenarioChange"));
     stream >> complianceLevel;
     if (version >= 1002)
-        setVehicleClass(
-            dynamic_cast<GKVehicleClass*>(stream.isAnInvalidRestoredObject(stream.restoreReference())));
+        setVehicleClass(GKReadValidReference<GKVehicleClass>(stream));
     if (version <= 1000)
         stream.restoreReference();
-    policy = dynamic_cast<GKPolicy*>(stream.isAnInvalidRestoredObject(stream.restoreReference()));
+    policy = GKReadValidReference<GKPolicy>(stream);
     if (version > 1000) {
-        while (stream.status() == QDataStream::Ok) {
-            GKObject* object = stream.restoreReference();
-            if (stream.status() != QDataStream::Ok || object == GKDataStream::lastItemMark)
-                break;
+        GKReadReferenceEntries(stream, [this, &stream](GKObject* object) {
             QString text;
             stream >> text;
-            if (GKObject* sign = messageSign(stream, object))
+            if (GKObject* sign = GKValidReferenceOfType(stream, object, QStringLiteral("GKVMS")))
                 setMessage(sign, text);
-        }
+        });
     }
     if (stream.getMode() == GKDataStream::eCopyPasteMode) {
         if (auto* place = dynamic_cast<GKPolicy*>(stream.getPastePlace()))

@@ -7,6 +7,7 @@
 #include "kernel/scenario/GKRealDataSet.h"
 #include "kernel/scenario/GKScenario.h"
 #include "kernel/storage/GKDataStream.h"
+#include "kernel/storage/GKReferenceList.h"
 
 #include <QDate>
 #include <QTime>
@@ -25,11 +26,6 @@ void writeFlag(GKDataStream& stream, bool value)
     stream << qint8(value ? 1 : 0);
 }
 
-template <typename T> T* referenceAs(GKDataStream& stream, GKObject* object)
-{
-    return dynamic_cast<T*>(stream.isAnInvalidRestoredObject(object));
-}
-
 template <typename T> void storeList(GKDataStream& stream, const QVector<T*>& list)
 {
     for (T* object : list)
@@ -37,22 +33,10 @@ template <typename T> void storeList(GKDataStream& stream, const QVector<T*>& li
     stream.storeReference(GKDataStream::lastItemMark, GKDataStream::eReferencedObject);
 }
 
-/// References up to the end mark; accept(object) files each one.
-template <typename Accept> void restoreList(GKDataStream& stream, Accept accept)
+template <typename T> void appendOnce(QVector<T*>& list, T* object)
 {
-    while (stream.status() == QDataStream::Ok) {
-        GKObject* object = stream.restoreReference();
-        if (stream.status() != QDataStream::Ok || object == GKDataStream::lastItemMark)
-            break;
-        accept(stream.isAnInvalidRestoredObject(object));
-    }
-}
-
-template <typename T> void appendOnce(QVector<T*>& list, GKObject* object)
-{
-    auto* typed = dynamic_cast<T*>(object);
-    if (typed && !list.contains(typed))
-        list.append(typed);
+    if (!list.contains(object))
+        list.append(object);
 }
 
 bool readEntries(GKDataStream& stream, QVector<GKScenarioInputData::Entry>& list, bool forceEnabled)
@@ -424,14 +408,15 @@ void GKScenarioInputData::restore(GKDataStream& stream)
     stream >> cycleDetection;
     cycleAsStep = v > 1004 ? readFlag(stream) : false;
     if (v < 1008) {
-        auto* demand = referenceAs<GKTrafficDemand>(stream, stream.restoreReference());
-        GKObject* plan = stream.isAnInvalidRestoredObject(stream.restoreReference());
-        GKObject* control = stream.isAnInvalidRestoredObject(stream.restoreReference());
+        auto* demand = GKReadValidReference<GKTrafficDemand>(stream);
+        GKObject* plan
+            = GKValidReferenceOfType(stream, stream.restoreReference(), QStringLiteral("GKPublicLinePlan"));
+        GKObject* control = GKValidReferenceOfType(
+            stream, stream.restoreReference(), QStringLiteral("GKMasterControlPlan"));
         if (owner) {
             owner->setDemand(demand);
-            owner->setPublicLinePlan(plan && plan->isA(QStringLiteral("GKPublicLinePlan")) ? plan : nullptr);
-            owner->setMasterControlPlan(
-                control && control->isA(QStringLiteral("GKMasterControlPlan")) ? control : nullptr);
+            owner->setPublicLinePlan(plan);
+            owner->setMasterControlPlan(control);
         }
     }
     if (v >= 1006)
@@ -465,14 +450,15 @@ void GKScenarioInputData::restore(GKDataStream& stream)
             entrances = readFlag(stream);
             exits = readFlag(stream);
             sectionList.clear();
-            restoreList(stream, [&](GKObject* object) { appendOnce(sectionList, object); });
+            GKReadValidReferenceList<GKSection>(
+                stream, [&](GKSection* section) { appendOnce(sectionList, section); });
         }
     }
     if (publicTransport) {
         lineList.clear();
-        restoreList(stream, [&](GKObject* object) {
-            if (object && object->isA(QStringLiteral("GKPublicLine")) && !lineList.contains(object))
-                lineList.append(object);
+        GKReadReferenceEntries(stream, [&](GKObject* object) {
+            if (GKObject* line = GKValidReferenceOfType(stream, object, QStringLiteral("GKPublicLine")))
+                appendOnce(lineList, line);
         });
     }
     if (matrix) {
@@ -485,20 +471,16 @@ void GKScenarioInputData::restore(GKDataStream& stream)
                 if (origin == GKDataStream::lastItemMark)
                     break;
                 GKPairStat pair;
-                pair.origin = referenceAs<GKCentroid>(stream, origin);
-                pair.destination = referenceAs<GKCentroid>(stream, destination);
+                pair.origin = GKValidReferenceAs<GKCentroid>(stream, origin);
+                pair.destination = GKValidReferenceAs<GKCentroid>(stream, destination);
                 addPairListStatistics(pair);
             }
             originKind = readScope(stream);
-            restoreList(stream, [&](GKObject* object) {
-                if (auto* centroid = dynamic_cast<GKCentroid*>(object))
-                    originList.append(centroid);
-            });
+            GKReadValidReferenceList<GKCentroid>(
+                stream, [&](GKCentroid* centroid) { originList.append(centroid); });
             destinationKind = readScope(stream);
-            restoreList(stream, [&](GKObject* object) {
-                if (auto* centroid = dynamic_cast<GKCentroid*>(object))
-                    destinationList.append(centroid);
-            });
+            GKReadValidReferenceList<GKCentroid>(
+                stream, [&](GKCentroid* centroid) { destinationList.append(centroid); });
         } else if (readFlag(stream)) {
             qint8 unused[3];
             stream >> unused[0] >> unused[1] >> unused[2];
@@ -549,7 +531,7 @@ void GKScenarioInputData::restore(GKDataStream& stream)
         if (stream.status() != QDataStream::Ok || !stream.checkCount(count, 4))
             return;
         for (qint32 i = 0; i < count && stream.status() == QDataStream::Ok; ++i) {
-            if (auto* item = referenceAs<GKStatStream>(stream, stream.restoreReference()))
+            if (auto* item = GKReadValidReference<GKStatStream>(stream))
                 streamList.append(item);
         }
     }
@@ -558,7 +540,7 @@ void GKScenarioInputData::restore(GKDataStream& stream)
         pollution = readFlag(stream);
     }
     if (v == 1007) {
-        auto* realData = referenceAs<GKRealDataSet>(stream, stream.restoreReference());
+        auto* realData = GKReadValidReference<GKRealDataSet>(stream);
         if (owner && realData)
             owner->setRealDataSet(realData);
     } else {
@@ -577,7 +559,7 @@ void GKScenarioInputData::restore(GKDataStream& stream)
         if (v > 1013)
             stream >> rotation >> rotationX >> rotationY >> translationX >> translationY;
         if (v > 1015)
-            animationPolygon = referenceAs<GKPolygon>(stream, stream.restoreReference());
+            animationPolygon = GKReadValidReference<GKPolygon>(stream);
         if (v > 1017)
             instantEmission = readFlag(stream);
         if (v > 1018)

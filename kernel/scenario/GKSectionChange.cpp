@@ -5,6 +5,7 @@
 #include "kernel/scenario/GKGenericExperiment.h"
 #include "kernel/scenario/GKGenericScenario.h"
 #include "kernel/storage/GKDataStream.h"
+#include "kernel/storage/GKReferenceList.h"
 
 #include <algorithm>
 
@@ -36,7 +37,7 @@ void GKSectionChange::store(GKDataStream& stream)
 void GKSectionChange::restore(GKDataStream& stream)
 {
     GKScenarioChange::restore(stream);
-    section = dynamic_cast<GKSection*>(stream.isAnInvalidRestoredObject(stream.restoreReference()));
+    section = GKReadValidReference<GKSection>(stream);
     stream >> fromLane >> toLane >> fromSegment >> toSegment >> offset >> length;
 }
 

@@ -2,6 +2,7 @@
 
 #include "kernel/scenario/GKTrigger.h"
 #include "kernel/storage/GKDataStream.h"
+#include "kernel/storage/GKReferenceList.h"
 
 GKSimulationEvent::GKSimulationEvent()
     : activationType(ActivationAlways)
@@ -56,8 +57,8 @@ void GKSimulationEvent::restoreActivation(GKDataStream& stream, bool withTimeOfD
     if (activationType == ActivationTime) {
         stream >> fromTime >> duration;
     } else if (activationType == ActivationTrigger) {
-        startTrigger = dynamic_cast<GKTrigger*>(stream.isAnInvalidRestoredObject(stream.restoreReference()));
-        stopTrigger = dynamic_cast<GKTrigger*>(stream.isAnInvalidRestoredObject(stream.restoreReference()));
+        startTrigger = GKReadValidReference<GKTrigger>(stream);
+        stopTrigger = GKReadValidReference<GKTrigger>(stream);
     } else if (withTimeOfDayKinds && activationType == ActivationAtTime) {
         stream >> fromTime;
     } else if (withTimeOfDayKinds && activationType == ActivationPeriodic) {

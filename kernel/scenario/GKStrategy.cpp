@@ -7,6 +7,7 @@
 #include "kernel/network/GKProblem.h"
 #include "kernel/scenario/GKPolicy.h"
 #include "kernel/storage/GKDataStream.h"
+#include "kernel/storage/GKReferenceList.h"
 
 #include <QMimeData>
 
@@ -50,9 +51,9 @@ void GKStrategy::store(GKDataStream& stream)
 void GKStrategy::restore(GKDataStream& stream)
 {
     GKObject::restore(stream);
-    authority = dynamic_cast<GKAuthority*>(stream.isAnInvalidRestoredObject(stream.restoreReference()));
-    problem = dynamic_cast<GKProblem*>(stream.isAnInvalidRestoredObject(stream.restoreReference()));
-    if (auto* folder = dynamic_cast<GKFolder*>(stream.isAnInvalidRestoredObject(stream.restoreReference())))
+    authority = GKReadValidReference<GKAuthority>(stream);
+    problem = GKReadValidReference<GKProblem>(stream);
+    if (auto* folder = GKReadValidReference<GKFolder>(stream))
         setRootFolder(folder);
 }
 

@@ -8,31 +8,9 @@
 #include "kernel/network/GKSection.h"
 #include "kernel/network/GKTurning.h"
 #include "kernel/storage/GKDataStream.h"
+#include "kernel/storage/GKReferenceList.h"
 
 VRX_DECLARE_TYPE(GKTrafficState)
-
-namespace {
-
-GKSection* sectionReference(GKDataStream& stream, GKObject* object)
-{
-    return dynamic_cast<GKSection*>(stream.isAnInvalidRestoredObject(object));
-}
-
-// Reads references up to the end mark; false when the stream failed first.
-template <typename Visit> bool readReferences(GKDataStream& stream, Visit visit)
-{
-    while (stream.status() == QDataStream::Ok) {
-        GKObject* object = stream.restoreReference();
-        if (stream.status() != QDataStream::Ok)
-            return false;
-        if (object == GKDataStream::lastItemMark)
-            return true;
-        visit(object);
-    }
-    return false;
-}
-
-} // namespace
 
 GKTrafficState::GKTrafficState() = default;
 GKTrafficState::~GKTrafficState() = default;
@@ -253,11 +231,11 @@ void GKTrafficState::restore(GKDataStream& stream)
     if (stream.status() != QDataStream::Ok)
         return;
     const bool withExitFlows = stream.getTypeVersion(QStringLiteral("GKTrafficState")) > 1000;
-    const bool mainsRead = readReferences(stream, [&](GKObject* object) {
-        GKSection* main = sectionReference(stream, object);
+    const bool mainsRead = GKReadReferenceEntries(stream, [&](GKObject* object) {
+        auto* main = GKValidReferenceAs<GKSection>(stream, object);
         SectionItems items;
-        readReferences(stream, [&](GKObject* upstreamObject) {
-            GKSection* upstream = sectionReference(stream, upstreamObject);
+        GKReadReferenceEntries(stream, [&](GKObject* upstreamObject) {
+            auto* upstream = GKValidReferenceAs<GKSection>(stream, upstreamObject);
             GKTrafficStateItem item;
             item.restore(stream, withExitFlows);
             // An upstream section that no longer resolves is read and dropped with its item.
@@ -269,10 +247,8 @@ void GKTrafficState::restore(GKDataStream& stream)
     });
     if (!mainsRead)
         return;
-    readReferences(stream, [&](GKObject* object) {
-        if (GKSection* section = sectionReference(stream, object))
-            inputTurnings.insert(section, true);
-    });
+    GKReadValidReferenceList<GKSection>(
+        stream, [&](GKSection* section) { inputTurnings.insert(section, true); });
 }
 
 GKObject* GKTrafficStateFactory(GKModel*, GKType*)

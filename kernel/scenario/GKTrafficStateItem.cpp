@@ -2,6 +2,7 @@
 
 #include "kernel/network/GKSection.h"
 #include "kernel/storage/GKDataStream.h"
+#include "kernel/storage/GKReferenceList.h"
 
 namespace {
 
@@ -72,15 +73,12 @@ void GKTrafficStateItem::store(GKDataStream& stream) const
 void GKTrafficStateItem::restore(GKDataStream& stream, bool withExitFlows)
 {
     stream >> keepFlowPercentage >> entranceFlow;
-    while (stream.status() == QDataStream::Ok) {
-        GKObject* object = stream.restoreReference();
-        if (stream.status() != QDataStream::Ok || object == GKDataStream::lastItemMark)
-            break;
+    GKReadReferenceEntries(stream, [this, &stream, withExitFlows](GKObject* object) {
         GKTrafficStateItemTurning turning;
         stream >> turning.percentage;
         if (withExitFlows)
             stream >> turning.exitFlow;
-        if (auto* section = dynamic_cast<GKSection*>(stream.isAnInvalidRestoredObject(object)))
+        if (auto* section = GKValidReferenceAs<GKSection>(stream, object))
             turnings.insert(section, turning);
-    }
+    });
 }

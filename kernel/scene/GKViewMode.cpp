@@ -9,6 +9,7 @@
 #include "kernel/geometry/GKGeoObject.h"
 #include "kernel/scene/GKViewModeStyle.h"
 #include "kernel/storage/GKDataStream.h"
+#include "kernel/storage/GKReferenceList.h"
 #include "kernel/storage/GKTextStream.h"
 
 #include <QDomNode>
@@ -210,13 +211,8 @@ void GKViewMode::restore(GKDataStream& stream)
     if (stream.status() != QDataStream::Ok)
         return;
     hidden = readHidden != 0;
-    for (;;) {
-        GKObject* object = stream.restoreReference();
-        if (stream.status() != QDataStream::Ok || object == GKDataStream::lastItemMark)
-            break;
-        // Anything but a style is skipped.
-        addStyle(dynamic_cast<GKViewModeStyle*>(object));
-    }
+    // Anything but a style is skipped.
+    GKReadReferenceList<GKViewModeStyle>(stream, [this](GKViewModeStyle* style) { addStyle(style); });
     if (version < 1002 || stream.status() != QDataStream::Ok)
         return;
     qint8 spotsFirst = 0, readAscending = 1;
@@ -226,7 +222,7 @@ void GKViewMode::restore(GKDataStream& stream)
         return;
     drawSpotsBeforeObjects = spotsFirst != 0;
     ascending = readAscending != 0;
-    sortStyle = sorted == GKDataStream::lastItemMark ? nullptr : dynamic_cast<GKViewModeStyle*>(sorted);
+    sortStyle = GKReferenceAs<GKViewModeStyle>(stream, sorted);
 }
 
 bool GKViewMode::checkForValidity(GKDataStream& stream)

@@ -17,6 +17,7 @@
 #include "kernel/geometry/GKPolygon.h"
 #include "kernel/geometry/GKPolyline.h"
 #include "kernel/storage/GKDataStream.h"
+#include "kernel/storage/GKReferenceList.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -1278,9 +1279,9 @@ void GKDBModelStorer::restoreModel(GKDataStream& stream, bool full)
     RecordReader reader(stream, genericRestore(QStringLiteral("GKModel"), 0));
     model->getExtraDatabase().restore(stream);
     model->GKObject::restore(stream);
-    GKObject* root = stream.restoreReference();
+    auto* root = GKReadValidReference<GKFolder>(stream);
     if (full && stream.getMode() == GKDataStream::eProjectMode)
-        model->setRootFolder(dynamic_cast<GKFolder*>(stream.isAnInvalidRestoredObject(root)));
+        model->setRootFolder(root);
 }
 
 void GKDBModelStorer::restoreGeoModel(GKDataStream& stream)

@@ -13,6 +13,7 @@
 #include "kernel/geometry/GKGeoModel.h"
 #include "kernel/geometry/GKPoint.h"
 #include "kernel/storage/GKDataBaseInfo.h"
+#include "kernel/storage/GKReferenceList.h"
 
 #include <QBuffer>
 #include <QDebug>
@@ -509,7 +510,7 @@ unsigned int GKModelStorer::readProject(GKDataStream& stream, bool full)
 
     if (apply)
         model->getGeoModel().postRestore(stream);
-    GKObject* root = restoringBase ? nullptr : realObject(stream.restoreReference());
+    GKFolder* root = restoringBase ? nullptr : GKReadReference<GKFolder>(stream);
     if (restoringBase) {
         qint32 code = 0;
         stream >> code;
@@ -520,8 +521,8 @@ unsigned int GKModelStorer::readProject(GKDataStream& stream, bool full)
     }
     failIfDamaged(stream, *model, "root folder");
     if (full && apply && stream.getMode() == GKDataStream::eProjectMode) {
-        if (auto* folder = dynamic_cast<GKFolder*>(root))
-            model->setRootFolder(folder);
+        if (root)
+            model->setRootFolder(root);
         // A stream without a root folder reference leaves none; the model needs one.
         if (!model->getRootFolder())
             model->repairRootFolder();
