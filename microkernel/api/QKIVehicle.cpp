@@ -117,7 +117,10 @@ void QKIRemoveVehicleExitedFromSystem(YXKModel& model, veh* vehicle)
     enti* entity = vehicle->currentEntity;
     if (entity)
         RemoveElem(&entity->vehicles, vehicle);
+    // Vehicles of several blocks may leave at once.
+    model.lock();
     if (model.vehicleDeletedCallback)
         model.vehicleDeletedCallback(model.vehicleDeletedContext, vehicle);
+    model.unlock();
     model.vehicleManager.FreeVeh(nullptr, vehicle);
 }

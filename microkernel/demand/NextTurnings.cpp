@@ -36,7 +36,41 @@ YXKSection* sectionOfEntity(enti* entity)
     return entity->numPredecessors > 0 ? static_cast<YXKSection*>(entity->predecessors[0]->section) : nullptr;
 }
 
+thread_local std::vector<DeferredTurning>* deferredTurnings = nullptr;
+
+/// Entries from `first` on, each leaving the destination of the one before.
+void fill(YXKModel& model, veh* vehicle, int first, YXKSection* previous, YXKSection* section)
+{
+    if (deferredTurnings) {
+        for (int i = first; i < depth(model); ++i)
+            vehicle->nextTurnings[i] = nullptr;
+        deferredTurnings->push_back({ vehicle, first, previous, section });
+        return;
+    }
+    for (int i = first; i < depth(model); ++i) {
+        YXKCnxa* next = section ? choose(model, vehicle, previous, section) : nullptr;
+        vehicle->nextTurnings[i] = next;
+        previous = section;
+        section = next ? next->destination : nullptr;
+    }
+}
+
 } // namespace
+
+void SetDeferredTurnings(std::vector<DeferredTurning>* queue)
+{
+    deferredTurnings = queue;
+}
+
+void ApplyDeferredTurnings(YXKModel& model, std::vector<DeferredTurning>& queue)
+{
+    std::vector<DeferredTurning>* saved = deferredTurnings;
+    deferredTurnings = nullptr;
+    for (const DeferredTurning& item : queue)
+        fill(model, item.vehicle, item.first, item.previous, item.section);
+    queue.clear();
+    deferredTurnings = saved;
+}
 
 int GetCurrentTrafficStateIndex(const YXKModel& model)
 {
@@ -97,14 +131,9 @@ void ComputeNextTurnings(YXKModel& model, veh* vehicle, YXKCnxa* turning)
 {
     const int n = depth(model);
     vehicle->nextTurnings[0] = turning;
-    YXKSection* previous = sectionOfEntity(vehicle->currentEntity);
-    YXKSection* section = turning ? turning->destination : nullptr;
-    for (int i = 1; i < n; ++i) {
-        YXKCnxa* next = section ? choose(model, vehicle, previous, section) : nullptr;
-        vehicle->nextTurnings[i] = next;
-        previous = section;
-        section = next ? next->destination : nullptr;
-    }
+    if (n > 1)
+        fill(model, vehicle, 1, sectionOfEntity(vehicle->currentEntity),
+            turning ? turning->destination : nullptr);
 }
 
 void ComputeNextTurningsFromEntity(YXKModel& model, veh* vehicle, enti* entity)
@@ -114,14 +143,7 @@ void ComputeNextTurningsFromEntity(YXKModel& model, veh* vehicle, enti* entity)
         ComputeNextTurnings(model, vehicle, link ? link->connection : nullptr);
         return;
     }
-    YXKSection* previous = nullptr;
-    YXKSection* section = sectionOfEntity(entity);
-    for (int i = 0; i < depth(model); ++i) {
-        YXKCnxa* next = section ? choose(model, vehicle, previous, section) : nullptr;
-        vehicle->nextTurnings[i] = next;
-        previous = section;
-        section = next ? next->destination : nullptr;
-    }
+    fill(model, vehicle, 0, nullptr, sectionOfEntity(entity));
 }
 
 void AdvanceNextTurnings(YXKModel& model, veh* vehicle)
@@ -133,5 +155,5 @@ void AdvanceNextTurnings(YXKModel& model, veh* vehicle)
     YXKSection* section = last ? last->destination : nullptr;
     for (int i = 0; i + 1 < n; ++i)
         vehicle->nextTurnings[i] = vehicle->nextTurnings[i + 1];
-    vehicle->nextTurnings[n - 1] = section ? choose(model, vehicle, previous, section) : nullptr;
+    fill(model, vehicle, n - 1, previous, section);
 }

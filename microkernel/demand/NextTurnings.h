@@ -4,11 +4,28 @@
 
 #include "microkernel/yxkernel_export.h"
 
+#include <vector>
+
 class YXKCnxa;
 class YXKModel;
 class YXKSection;
 struct enti;
 struct veh;
+
+/// Look-ahead entries from `first` on, to be chosen for a vehicle after a parallel layer.
+struct DeferredTurning
+{
+    veh* vehicle;
+    int first;
+    YXKSection* previous;
+    YXKSection* section;
+};
+
+/// While set (in a parallel pass), the calling thread's choices of further entries are queued
+/// here instead of drawn: several blocks of a layer may draw from the same section's stream.
+YXKERNEL_EXPORT void SetDeferredTurnings(std::vector<DeferredTurning>* queue);
+/// Draws the queued entries in their order and empties the queue.
+YXKERNEL_EXPORT void ApplyDeferredTurnings(YXKModel& model, std::vector<DeferredTurning>& queue);
 
 YXKERNEL_EXPORT int GetCurrentTrafficStateIndex(const YXKModel& model);
 /// The turning of a section for a vehicle, by the shares of the entry of the section it came

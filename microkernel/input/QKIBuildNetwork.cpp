@@ -153,6 +153,7 @@ int QKIBuildNetworkFromRX(
     try {
         BuildEntityArray(model);
         BuildLeaderInfoOrder(model);
+        model.Init_AMTBlock();
     } catch (const std::bad_alloc&) {
         return PrintKernelMessage(1002);
     }

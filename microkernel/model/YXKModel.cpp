@@ -12,6 +12,7 @@
 #include "microkernel/network/YXKSection.h"
 #include "microkernel/network/YXKSectionGroup.h"
 #include "microkernel/network/enti.h"
+#include "microkernel/run/AMTBlock.h"
 #include "microkernel/run/KernelMessages.h"
 #include "microkernel/statistics/EstadManager.h"
 #include "microkernel/transit/YXKPublicTransport.h"
@@ -67,8 +68,24 @@ YXKModel::~YXKModel()
     clearSections();
 }
 
+void YXKModel::Init_AMTBlock()
+{
+    superBlock.reset();
+    if (threadCount < 2)
+        return;
+    superBlock = std::make_unique<AMTSuperBlock>(*this, threadCount, blockSize);
+    superBlock->AddNodesNG();
+    superBlock->Process();
+}
+
+void YXKModel::Free_AMTBlock()
+{
+    superBlock.reset();
+}
+
 void YXKModel::clearSections()
 {
+    superBlock.reset();
     nodes.clear();
     turningCopies.clear();
     capacitatMaxTurn = 0.0;

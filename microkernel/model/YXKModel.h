@@ -25,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+class AMTSuperBlock;
 class ClosedLanes;
 class PoolSet;
 class QKASection;
@@ -146,6 +147,11 @@ public:
     /// The capacity of every connection; the largest is kept.
     int CalculateCapacityAllCnxa(int mode);
     double GetCapacitatMaxTurn() const { return capacitatMaxTurn; }
+    /// The blocks of the parallel update (two threads or more): made from the network's sections
+    /// and nodes and its entity array; `Free_AMTBlock` drops them.
+    void Init_AMTBlock();
+    void Free_AMTBlock();
+    AMTSuperBlock* GetSuperBlock() const { return superBlock.get(); }
     /// Takes the junction; false (nothing kept) when its id is present already.
     bool AddNode(std::unique_ptr<nodo> junction);
     nodo* GetNode(int id) const;
@@ -325,6 +331,7 @@ private:
     std::map<std::pair<int, int>, std::unique_ptr<QKATurning>> turningCopies;
     std::map<int, std::unique_ptr<nodo>> nodes;
     double capacitatMaxTurn = 0.0;
+    std::unique_ptr<AMTSuperBlock> superBlock;
     EntitatsPrioContainer givewayEntities;
     bool constantAssignmentSeed = false;
     bool simulationWithOD = false;

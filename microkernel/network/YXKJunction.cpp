@@ -76,8 +76,11 @@ void SetNodeEntranceSections(YXKModel& model, nodo& junction, const QKANode& inp
 void SetNodeExitSections(YXKModel& model, nodo& junction, const QKANode& input)
 {
     junction.outgoing.clear();
-    for (int id : input.exits)
-        junction.outgoing.push_back(knownSection(model, id)->GetFirstInGroup());
+    for (int id : input.exits) {
+        YXKSection* section = knownSection(model, id);
+        YXKSection* first = section->GetFirstInGroup();
+        junction.outgoing.push_back(first ? first : section);
+    }
 }
 
 int BuildNodeEntities(YXKModel& model, nodo& junction, const QKANode& input)

@@ -5,6 +5,8 @@
 #include "microkernel/demand/VehicleGeneration.h"
 #include "microkernel/management/ClosedLanes.h"
 #include "microkernel/model/YXKModel.h"
+#include "microkernel/network/enti.h"
+#include "microkernel/run/AMTBlock.h"
 #include "microkernel/run/KernelMessages.h"
 #include "microkernel/run/SimulationStatebyTime.h"
 #include "microkernel/run/YXKRandomStreams.h"
@@ -136,6 +138,21 @@ int UpdateEntitiesInSequence(YXKModel& model)
     return result;
 }
 
+/// The vehicle, conflict-release and leaving passes by blocks, their results ignored; the
+/// conflict activation, the pending lane changes and the leader information on this thread.
+void UpdateEntitiesInParallel(YXKModel& model)
+{
+    AMTSuperBlock& blocks = *model.GetSuperBlock();
+    blocks.Update(AMTSuperBlock::eUpdateEntities);
+    blocks.Update(AMTSuperBlock::eDeactivateConflicts);
+    blocks.Update(AMTSuperBlock::eLeaving);
+    VehiclesTemps* pool = model.vehicleManager.getPool(-1);
+    for (enti* entity : model.entities)
+        ActivateEntityConflicts(model, pool, entity);
+    model.ApplyAllLCH();
+    updateLeaderInformation(model, pool);
+}
+
 void rescheduleArrivals(YXKModel& model, int endOfWarmUp)
 {
     if (model.getHybridMode())
@@ -198,7 +215,18 @@ int QKIIniSimulation()
     state.SetTime(0.0);
     state.SetIncTimeSta(0.0);
     state.CheckFinalTransitory();
+    // The pools go with the next line: no entity may keep a vehicle of a run that was not
+    // restarted.
+    for (enti* entity : model.entities) {
+        entity->vehicles = KernelList();
+        entity->numVehicles = entity->numStopped = 0;
+    }
     model.vehicleManager.Init(model.threadCount, HistoryLength(model), model.lookAheadTurnings);
+    // The blocks are made with the network; a thread count set afterwards makes them here.
+    if (model.threadCount < 2)
+        model.Free_AMTBlock();
+    else if (!model.GetSuperBlock() || model.GetSuperBlock()->ThreadCount() != model.threadCount)
+        model.Init_AMTBlock();
     if (!model.getHybridMode()) {
         const int built = isODRun(model) ? BuildSources(model) : BuildSectionArrivals(model);
         if (built != 0)
@@ -273,8 +301,7 @@ int QKIIniStepSimulation(YXKModel& model)
         transport->UpdateStopEntities();
     model.fleets.UpdateStopEntities();
     if (model.threadCount >= 2) {
-        // The parallel update comes with the blocks; until then the serial sweep serves.
-        UpdateEntitiesInSequence(model);
+        UpdateEntitiesInParallel(model);
     } else if (UpdateEntitiesInSequence(model) != 0) {
         return 1;
     }

@@ -70,6 +70,8 @@ TEST_F(KernelTest, AStraightRoadThroughAJunction)
     EXPECT_EQ(j1->lane, 1);
     EXPECT_EQ(j2->lane, 2);
     EXPECT_EQ(static_cast<nodo*>(j1->section), model().GetNode(10));
+    EXPECT_EQ(model().GetNode(10)->incoming, std::vector<YXKSection*> { in });
+    EXPECT_EQ(model().GetNode(10)->outgoing, std::vector<YXKSection*> { out });
     EXPECT_NEAR(j1->endPos - j1->startPos, 10.0, 1e-9);
     EXPECT_EQ(firstLink(in->GetEntity(1))->successor, j1);
     EXPECT_EQ(firstLink(j1)->successor, out->GetEntity(1));

@@ -80,6 +80,8 @@ void TrafficRun::shares(int section, const std::vector<double>& perConnection)
 
 int TrafficRun::start(const VehicleSpec& spec, double stepLength, double duration, int seed, int threads)
 {
+    // Each replication starts from an empty model, as the plug-in's connection does.
+    YXKModel::getModel()->initModel();
     if (const int code = net.build())
         return code;
     YXKModel& model = *YXKModel::getModel();
@@ -142,6 +144,8 @@ int TrafficRun::start(const VehicleSpec& spec, double stepLength, double duratio
     parameters.queueLeavingSpeed = 4.0;
     parameters.reactionTimeAtStop = 1.35;
     parameters.reactionTimeAtTrafficLight = 1.35;
+    // As the run control sets it: a vehicle reads its own state one reaction time ago.
+    parameters.considerOwnStateAsRealTime = 1;
     QKIParamModel(&parameters);
     QKIRunTimeParameters times;
     std::strncpy(times.startTime, "07:00:00", sizeof times.startTime);
@@ -149,12 +153,20 @@ int TrafficRun::start(const VehicleSpec& spec, double stepLength, double duratio
     times.endTime = 7 * 3600.0 + duration;
     QKIParamRunTime(&times);
     model.threadCount = threads;
-    QKIRandomParameters random;
-    random.seed = seed;
-    QKIParamRandom(&random);
     model.vehicleCreatedCallback = created;
     model.vehicleDeletedCallback = deleted;
     steps = static_cast<int>(std::lround(duration / stepLength));
+    return restart(seed);
+}
+
+int TrafficRun::restart(int seed)
+{
+    QKIRandomParameters random;
+    random.seed = seed;
+    QKIParamRandom(&random);
+    trips.clear();
+    trajectory.clear();
+    worstOverlap = 0.0;
     stepsDone = 0;
     return QKIIniSimulation();
 }

@@ -42,6 +42,8 @@ public:
     /// Builds the network, loads type and demand, sets the parameters and initialises the run;
     /// the first failing code.
     int start(const VehicleSpec& vehicle, double step, double duration, int seed, int threads = 0);
+    /// Seeds the run again and initialises it: after `QKIBeginSimulation`, a restart.
+    int restart(int seed);
     /// One step with the watches; false when the kernel refused it.
     bool step();
     /// Steps until the duration is over.

@@ -128,9 +128,6 @@ void DTAManager::clear()
     stats = nullptr;
     delete historicalCostManager;
     historicalCostManager = nullptr;
-    for (DTASPManagerThread* thread : workerThreads)
-        delete thread;
-    workerThreads.clear();
     description.clear();
     isSimulating = false;
     pathStats = true;

@@ -205,8 +205,6 @@ private:
     double msaTime = 0.0;
     double spTime = 0.0;
     double rgapTime = 0.0;
-    QMutex threadsMutex;
-    std::vector<DTASPManagerThread*> workerThreads;
     std::uint64_t parallelTicks = 0;
     std::vector<DTARouteChoiceFunction*> routeChoiceFunctions;
     std::map<const void*, std::unique_ptr<DTATurningCostModelItem>> turningCostModelItems;

@@ -428,21 +428,7 @@ void DTAManager::runOnDestinations(const std::function<void(DTASPManagerThread*)
             serial(entry.second);
         return;
     }
-    if (workerThreads.empty()) {
-        for (int i = 0; i < threads; ++i)
-            workerThreads.push_back(new DTASPManagerThread(i, spManager, &threadsMutex));
-    }
-    DTASPManagerThread::Iterator current = destinations.begin();
-    DTASPManagerThread::Iterator end = destinations.end();
-    const std::uint64_t before = ticksNow();
-    for (DTASPManagerThread* worker : workerThreads) {
-        worker->setShared(&current, &end);
-        configure(worker);
-        worker->start(QThread::InheritPriority);
-    }
-    for (DTASPManagerThread* worker : workerThreads)
-        worker->wait();
-    parallelTicks += ticksNow() - before;
+    parallelTicks += spManager->runWorkers(threads, configure);
 }
 
 void DTAManager::startSlice(
@@ -476,22 +462,26 @@ void DTAManager::rgapCalculation(unsigned int iteration, unsigned int slice)
 {
     QElapsedTimer clock;
     clock.start();
-    const size_t workers = static_cast<size_t>(std::max(description.nbThreadsPaths, 1));
-    std::vector<double> numerators(workers, 0.0);
-    std::vector<double> denominators(workers, 0.0);
-    std::vector<char> computed(workers, 0);
+    // One slot per destination, summed in destination order: the gap is the same for any
+    // number of threads.
+    const size_t destinations = network.getDestinationCentroids().size();
+    std::vector<double> numerators(destinations, 0.0);
+    std::vector<double> denominators(destinations, 0.0);
+    std::vector<char> computed(destinations, 0);
+    size_t serialSlot = 0;
     runOnDestinations(
         [&](DTASPManagerThread* worker) {
             worker->setRelativeGap(slice, &numerators, &denominators, &computed);
         },
         [&](DTACentroid* centroid) {
-            bool flag = computed[0] != 0;
-            centroid->rgapCalculation(slice, numerators[0], denominators[0], flag);
-            computed[0] = flag ? 1 : 0;
+            bool flag = computed[serialSlot] != 0;
+            centroid->rgapCalculation(slice, numerators[serialSlot], denominators[serialSlot], flag);
+            computed[serialSlot] = flag ? 1 : 0;
+            ++serialSlot;
         });
     double numerator = 0.0;
     double denominator = 0.0;
-    for (size_t i = 0; i < workers; ++i) {
+    for (size_t i = 0; i < destinations; ++i) {
         numerator += numerators[i];
         denominator += denominators[i];
     }

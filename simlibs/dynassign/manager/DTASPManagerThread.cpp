@@ -40,19 +40,21 @@ void DTASPManagerThread::setRelativeGap(
     computed = flags;
 }
 
-DTACentroid* DTASPManagerThread::next()
+DTACentroid* DTASPManagerThread::next(int& slot)
 {
     QMutexLocker lock(mutex);
     if (*current == *end)
         return nullptr;
     DTACentroid* centroid = (*current)->second;
     ++*current;
+    slot = (*position)++;
     return centroid;
 }
 
-void DTASPManagerThread::run()
+void DTASPManagerThread::work()
 {
-    while (DTACentroid* centroid = next()) {
+    int slot = 0;
+    while (DTACentroid* centroid = next(slot)) {
         switch (mode) {
         case ShortestPaths:
             if (centroid->checkEnabledCalculationSP(checkEnabled)) {
@@ -70,10 +72,10 @@ void DTASPManagerThread::run()
             centroid->startSlice(iteration, maxPaths, slice, perVehicleType);
             break;
         case RelativeGap: {
-            bool flag = (*computed)[static_cast<size_t>(index)] != 0;
-            centroid->rgapCalculation(slice, (*numerators)[static_cast<size_t>(index)],
-                (*denominators)[static_cast<size_t>(index)], flag);
-            (*computed)[static_cast<size_t>(index)] = flag ? 1 : 0;
+            const size_t at = static_cast<size_t>(slot);
+            bool flag = (*computed)[at] != 0;
+            centroid->rgapCalculation(slice, (*numerators)[at], (*denominators)[at], flag);
+            (*computed)[at] = flag ? 1 : 0;
             break;
         }
         default:

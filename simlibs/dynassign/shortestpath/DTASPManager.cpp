@@ -179,11 +179,7 @@ DTASPManager::DTASPManager(DTAManager* manager, bool perVehicleType, int vehicle
 {
 }
 
-DTASPManager::~DTASPManager()
-{
-    for (DTASPManagerThread* thread : threads)
-        delete thread;
-}
+DTASPManager::~DTASPManager() = default;
 
 void DTASPManager::init(int threadCount)
 {
@@ -394,21 +390,9 @@ void DTASPManager::calculateSP(bool spFlag, bool keepOldPaths, int kIndex)
     const unsigned int interval = dtaManager->getCurrentSliceRC();
     const auto& destinations = dtaManager->getNetwork().getDestinationCentroids();
     if (nbThreads > 1) {
-        if (threads.empty()) {
-            for (int i = 0; i < nbThreads; ++i)
-                threads.push_back(new DTASPManagerThread(i, this, &mutex));
-        }
-        DTASPManagerThread::Iterator current = destinations.begin();
-        DTASPManagerThread::Iterator end = destinations.end();
-        const std::uint64_t before = ticksNow();
-        for (DTASPManagerThread* thread : threads) {
-            thread->setShared(&current, &end);
-            thread->setShortestPaths(interval, spFlag, keepOldPaths, kIndex);
-            thread->start(QThread::InheritPriority);
-        }
-        for (DTASPManagerThread* thread : threads)
-            thread->wait();
-        parallelTicks = ticksNow() - before;
+        parallelTicks = runWorkers(nbThreads, [&](DTASPManagerThread* worker) {
+            worker->setShortestPaths(interval, spFlag, keepOldPaths, kIndex);
+        });
         return;
     }
     for (const auto& entry : destinations) {
@@ -420,4 +404,24 @@ void DTASPManager::calculateSP(bool spFlag, bool keepOldPaths, int kIndex)
         updateCost4OldSPs(centroid, -1);
         calculateSPbyDestination(centroid, interval, kIndex, &heaps[0], calculated[0].get());
     }
+}
+
+std::uint64_t DTASPManager::runWorkers(int workers, const std::function<void(DTASPManagerThread*)>& configure)
+{
+    // Heaps and settled flags exist for the engine's threads only.
+    workers = std::max(1, std::min(workers, nbThreads));
+    while (static_cast<int>(workerStates.size()) < workers)
+        workerStates.push_back(
+            std::make_unique<DTASPManagerThread>(static_cast<int>(workerStates.size()), this, &mutex));
+    const auto& destinations = dtaManager->getNetwork().getDestinationCentroids();
+    DTASPManagerThread::Iterator current = destinations.begin();
+    DTASPManagerThread::Iterator end = destinations.end();
+    int position = 0;
+    for (int i = 0; i < workers; ++i) {
+        workerStates[static_cast<size_t>(i)]->setShared(&current, &end, &position);
+        configure(workerStates[static_cast<size_t>(i)].get());
+    }
+    const std::uint64_t before = ticksNow();
+    pool.run(workers, [this](int i) { workerStates[static_cast<size_t>(i)]->work(); });
+    return ticksNow() - before;
 }

@@ -4,9 +4,12 @@
 
 #include "simlibs/dynassign/dynassign_export.h"
 
+#include "simlibs/dynassign/manager/DTAWorkerPool.h"
+
 #include <QMutex>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -102,6 +105,9 @@ public:
 
     void init(int nbThreads);
     void calculateSP(bool spFlag, bool keepOldPaths, int kIndex);
+    /// Runs `workers` workers, each configured first, over the destination centroids on the
+    /// persistent pool; the nanoseconds the pass took.
+    std::uint64_t runWorkers(int workers, const std::function<void(DTASPManagerThread*)>& configure);
 
     double getCostCnxa(int arc, int turningIndex, int type) const;
     double getCostDestinationArc(int arc, int type) const;
@@ -139,7 +145,8 @@ private:
     std::vector<DTASPHeap> heaps;
     int nbThreads = 1;
     QMutex mutex;
-    std::vector<DTASPManagerThread*> threads;
+    std::vector<std::unique_ptr<DTASPManagerThread>> workerStates;
+    DTAWorkerPool pool;
     std::uint64_t parallelTicks = 0;
     int nbSectionsCompressed = 0;
     int compressionMode;

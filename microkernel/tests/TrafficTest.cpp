@@ -1,0 +1,170 @@
+// Traffic on one lane: the saturation flow that steady following allows, and runs that repeat
+// exactly for a seed, also after a restart.
+#include "KernelTestSupport.h"
+#include "TrafficRun.h"
+
+#include "microkernel/run/AMTBlock.h"
+#include "microkernel/run/QKIRun.h"
+
+#include <cmath>
+
+namespace {
+
+/// A lane of `length` metres ending the network, fed at its start.
+void lane(NetworkBuilder& net, double length, double speedKmh, char arrivals)
+{
+    net.section(1, 0, 0, length, 0, 1, speedKmh, 0, 0).arrivalType = arrivals;
+}
+
+double saturationFlow(double step, double reaction, double speedKmh)
+{
+    NetworkBuilder net;
+    lane(net, 2000.0, speedKmh, 3);
+    TrafficRun run(net);
+    run.flow(1, 3000.0);
+    VehicleSpec vehicle;
+    vehicle.maxDesiredSpeedKmh = speedKmh;
+    vehicle.reactionTime = reaction;
+    EXPECT_EQ(run.start(vehicle, step, 1500.0, 3), 0);
+    EXPECT_TRUE(run.run());
+    EXPECT_LE(run.worstOverlap, 0.0);
+    EXPECT_EQ(run.lost(), 0);
+    EXPECT_EQ(run.entered(), run.exited() + run.inside());
+    // Exits once the lane is full of steadily following vehicles.
+    return run.exitFlow(300.0);
+}
+
+} // namespace
+
+TEST_F(KernelTest, SaturationFlowFollowsTheSteadyGap)
+{
+    // Steady following keeps length + minimum distance + 1.5·v·T, T the reaction time: a lane
+    // carries 3600·v / (4 + 1 + 1.5·v·T) veh/h.
+    struct Case
+    {
+        double step;
+        double reaction;
+        double speedKmh;
+    };
+    const Case cases[] = { { 0.75, 0.75, 50 }, { 0.75, 0.75, 80 }, { 1.0, 1.0, 50 }, { 1.0, 1.0, 80 },
+        { 0.5, 1.0, 50 }, { 0.5, 1.0, 80 }, { 0.5, 0.5, 50 }, { 0.5, 0.5, 80 } };
+    for (const Case& c : cases) {
+        const double v = c.speedKmh / 3.6;
+        const double expected = 3600.0 * v / (5.0 + 1.5 * v * c.reaction);
+        const double flow = saturationFlow(c.step, c.reaction, c.speedKmh);
+        EXPECT_NEAR(flow, expected, expected * 0.01) << c.step << " s step, " << c.speedKmh << " km/h";
+        // With the default vehicle's 1 s reaction time a lane carries a realistic flow.
+        if (c.reaction == 1.0) {
+            EXPECT_GE(flow, 1800.0) << c.step << " " << c.speedKmh;
+            EXPECT_LE(flow, 2400.0) << c.step << " " << c.speedKmh;
+        }
+    }
+}
+
+TEST_F(KernelTest, ARunRepeatsForItsSeedAndAfterARestart)
+{
+    NetworkBuilder net;
+    net.section(1, 0, 0, 300, 0, 2, 50, 0, 10);
+    net.section(2, 310, 10, 600, 10, 1, 50, 10, 0);
+    net.section(3, 310, -10, 600, -10, 2, 50, 10, 0);
+    net.turning(10, 1, 2, 2, 2, 1, 1);
+    net.turning(10, 1, 3, 1, 1, 1, 1);
+    net.node(10);
+    // Exponential arrivals and turning shares: every stream is drawn from.
+    net.sections[1]->arrivalType = 0;
+    TrafficRun run(net);
+    run.flow(1, 1800.0);
+    run.shares(1, { 0.4, 0.6 });
+    run.recordTrajectory = true;
+    VehicleSpec vehicle;
+    ASSERT_EQ(run.start(vehicle, 0.75, 300.0, 42), 0);
+    ASSERT_TRUE(run.run());
+    const std::vector<std::vector<double>> first = run.trajectory;
+    const int entered = run.entered();
+    EXPECT_GT(entered, 100);
+    EXPECT_LE(run.worstOverlap, 0.0);
+    EXPECT_EQ(run.entered(), run.exited() + run.inside());
+
+    QKIBeginSimulation();
+    ASSERT_EQ(run.restart(42), 0);
+    ASSERT_TRUE(run.run());
+    EXPECT_EQ(run.entered(), entered);
+    EXPECT_TRUE(run.trajectory == first);
+
+    // Another seed gives another run.
+    QKIBeginSimulation();
+    ASSERT_EQ(run.restart(43), 0);
+    ASSERT_TRUE(run.run());
+    EXPECT_FALSE(run.trajectory == first);
+}
+
+namespace {
+
+/// Two corridors, each entering through a split that feeds a second split: several blocks per
+/// layer, and next turnings drawn two sections ahead.
+void corridors(NetworkBuilder& net)
+{
+    for (int c = 0; c < 2; ++c) {
+        const int base = 10 * c;
+        const double y = 200.0 * c;
+        net.section(base + 1, 0, y, 300, y, 2, 50, 0, base + 100);
+        net.section(base + 2, 310, y, 600, y, 2, 50, base + 100, base + 200);
+        net.section(base + 3, 310, y - 20, 600, y - 40, 1, 50, base + 100, 0);
+        net.section(base + 4, 610, y, 900, y, 1, 50, base + 200, 0);
+        net.section(base + 5, 610, y - 20, 900, y - 40, 1, 50, base + 200, 0);
+        net.turning(base + 100, base + 1, base + 2, 2, 2, 1, 2);
+        net.turning(base + 100, base + 1, base + 3, 1, 1, 1, 1);
+        net.turning(base + 200, base + 2, base + 4, 2, 2, 1, 1);
+        net.turning(base + 200, base + 2, base + 5, 1, 1, 1, 1);
+        net.node(base + 100);
+        net.node(base + 200);
+        net.sections[base + 1]->arrivalType = 0;
+    }
+}
+
+std::vector<std::vector<double>> corridorRun(int threads, int& entered)
+{
+    NetworkBuilder net;
+    corridors(net);
+    TrafficRun run(net);
+    for (int section : { 1, 11 }) {
+        run.flow(section, 1500.0);
+        run.shares(section, { 0.7, 0.3 });
+        run.shares(section + 1, { 0.5, 0.5 });
+    }
+    run.recordTrajectory = true;
+    VehicleSpec vehicle;
+    EXPECT_EQ(run.start(vehicle, 0.5, 300.0, 5, threads), 0);
+    EXPECT_TRUE(run.run());
+    EXPECT_LE(run.worstOverlap, 0.0);
+    EXPECT_EQ(run.entered(), run.exited() + run.inside());
+    entered = run.entered();
+    return run.trajectory;
+}
+
+} // namespace
+
+TEST_F(KernelTest, ParallelRunsDoNotDependOnTheThreadCount)
+{
+    int entered = 0;
+    const std::vector<std::vector<double>> two = corridorRun(2, entered);
+    EXPECT_GT(entered, 150);
+    AMTSuperBlock* blocks = model().GetSuperBlock();
+    ASSERT_NE(blocks, nullptr);
+    // Six stretches ending at no node (layer 1), then the first splits (layer 2) and the
+    // second splits, which touch both.
+    EXPECT_EQ(blocks->Blocks().size(), 10u);
+    ASSERT_EQ(blocks->Layers().size(), 3u);
+    EXPECT_EQ(blocks->Layers()[0].size(), 6u);
+    EXPECT_EQ(blocks->Layers()[1].size(), 2u);
+    EXPECT_EQ(blocks->Layers()[2].size(), 2u);
+    for (int threads : { 4, 8 }) {
+        int again = 0;
+        EXPECT_TRUE(corridorRun(threads, again) == two) << threads;
+        EXPECT_EQ(again, entered) << threads;
+    }
+    // The serial sweep orders the entities otherwise, and may give another run.
+    int serial = 0;
+    corridorRun(1, serial);
+    EXPECT_EQ(model().GetSuperBlock(), nullptr);
+}
