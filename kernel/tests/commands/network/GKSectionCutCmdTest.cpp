@@ -147,6 +147,10 @@ TEST_F(GKSectionCutCmdTest, ANodeJoinsThePartsAndTheOldEndMoves)
     model->getCommander().doCommand();
     EXPECT_EQ(command->getConnectionNode(), joint);
     EXPECT_TRUE(alive(link));
+    // Forgetting the undone cut frees the new section, the node and its turning once (sanitizers).
+    model->getCommander().undoCommand();
+    model->getCommander().addCommand(nullptr);
+    EXPECT_EQ(road->getDestination(), end);
 }
 
 TEST_F(GKSectionCutCmdTest, LateralsAcrossAndBeforeTheCut)
@@ -208,6 +212,9 @@ TEST_F(GKSectionCutCmdTest, ALoopGetsOneTurningThatRedoReuses)
     model->getCommander().doCommand();
     EXPECT_EQ(node->getTurning(road, downstream), loop);
     EXPECT_TRUE(alive(loop));
+    model->getCommander().undoCommand();
+    model->getCommander().addCommand(nullptr);
+    EXPECT_EQ(node->getTurnings().size(), 2);
 }
 
 TEST_F(GKSectionCutCmdTest, TrafficStatesFeedTheNewSectionWhole)
