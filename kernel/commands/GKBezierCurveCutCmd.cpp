@@ -89,6 +89,24 @@ GKBezierCurveCutCmd::GKBezierCurveCutCmd() : segmentIndex(-1) {}
 
 GKBezierCurveCutCmd::~GKBezierCurveCutCmd() = default;
 
+bool GKBezierCurveCutCmd::locateCut(const GKBezierCurve& curve, const GKPoint& a, const GKPoint& b,
+    double tolerance, GKPoint& crossing, GKPoint& controlPoint, int& segment)
+{
+    GKPoints sampled;
+    curve.calculatePolyline(sampled);
+    if (!sampled.intersects2D(a, b, &crossing, false, true))
+        return false;
+    const double sampledLength = sampled.length2D();
+    const float position = sampled.posAtPoint(crossing, tolerance);
+    if (sampledLength <= 0.0 || position < 0.0f)
+        return false;
+    const double ratio = double(position) / sampledLength;
+    controlPoint = curve.getPoints().pointAtPos(float(ratio * curve.getPoints().length2D()));
+    double start = 0.0;
+    segment = curve.segmentAtPos(position, start);
+    return true;
+}
+
 void GKBezierCurveCutCmd::setCut(const GKPoint& crossing, const GKPoint& control, int segment)
 {
     GKPolylineCutCmd::setCut(crossing);

@@ -15,6 +15,12 @@ public:
     GKBezierCurveCutCmd();
     ~GKBezierCurveCutCmd() override;
 
+    /// Where the line from a to b first crosses the sampled curve: the crossing, the point of the control
+    /// polygon at the same share of its length, and the segment crossed. tolerance bounds the distance at
+    /// which the crossing is taken to lie on the curve. False without a crossing.
+    static bool locateCut(const GKBezierCurve& curve, const GKPoint& a, const GKPoint& b, double tolerance,
+        GKPoint& crossing, GKPoint& controlPoint, int& segment);
+
     /// Records where to cut: the crossing on the curve, the matching point of the control
     /// polygon and the index of the segment crossed.
     void setCut(const GKPoint& crossing, const GKPoint& controlPoint, int segment);

@@ -1,5 +1,6 @@
 #include "kernel/commands/GKObjectDelCmd.h"
 
+#include "kernel/commands/GKExperimentReferences.h"
 #include "kernel/commands/GKGroupCmd.h"
 #include "kernel/commands/GKObjectConnectionDelCmd.h"
 #include "kernel/core/GKCatalog.h"
@@ -31,6 +32,7 @@ GKObjectDelCmd::GKObjectDelCmd()
     , groupIndex(-1)
     , catalogedAtInit(false)
     , skipped(false)
+    , experimentReferences(new GKExperimentReferences())
 {
 }
 
@@ -88,6 +90,7 @@ bool GKObjectDelCmd::init(GKObject* value)
     }
     GKModel* model = object->getModel();
     catalogedAtInit = model && model->getCatalog().find(object->getId()) == object;
+    experimentReferences->record(model, object);
     // Without a folder of its type, the object leaves the folder that holds it: a folder must not keep an
     // object the deletion frees.
     if (!folder)
@@ -239,6 +242,7 @@ void GKObjectDelCmd::doit()
     skipped = !objectStillInModel();
     if (skipped)
         return;
+    experimentReferences->remove();
     doConnections();
     GKModel* model = object->getModel();
     if (auto* geo = dynamic_cast<GKGeoObject*>(object)) {
@@ -307,6 +311,7 @@ void GKObjectDelCmd::undoit()
         undoTopObjects();
     }
     undoConnections();
+    experimentReferences->restore();
 }
 
 void GKObjectDelCmd::setDone(bool value)

@@ -10,6 +10,9 @@
 #include <QString>
 #include <QVector>
 
+#include <memory>
+
+class GKExperimentReferences;
 class GKFolder;
 class GKGeoObject;
 class GKGeoObjectGroup;
@@ -82,6 +85,9 @@ private:
     QVector<GKObjectDelCmd*> topDeletions;
     GKGeoObjectGroup* group;
     GKUnGroupCmd* ungroup;
+    // What experiments hold of the object (arrival type, policy, warm-up demand, vehicle shares, O/D
+    // parameters).
+    std::unique_ptr<GKExperimentReferences> experimentReferences;
 
     // Where the object stood, so that undo puts it back in the same place of each list.
     int folderIndex;

@@ -1,5 +1,6 @@
 #include "kernel/commands/GKScenarioChangeDelCmd.h"
 
+#include "kernel/core/GKFolder.h"
 #include "kernel/demand/GKVehicleClass.h"
 #include "kernel/scenario/GKPolicy.h"
 #include "kernel/scenario/GKScenarioChange.h"
@@ -21,16 +22,27 @@ bool GKScenarioChangeDelCmd::init(GKObject* object)
 
 void GKScenarioChangeDelCmd::doit()
 {
+    auto* change = static_cast<GKScenarioChange*>(getObject());
+    GKFolder* changes = policy ? policy->getChanges() : nullptr;
+    index = changes ? changes->getContents().indexOf(change) : -1;
     if (policy)
-        policy->removeChange(static_cast<GKScenarioChange*>(getObject()));
+        policy->removeChange(change);
     GKObjectDelCmd::doit();
 }
 
 void GKScenarioChangeDelCmd::undoit()
 {
     GKObjectDelCmd::undoit();
-    if (policy)
-        policy->addChange(static_cast<GKScenarioChange*>(getObject()));
+    if (!policy)
+        return;
+    auto* change = static_cast<GKScenarioChange*>(getObject());
+    GKFolder* changes = policy->getChanges();
+    if (index >= 0 && changes && !changes->getContents().contains(change)) {
+        changes->insert(index, change);
+        change->setPolicy(policy);
+    } else {
+        policy->addChange(change);
+    }
 }
 
 void GKScenarioChangeDelVehicleClassConnectionCmd::doit()

@@ -23,6 +23,8 @@ public:
 
 private:
     GKPolicy* policy = nullptr;
+    // Where the action stood among its policy's actions, so that undo puts it back there.
+    int index = -1;
 };
 
 /// Clears the action's vehicle class; undo sets it again.

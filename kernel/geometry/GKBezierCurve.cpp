@@ -293,20 +293,11 @@ void GKBezierCurve::restoreXML(GKTextStream& stream, QDomNode& node)
 
 GKGeoObjectCutCmd* GKBezierCurve::getCutCmd(const GKPoint& a, const GKPoint& b, bool flag)
 {
-    GKPoints sampled;
-    calculatePolyline(sampled);
     GKPoint crossing;
-    if (!sampled.intersects2D(a, b, &crossing, false, true))
+    GKPoint controlPoint;
+    int segment = -1;
+    if (!GKBezierCurveCutCmd::locateCut(*this, a, b, 0.01, crossing, controlPoint, segment))
         return nullptr;
-    const double sampledLength = sampled.length2D();
-    const float position = sampled.posAtPoint(crossing, 0.01);
-    if (sampledLength <= 0.0 || position < 0.0f)
-        return nullptr;
-    const double ratio = double(position) / sampledLength;
-    const GKPoint controlPoint = points.pointAtPos(float(ratio * points.length2D()));
-    double start = 0.0;
-    const int segment = segmentAtPos(position, start);
-
     auto* command = new GKBezierCurveCutCmd();
     command->setCut(crossing, controlPoint, segment);
     if (!command->init(this, a, b, flag)) {

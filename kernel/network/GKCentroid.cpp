@@ -329,10 +329,22 @@ void GKCentroid::changeConnectionsToAnotherObject(
     QVector<GKObjectConnection*>* list = getConnections();
     if (!list)
         return;
+    bool moved = false;
+    bool stillOnFrom = false;
     for (GKObjectConnection* connection : *list) {
         if (dynamic_cast<GKCenConnection*>(connection) && connection->getConnectionObject() == from
-            && connection->getConnectionType() == type)
+            && connection->getConnectionType() == type) {
             connection->setConnectionObject(to);
+            moved = true;
+        } else if (connection && connection->getConnectionObject() == from) {
+            stillOnFrom = true;
+        }
+    }
+    // The model tells the centroid of a deletion only of objects it has an interest in.
+    if (GKModel* owner = getModel(); owner && moved) {
+        owner->registerInterest(to, this);
+        if (!stillOnFrom)
+            owner->unregisterInterest(from, this);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "kernel/commands/GKBezierCurveDeleteVertexCmd.h"
 #include "kernel/commands/GKObjectDelCmd.h"
+#include "kernel/commands/network/GKSectionCutCmd.h"
 #include "kernel/commands/network/GKSectionDelCmd.h"
 #include "kernel/core/GKCatalog.h"
 #include "kernel/core/GKColumn.h"
@@ -879,6 +880,23 @@ void GKSectionInitType(GKModel* model, GKType* type)
 GKObject* GKSectionFactory(GKModel*, GKType*)
 {
     return new GKSection();
+}
+
+GKGeoObjectCutCmd* GKSection::getCutCmd(const GKPoint& a, const GKPoint& b, bool withNode)
+{
+    GKPoint crossing;
+    GKPoint controlPoint;
+    int segment = -1;
+    // The line may cross anywhere over the carriageway: half its width is on the section.
+    if (!GKBezierCurveCutCmd::locateCut(*this, a, b, getWidth() * 0.5, crossing, controlPoint, segment))
+        return nullptr;
+    auto* command = new GKSectionCutCmd();
+    command->setCut(crossing, controlPoint, segment);
+    if (!command->init(this, a, b, withNode)) {
+        delete command;
+        return nullptr;
+    }
+    return command;
 }
 
 GKObjectDelCmd* GKSection::getDelCmd()

@@ -68,6 +68,8 @@ public:
     /// A vertex deletion while some but not all but one of its vertices are selected, else the deletion of the
     /// section with its end nodes or turnings.
     GKObjectDelCmd* getDelCmd() override;
+    /// The cut in two where the line from a to b crosses the section; withNode joins the parts by a new node.
+    GKGeoObjectCutCmd* getCutCmd(const GKPoint& a, const GKPoint& b, bool withNode) override;
 
     // Point edits; the detailed speeds follow the Bézier segments they are indexed by.
     void join(GKPolyline* other, bool otherFirst) override;

@@ -7,7 +7,9 @@
 #include "kernel/core/GKType.h"
 #include "kernel/core/GKTypeDeclaration.h"
 #include "kernel/demand/GKTrafficDemand.h"
+#include "kernel/demand/GKVehicle.h"
 #include "kernel/network/GKProblemNet.h"
+#include "kernel/network/GKPublicLinePlan.h"
 #include "kernel/network/GKSection.h"
 #include "kernel/scenario/GKExperiment.h"
 #include "kernel/scenario/GKSimulationEvent.h"
@@ -120,6 +122,10 @@ QVector<GKMobileAgent*> GKScenario::getUsedVehicles() const
     QSet<GKMobileAgent*> used;
     if (GKTrafficDemand* demand = getDemand()) {
         for (GKMobileAgent* vehicle : demand->getUsedVehicles())
+            used.insert(vehicle);
+    }
+    if (auto* plan = dynamic_cast<GKPublicLinePlan*>(getPublicLinePlan())) {
+        for (GKVehicle* vehicle : plan->getUsedVehicles())
             used.insert(vehicle);
     }
     return QVector<GKMobileAgent*>(used.begin(), used.end());

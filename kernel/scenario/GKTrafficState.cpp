@@ -194,6 +194,19 @@ void GKTrafficState::calculateTurnPercentagesFromExitFlows()
     }
 }
 
+GKTrafficState::Sections GKTrafficState::getEntriesUsing(GKSection* section) const
+{
+    Sections found;
+    for (auto entry = sections.constBegin(); entry != sections.constEnd(); ++entry) {
+        bool involved = entry.key() == section || entry->contains(section);
+        for (const GKTrafficStateItem& item : *entry)
+            involved = involved || item.usesSection(section);
+        if (involved)
+            found.insert(entry.key(), entry.value());
+    }
+    return found;
+}
+
 void GKTrafficState::sectionRemoved(GKSection* section)
 {
     sections.remove(section);

@@ -32,6 +32,9 @@ public:
     bool usedAsMainSection(GKSection* main) const { return sections.contains(main); }
     /// As main section, upstream section or turning destination.
     bool use(GKSection* section) const;
+    /// The whole main-section entries in which the section is the main section, an upstream section or a
+    /// turning destination.
+    Sections getEntriesUsing(GKSection* section) const;
 
     float getEntranceFlow(GKSection* main, GKSection* upstream) const;
     void setEntranceFlow(GKSection* main, GKSection* upstream, float value);

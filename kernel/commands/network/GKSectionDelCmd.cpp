@@ -9,6 +9,7 @@
 #include "kernel/network/GKRoute.h"
 #include "kernel/network/GKSection.h"
 #include "kernel/network/GKTurning.h"
+#include "kernel/scenario/GKForceTurning.h"
 
 GKSectionDelCmd::GKSectionDelCmd()
     : originNodeDeletion(nullptr)
@@ -21,6 +22,7 @@ GKSectionDelCmd::~GKSectionDelCmd()
     delete originNodeDeletion;
     delete destinationNodeDeletion;
     qDeleteAll(turningDeletions);
+    qDeleteAll(changeDeletions);
 }
 
 namespace {
@@ -55,6 +57,36 @@ bool GKSectionDelCmd::init(GKObject* object)
     // A section that leaves and enters the same node: that node is handled once.
     if (section->getDestination() != section->getOrigin())
         destinationNodeDeletion = endDeletion(section, section->getDestination(), false, turningDeletions);
+
+    GKModel* model = section->getModel();
+    GKForEachObjectOfType(model, QStringLiteral("GKTrafficState"), [&](GKObject* candidate) {
+        auto* state = dynamic_cast<GKTrafficState*>(candidate);
+        if (!state)
+            return;
+        const GKTrafficState::Sections entries = state->getEntriesUsing(section);
+        if (!entries.isEmpty() || state->useInputTurnings(section))
+            trafficStates.insert(state, entries);
+        // Removing the section drops its flag as well.
+        if (state->useInputTurnings(section))
+            inputTurnings.append(state);
+    });
+    // The actions on the section first, then the forced turnings that only lead to it.
+    QVector<GKObjectDelCmd*> forcedTurnings;
+    GKForEachObjectOfType(model, QStringLiteral("GKScenarioChange"), [&](GKObject* candidate) {
+        auto* change = dynamic_cast<GKSectionChange*>(candidate);
+        auto* forced = dynamic_cast<GKForceTurning*>(candidate);
+        QVector<GKObjectDelCmd*>* list = nullptr;
+        if (change && change->getSection() == section)
+            list = &changeDeletions;
+        else if (forced
+            && (forced->getNextSection() == section || forced->getOriginalNextSection() == section))
+            list = &forcedTurnings;
+        if (list) {
+            if (GKObjectDelCmd* deletion = candidate->getDelCmd())
+                list->append(deletion);
+        }
+    });
+    changeDeletions += forcedTurnings;
     return result;
 }
 
@@ -77,6 +109,10 @@ void GKSectionDelCmd::doit()
                 route->remove(section);
             }
         });
+        for (auto state = trafficStates.constBegin(); state != trafficStates.constEnd(); ++state)
+            state.key()->sectionRemoved(section);
+        for (GKObjectDelCmd* deletion : changeDeletions)
+            deletion->doit();
         GKForEachObjectOfType(section->getModel(), QStringLiteral("GKProblemNet"), [&](GKObject* candidate) {
             auto* subNetwork = dynamic_cast<GKProblemNet*>(candidate);
             if (subNetwork && subNetwork->containsManualSection(section->getId())) {
@@ -96,9 +132,18 @@ void GKSectionDelCmd::undoit()
     for (GKProblemNet* subNetwork : subNetworks)
         subNetwork->addManualSection(getObject()->getId());
     subNetworks.clear();
+    for (int i = changeDeletions.size() - 1; i >= 0; --i)
+        changeDeletions.at(i)->undoit();
     for (const auto& record : routes)
         record.first->setRoute(record.second);
     routes.clear();
+    auto* section = static_cast<GKSection*>(getObject());
+    for (auto state = trafficStates.constBegin(); state != trafficStates.constEnd(); ++state) {
+        for (auto entry = state->constBegin(); entry != state->constEnd(); ++entry)
+            state.key()->setSection(entry.key(), entry.value());
+    }
+    for (GKTrafficState* state : inputTurnings)
+        state->setUseInputTurnings(section, true);
     for (int i = turningDeletions.size() - 1; i >= 0; --i)
         turningDeletions.at(i)->undoit();
     if (destinationNodeDeletion)
@@ -115,6 +160,8 @@ void GKSectionDelCmd::setDone(bool value)
     if (destinationNodeDeletion)
         destinationNodeDeletion->setDone(value);
     for (GKObjectDelCmd* deletion : turningDeletions)
+        deletion->setDone(value);
+    for (GKObjectDelCmd* deletion : changeDeletions)
         deletion->setDone(value);
 }
 

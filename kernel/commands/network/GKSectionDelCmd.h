@@ -3,8 +3,10 @@
 // sections too.
 
 #include "kernel/commands/GKObjectDelCmd.h"
+#include "kernel/scenario/GKTrafficState.h"
 #include "kernel/vrxkernel_export.h"
 
+#include <QMap>
 #include <QPair>
 #include <QVector>
 
@@ -33,6 +35,12 @@ private:
     GKObjectDelCmd* originNodeDeletion;
     GKObjectDelCmd* destinationNodeDeletion;
     QVector<GKObjectDelCmd*> turningDeletions;
+    // Deletions of the traffic-management actions on the section, then of the forced turnings towards it.
+    QVector<GKObjectDelCmd*> changeDeletions;
+    // Per traffic state, the whole entries that involve the section, and the section's input-turnings flag
+    // where it was set.
+    QMap<GKTrafficState*, GKTrafficState::Sections> trafficStates;
+    QVector<GKTrafficState*> inputTurnings;
     // Sub-networks whose hand-picked list held the section while the deletion is done.
     QVector<GKProblemNet*> subNetworks;
     // Each route that used the section with its whole list before the deletion, so that undo puts every

@@ -3,6 +3,7 @@
 // very same model.
 
 #include "kernel/commands/GKObjectDelMultipleCmd.h"
+#include "kernel/commands/network/GKTurningNewCmd.h"
 #include "kernel/core/GKCommandReport.h"
 #include "kernel/core/GKCommander.h"
 #include "kernel/core/GKLog.h"
@@ -101,6 +102,23 @@ protected:
         auto* result = placed<GKPolyline>("GKPolyline");
         result->setPoints(polyline({ GKPoint(x, 0, 0), GKPoint(x + 10, 0, 0), GKPoint(x + 20, 5, 0) }));
         return result;
+    }
+
+    /// A section through the points, in the layer, with that many full lanes.
+    GKSection* section(std::initializer_list<GKPoint> points, int lanes = 2)
+    {
+        GKSection* result = newSection(polyline(points), lanes);
+        model->getGeoModel().add(layer, result);
+        return result;
+    }
+
+    /// A turning from every lane of one section to every lane of the other, made by "New turning".
+    GKTurning* connect(GKSection* from, GKSection* to)
+    {
+        auto* command = new GKTurningNewCmd();
+        command->setTurning(from, to);
+        run(command);
+        return command->createdObject();
     }
 
     bool alive(GKObject* object) const { return model->getCatalog().find(object->getId()) == object; }

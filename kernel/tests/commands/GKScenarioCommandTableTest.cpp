@@ -1,3 +1,4 @@
+#include "kernel/commands/GKCutMultipleCmd.h"
 #include "kernel/commands/GKReplicationNewCmd.h"
 #include "kernel/commands/GKScenarioChangeNewCmd.h"
 #include "kernel/commands/GKScenarioNewCmd.h"
@@ -5,13 +6,17 @@
 #include "kernel/core/GKFolder.h"
 #include "kernel/core/GKSystem.h"
 #include "kernel/demand/GKCentroidConfiguration.h"
+#include "kernel/demand/GKDynamicTrafficSnapshot.h"
 #include "kernel/demand/GKODMatrix.h"
 #include "kernel/demand/GKODMatrixValues.h"
 #include "kernel/demand/GKODRoute.h"
+#include "kernel/demand/GKTrafficDemand.h"
+#include "kernel/demand/GKVehicle.h"
 #include "kernel/network/GKCentroid.h"
 #include "kernel/network/GKProblemNet.h"
 #include "kernel/network/GKStatStream.h"
 #include "kernel/scenario/GKExperiment.h"
+#include "kernel/scenario/GKForceTurning.h"
 #include "kernel/scenario/GKPolicy.h"
 #include "kernel/scenario/GKRealDataSet.h"
 #include "kernel/scenario/GKReplication.h"
@@ -19,6 +24,7 @@
 #include "kernel/scenario/GKScenarioChange.h"
 #include "kernel/scenario/GKStrategy.h"
 #include "kernel/scenario/GKTrafficCondition.h"
+#include "kernel/scenario/GKTrafficState.h"
 #include "kernel/tests/commands/CommandTestSupport.h"
 
 // Every command of the scenario, replication and demand-object families: do gives D1, undo D0, redo D1 with
@@ -235,6 +241,125 @@ TEST_F(GKScenarioCommandTableTest, EveryCommandUndoesAndRedoesToTheSameModel)
                     deleteObjects({ a });
                     EXPECT_EQ(first->getRoute(), QVector<GKSection*> { b });
                     EXPECT_EQ(twice->getRoute(), (QVector<GKSection*> { b, b }));
+                };
+            } },
+        { "delete an initial state an experiment starts from",
+            [&] {
+                GKExperiment* experiment = newExperiment(newScenario());
+                auto* snapshot = filed<GKDynamicTrafficSnapshot>(
+                    "GKDynamicTrafficSnapshot", "GKModel::trafficSnapshots");
+                experiment->setTrafficSnapshot(snapshot);
+                return [this, snapshot, experiment] {
+                    deleteObjects({ snapshot });
+                    EXPECT_EQ(experiment->getTrafficSnapshot(), nullptr);
+                };
+            } },
+        { "cut a section a route and a traffic state use",
+            [&] {
+                GKSection* a = newSection(polyline({ GKPoint(0, 40, 0), GKPoint(100, 40, 0) }), 2);
+                model->getGeoModel().add(layer, a);
+                filed<GKStatStream>("GKStatStream", "GKModel::statStreams")->setRoute({ a });
+                create<GKTrafficState>("GKTrafficState")->setEntranceFlow(a, nullptr, 100.0f);
+                return [this, a] {
+                    auto* step = new GKCutMultipleCmd();
+                    step->add(a->getCutCmd(GKPoint(50, 20, 0), GKPoint(50, 60, 0), true));
+                    ASSERT_EQ(step->size(), 1);
+                    run(step);
+                };
+            } },
+        { "delete a section traffic states and actions use",
+            [&] {
+                GKSection* s = newSection(polyline({ GKPoint(0, 60, 0), GKPoint(50, 60, 0) }), 1);
+                GKSection* m = newSection(polyline({ GKPoint(60, 60, 0), GKPoint(100, 60, 0) }), 1);
+                model->getGeoModel().add(layer, s);
+                model->getGeoModel().add(layer, m);
+                auto* onIt = create<GKTrafficState>("GKTrafficState");
+                onIt->setEntranceFlow(s, nullptr, 300.0f);
+                onIt->setUseInputTurnings(s, true);
+                onIt->setEntranceFlow(m, nullptr, 50.0f);
+                auto* fromIt = create<GKTrafficState>("GKTrafficState");
+                fromIt->setKeepFlowPercentage(m, s, 40.0f);
+                auto* towardsIt = create<GKTrafficState>("GKTrafficState");
+                towardsIt->setTurningPercentage(m, s, nullptr, 25.0f);
+                auto* without = create<GKTrafficState>("GKTrafficState");
+                without->setEntranceFlow(m, nullptr, 10.0f);
+                auto* policy = create<GKPolicy>("GKPolicy");
+                policy->getCreateRootFolder();
+                GKSectionChange* onSection = nullptr;
+                GKForceTurning* towards = nullptr;
+                for (auto kind :
+                    { GKScenarioChangeNewCmd::eSpeedChange, GKScenarioChangeNewCmd::eForceTurning }) {
+                    auto* command = new GKScenarioChangeNewCmd();
+                    command->setPolicy(policy, kind);
+                    run(command);
+                    if (kind == GKScenarioChangeNewCmd::eSpeedChange)
+                        onSection = dynamic_cast<GKSectionChange*>(command->createdObject());
+                    else
+                        towards = dynamic_cast<GKForceTurning*>(command->createdObject());
+                }
+                onSection->setSection(s);
+                towards->setSection(m);
+                towards->setNextSection(s);
+                return [this, s, m, onIt, fromIt, towardsIt, without, onSection, towards] {
+                    deleteObjects({ s });
+                    for (GKTrafficState* state : { onIt, fromIt, towardsIt })
+                        EXPECT_FALSE(state->use(s));
+                    EXPECT_FALSE(onIt->useInputTurnings(s));
+                    EXPECT_FLOAT_EQ(onIt->getEntranceFlow(m, nullptr), 50.0f);
+                    EXPECT_FLOAT_EQ(without->getEntranceFlow(m, nullptr), 10.0f);
+                    EXPECT_FALSE(alive(onSection));
+                    EXPECT_FALSE(alive(towards));
+                    model->getCommander().undoCommand();
+                    EXPECT_TRUE(onIt->useInputTurnings(s));
+                    EXPECT_FLOAT_EQ(fromIt->getKeepFlowPercentage(m, s), 40.0f);
+                    EXPECT_FLOAT_EQ(towardsIt->getTurningPercentage(m, s, nullptr), 25.0f);
+                    EXPECT_EQ(onSection->getSection(), s);
+                    EXPECT_EQ(towards->getNextSection(), s);
+                    model->getCommander().doCommand();
+                };
+            } },
+        { "delete what an experiment names",
+            [&] {
+                GKExperiment* experiment = newExperiment(newScenario());
+                auto* vehicle = create<GKVehicle>("GKVehicle");
+                auto* policy = create<GKPolicy>("GKPolicy");
+                auto* demand = create<GKTrafficDemand>("GKTrafficDemand");
+                // Outside the layer: a loose centroid there would leave it when a configuration is switched.
+                auto* centroid = create<GKCentroid>("GKCentroid");
+                auto* other = create<GKCentroid>("GKCentroid");
+                GKSection* section = newSection(polyline({ GKPoint(0, 90, 0), GKPoint(50, 90, 0) }), 1);
+                model->getGeoModel().add(layer, section);
+                experiment->setDataValue(
+                    model->getColumn(QStringLiteral("GKExperiment::reactionTimeTypeAtt")), 1);
+                experiment->setDataValue(
+                    model->getColumn(QStringLiteral("GKExperiment::routeChoiceTypeAtt")), 2);
+                experiment->addPolicy(create<GKPolicy>("GKPolicy"));
+                experiment->addPolicy(policy);
+                experiment->addPolicy(create<GKPolicy>("GKPolicy"));
+                experiment->setWarmupDemand(demand);
+                experiment->setArrivalType(centroid, GKExperiment::eUniform);
+                experiment->setArrivalType(other, GKExperiment::eNormal);
+                experiment->setArrivalType(section, GKExperiment::eConstant);
+                experiment->setODRoutesPercentage(vehicle, 30.0f);
+                experiment->setEnRouteForODRoutesPercentage(vehicle, 10.0f);
+                experiment->setVariableReactionTimes(vehicle, { { 0.8f, 1.0f, 1.2f, 1.0f } });
+                experiment->addRouteChoiceODParameter(GKExperimentODParameters(other, centroid));
+                experiment->addRouteChoiceODParameter(GKExperimentODParameters(other, other));
+                return [this, experiment, vehicle, policy, demand, centroid, section] {
+                    deleteObjects({ vehicle, policy, demand, centroid, section });
+                    EXPECT_EQ(experiment->getPolicies().size(), 2);
+                    EXPECT_EQ(experiment->getWarmupDemand(), nullptr);
+                    EXPECT_EQ(experiment->getArrivalsType().size(), 1);
+                    EXPECT_TRUE(experiment->getVariableReactionTimes().isEmpty());
+                    for (GKExperiment::Percentages* shares : experiment->getAllPercentages())
+                        EXPECT_TRUE(shares->isEmpty());
+                    EXPECT_EQ(experiment->getRouteChoiceODParameters().size(), 1);
+                    model->getCommander().undoCommand();
+                    EXPECT_EQ(experiment->getPolicies().at(1), policy);
+                    EXPECT_EQ(experiment->getArrivalType(centroid), GKExperiment::eUniform);
+                    EXPECT_FLOAT_EQ(experiment->getODRoutesPercentage(vehicle), 30.0f);
+                    EXPECT_EQ(experiment->getRouteChoiceODParameters().size(), 2);
+                    model->getCommander().doCommand();
                 };
             } },
         { "new centroid with a new configuration",

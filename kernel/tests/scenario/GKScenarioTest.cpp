@@ -4,6 +4,10 @@
 #include "kernel/demand/GKScheduleDemandItem.h"
 #include "kernel/demand/GKTrafficDemand.h"
 #include "kernel/geometry/GKPolygon.h"
+#include "kernel/network/GKPublicLine.h"
+#include "kernel/network/GKPublicLinePlan.h"
+#include "kernel/network/GKPublicLineTimeTable.h"
+#include "kernel/network/GKPublicLineTimeTableSchedule.h"
 #include "kernel/network/GKStatStream.h"
 #include "kernel/scenario/GKExperiment.h"
 #include "kernel/scenario/GKStrategy.h"
@@ -13,6 +17,8 @@
 #include "kernel/tests/support/StreamTestSupport.h"
 
 #include <QMimeData>
+
+#include <algorithm>
 
 #include <functional>
 #include <memory>
@@ -150,6 +156,38 @@ TEST_F(GKScenarioTest, IntervalCountsFollowTheDemand)
     EXPECT_EQ(in.getNbDetectionIntervals(), 2);
     in.setStatisticalInterval(GKTimeDuration(0, 0, 0, 500));
     EXPECT_EQ(in.getNbStatisticsIntervals(), 0);
+}
+
+TEST_F(GKScenarioTest, UsedVehiclesComeFromTheDemandAndThePublicLinePlan)
+{
+    GKVehicle* car = newVehicle({});
+    GKVehicle* bus = newVehicle({});
+    auto* demand = create<GKTrafficDemand>("GKTrafficDemand");
+    auto* state = create<GKTrafficState>("GKTrafficState");
+    state->setVehicle(car);
+    GKScheduleDemandItem entry;
+    entry.setTrafficDemandItem(state);
+    demand->addToSchedule(entry);
+    scenario->setDemand(demand);
+
+    auto* line = create<GKPublicLine>("GKPublicLine");
+    auto* timetable = create<GKPublicLineTimeTable>("GKPublicLineTimeTable");
+    line->addTimeTable(timetable);
+    GKPublicLineTimeTableSchedule* schedule = timetable->createNewSchedule();
+    timetable->addSchedule(schedule);
+    for (GKVehicle* vehicle : { bus, car, bus }) {
+        GKPublicLineTimeTableDeparture departure;
+        departure.setVehicle(vehicle);
+        schedule->addDepartureTime(departure);
+    }
+    auto* plan = create<GKPublicLinePlan>("GKPublicLinePlan");
+    plan->addTimeTable(timetable);
+    scenario->setPublicLinePlan(plan);
+
+    QVector<GKMobileAgent*> used = scenario->getUsedVehicles();
+    std::sort(
+        used.begin(), used.end(), [](GKMobileAgent* a, GKMobileAgent* b) { return a->getId() < b->getId(); });
+    EXPECT_EQ(used, (QVector<GKMobileAgent*> { car, bus }));
 }
 
 TEST_F(GKScenarioTest, StoredScenarioComesBackWithoutItsOutputSwitches)

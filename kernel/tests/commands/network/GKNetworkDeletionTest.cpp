@@ -34,21 +34,6 @@ protected:
         model->getCommander().addCommand(nullptr);
     }
 
-    GKSection* section(std::initializer_list<GKPoint> points)
-    {
-        GKSection* result = newSection(polyline(points), 2);
-        model->getGeoModel().add(layer, result);
-        return result;
-    }
-
-    GKTurning* connect(GKSection* from, GKSection* to)
-    {
-        auto* command = new GKTurningNewCmd();
-        command->setTurning(from, to);
-        run(command);
-        return command->createdObject();
-    }
-
     GKControlPlanSignal* newSignal(std::initializer_list<GKTurning*> turnings)
     {
         auto* made = dynamic_cast<GKControlPlanSignal*>(
