@@ -1,6 +1,6 @@
 #include "kernel/core/GKSystem.h"
 
-#include "kernel/core/GK3DSystem.h"
+#include "kernel/scene/GK3DSystem.h"
 #include "kernel/core/GKComputerInfo.h"
 #include "kernel/core/GKKernelPlugin.h"
 #include "kernel/core/GKPlugin.h"
