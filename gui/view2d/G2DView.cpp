@@ -15,6 +15,7 @@
 #include "gui/view2d/G2DViewLayer.h"
 #include "gui/view2d/G2DViewWindow.h"
 #include "kernel/core/GKCatalog.h"
+#include "kernel/core/GKColumn.h"
 #include "kernel/core/GKModel.h"
 #include "kernel/core/GKPreferencesValues.h"
 #include "kernel/core/GKSignalRouter.h"
@@ -25,6 +26,7 @@
 #include "kernel/geometry/GKLayer.h"
 #include "kernel/geometry/GKPoints.h"
 #include "kernel/scene/GKViewMode.h"
+#include "kernel/scene/GKViewModeStyle.h"
 
 #include <QApplication>
 #include <QDomNode>
@@ -1017,7 +1019,14 @@ void G2DView::prepareDraw(const G2DUpdateGeometryContext& context)
     resetVisibilityByType();
     GKModel* shown = getModel();
     const auto* drawers = shown ? GKGUISystem::getGUISystem().get2DDrawers(shown) : nullptr;
-    if (nbthreadsGUI <= 1 || !drawers) {
+    // Drawers read every view's mode while they prepare: its lazy parts are filled here, and a mode whose
+    // values come from Python functions is read by the GUI thread alone.
+    bool serial = false;
+    for (G2DView* view : context.views) {
+        G2DDrawContext::initMode(view);
+        serial = serial || readsPythonValues(G2DDrawContext::modeOf(view));
+    }
+    if (nbthreadsGUI <= 1 || !drawers || serial) {
         for (auto it = layers.constBegin(); it != layers.constEnd(); ++it) {
             for (G2DViewLayer* layer : it.value())
                 layer->prepareDraw(context);
@@ -1036,6 +1045,16 @@ void G2DView::prepareDraw(const G2DUpdateGeometryContext& context)
     }
     for (G2DViewThread* thread : qAsConst(threads))
         thread->wait();
+}
+
+bool G2DView::readsPythonValues(const GKViewMode& mode)
+{
+    for (GKViewModeStyle* style : mode.getStyles()) {
+        const GKColumn* column = style ? style->getColumn() : nullptr;
+        if (column && column->getStoreType() == GKColumn::ePythonFunction)
+            return true;
+    }
+    return false;
 }
 
 void G2DView::prepareDrawDrawer(

@@ -24,6 +24,7 @@ class G2DView;
 class G2DViewLayer;
 class G2DViewWindow;
 class GKPoints;
+class GKViewMode;
 class QPainter;
 class QPixmap;
 class QPrinter;
@@ -134,6 +135,8 @@ public:
     void invalidateAllGeometry();
     G2DUpdateGeometryContext getUpdateContext(G2DViewDrawMode mode) const;
     void prepareDraw(const G2DUpdateGeometryContext& context);
+    /// Whether a style of the mode reads a column computed by a Python function.
+    static bool readsPythonValues(const GKViewMode& mode);
     void prepareDrawDrawer(const G2DUpdateGeometryContext& context, GKGeoObject* object, G2DDrawer* drawer);
     /// Whether objects of the type are shown, asked of the main window once per type and pass.
     bool willBeVisible(GKType* type);

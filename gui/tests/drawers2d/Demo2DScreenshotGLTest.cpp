@@ -150,6 +150,17 @@ TEST_F(Demo2DScreenshotGLTest, ZoomedOnTheJunctionItsAreaAndTurningsShow)
     const GKPoint start((left.first().x + border.first().x) / 2, (left.first().y + border.first().y) / 2, 0);
     const GKPoint lane = end.lDist(start, 8.0);
     EXPECT_EQ(at(image, lane), GKSection::gkDefaultSectionColor) << at(image, lane).name().toStdString();
+    // The road's outer edge is a one-pixel black line along the surface (easily lost when the picture is
+    // scaled down); the right side is stored from the section's end.
+    const GKPoints right = road->getRightHull();
+    const GKPoint edge = right.first().lDist(right.last(), 8.0);
+    const QPoint onEdge = view->getTransform().world2Screen(edge, G2DView::qualitySetting).toPoint();
+    int edgeDark = 0;
+    for (int dx = -1; dx <= 1; ++dx) {
+        for (int dy = -1; dy <= 1; ++dy)
+            edgeDark += QColor(image.pixel(onEdge + QPoint(dx, dy))).lightness() < 60 ? 1 : 0;
+    }
+    EXPECT_GE(edgeDark, 1) << "no edge line at " << onEdge.x() << "," << onEdge.y();
     // A turning arrow's outline crosses the junction's middle row of the northern arm's lanes.
     int dark = 0;
     for (int x = 0; x < image.width(); ++x)

@@ -9,6 +9,7 @@
 #include "kernel/geometry/GKGeoModel.h"
 #include "kernel/geometry/GKLayer.h"
 #include "kernel/geometry/GKPoints.h"
+#include "kernel/network/GKSection.h"
 
 #include <QMouseEvent>
 #include <memory>
@@ -46,6 +47,16 @@ protected:
         for (const GKPoint& p : list)
             points.append(p);
         return points;
+    }
+
+    /// A section along the points with that many 3.5 m lanes, in the active layer.
+    GKSection* addSection(std::initializer_list<GKPoint> points, int lanes)
+    {
+        auto* made = add<GKSection>("GKSection");
+        made->setFromPoints(line(points), GKBezierCurve::eSegment);
+        made->setDataValue(model->getColumn(QStringLiteral("GKSection::nblanesAtt")), lanes);
+        made->setLaneWidth(3.5f);
+        return made;
     }
 
     G2DDrawContext drawContext() { return G2DDrawContext(view.get(), clip, view->getTimeContext()); }

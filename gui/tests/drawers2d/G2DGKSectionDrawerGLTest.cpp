@@ -14,14 +14,7 @@ constexpr double pi = 3.14159265358979323846;
 class G2DGKSectionDrawerGLTest : public DrawerGLTest
 {
 protected:
-    GKSection* section(std::initializer_list<GKPoint> points, int lanes)
-    {
-        auto* made = add<GKSection>("GKSection");
-        made->setFromPoints(line(points), GKBezierCurve::eSegment);
-        made->setDataValue(model->getColumn(QStringLiteral("GKSection::nblanesAtt")), lanes);
-        made->setLaneWidth(3.5f);
-        return made;
-    }
+    GKSection* section(std::initializer_list<GKPoint> points, int lanes) { return addSection(points, lanes); }
     void expectPoint(const GKPoint& p, double x, double y, const char* what)
     {
         EXPECT_NEAR(p.x, x, 1e-6) << what;
