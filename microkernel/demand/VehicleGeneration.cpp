@@ -262,16 +262,19 @@ bool EntranceHasRoom(YXKModel& model, enti* lane, veh* vehicle, int r)
 int QKIEnterVehARCO(
     YXKModel& model, YXKSection* section, int type, double time, bool newId, int id, bool withTurnings)
 {
-    int first = 0;
-    int last = 0;
-    section->GetsCarrilsEntrada(first, last);
+    std::vector<int> firstChoice;
+    std::vector<int> secondChoice;
+    section->GetPossibleEntranceLanes(model, type, firstChoice, secondChoice, nullptr);
     std::vector<enti*> lanes;
-    for (int lane = first; lane <= last; ++lane)
+    for (int lane : firstChoice)
+        if (enti* entity = section->GetEntity(lane))
+            lanes.push_back(entity);
+    const int count = static_cast<int>(lanes.size());
+    for (int lane : secondChoice)
         if (enti* entity = section->GetEntity(lane))
             lanes.push_back(entity);
     if (lanes.empty() || !typeOf(model, type))
         return kNoFeasibleLane;
-    const int count = static_cast<int>(lanes.size());
     int start = 0;
     if (count >= 2)
         start = std::min(count - 1, static_cast<int>(DrawUniformBetween(section->GetSemilla(), 0.0, count)));
@@ -282,8 +285,9 @@ int QKIEnterVehARCO(
     const int saved = section->GetCurrentSemilla();
     AssignParametersPhisicsVehicle(model, vehicle, type, section->GetSemilla());
     const int reaction = vehicle->reactionSteps > 0 ? vehicle->reactionSteps : 1;
-    for (int i = 0; i < count; ++i) {
-        enti* lane = lanes[static_cast<size_t>((start + i) % count)];
+    // The first list cyclically from the drawn lane, then the second in order.
+    for (int i = 0; i < static_cast<int>(lanes.size()); ++i) {
+        enti* lane = lanes[static_cast<size_t>(i < count ? (start + i) % count : i)];
         if (lane->closureState != 0 || !EntranceHasRoom(model, lane, vehicle, reaction))
             continue;
         GeneraVehiculo(model, vehicle, newId, id, lane, type, time, withTurnings, temps);

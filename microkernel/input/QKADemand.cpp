@@ -192,5 +192,6 @@ int QKADemand::setVehicles(const QList<QKAVehicle*>& vehicles)
     model.vehicleTypes = std::move(table);
     model.setVehicleTypeNames(names);
     model.vehicleTypeCount = model.nonPTVehicleTypeCount = n;
+    model.CompleteLaneTypesInformation(n);
     return 0;
 }

@@ -132,6 +132,7 @@ int QKIBuildNetworkFromRX(
     model.vehicleClassCount = 0;
     model.SetSimulationWithOD(withODDemand != 0);
     // The builders throw their codes; the build reports them and leaves no partial network.
+    model.pendingBuildError = 0;
     try {
         model.ReadSections();
         model.nodeCounter = 0;
@@ -141,6 +142,8 @@ int QKIBuildNetworkFromRX(
             model.detectorExternFunction(model.detectorExternContext);
         model.hasDetectors = false;
         model.detectionOutput = false;
+        if (model.pendingBuildError != 0)
+            throw model.pendingBuildError;
     } catch (int code) {
         return failBuild(model, code);
     } catch (const std::bad_alloc&) {

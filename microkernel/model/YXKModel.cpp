@@ -9,6 +9,7 @@
 #include "microkernel/network/PoolSet.h"
 #include "microkernel/network/YXKCnxa.h"
 #include "microkernel/network/YXKJunction.h"
+#include "microkernel/network/YXKLaneType.h"
 #include "microkernel/network/YXKSection.h"
 #include "microkernel/network/YXKSectionGroup.h"
 #include "microkernel/network/enti.h"
@@ -87,6 +88,7 @@ void YXKModel::clearSections()
 {
     superBlock.reset();
     nodes.clear();
+    laneTypes.clear();
     turningCopies.clear();
     capacitatMaxTurn = 0.0;
     // Sections release their entities' own data; the records go with the entity pool.
@@ -212,8 +214,11 @@ void YXKModel::endAddingSections()
 {
     for (auto& entry : sectionGroupItems)
         entry.second->SetLastPreviousNextInGroup();
-    for (const auto& entry : sections)
+    for (const auto& entry : sections) {
         maxReactionTimeVariation = std::max(maxReactionTimeVariation, entry.second->reactionTimeVariation);
+        if (const QKASection* input = inputSectionOf[entry.second])
+            entry.second->ObtenerQKAPermisosVehiculos(*this, *input);
+    }
     for (const auto& entry : sections) {
         entry.second->CreateCnxas(*this, simulationWithOD);
         entry.second->TieExitEntities();
@@ -293,6 +298,33 @@ int YXKModel::ObtenerQKAPrioritatsNodes()
         return 1002;
     }
     return 0;
+}
+
+YXKLaneType* YXKModel::GetLaneType(const QKALaneType& input)
+{
+    std::unique_ptr<YXKLaneType>& type = laneTypes[input.laneTypeId];
+    if (!type) {
+        type = std::make_unique<YXKLaneType>();
+        for (auto it = input.vehicleClasses.begin(); it != input.vehicleClasses.end(); ++it) {
+            if (!it.key())
+                continue;
+            auto found = std::find(vehicleClassNames.begin() + (vehicleClassNames.empty() ? 0 : 1),
+                vehicleClassNames.end(), it.key()->name);
+            if (found != vehicleClassNames.end())
+                type->AddReservedClassVehType(static_cast<int>(found - vehicleClassNames.begin()),
+                    static_cast<YXKReservationType>(it.value()));
+        }
+        type->setApply2LanesCFModel(input.considerInTwoLanesCarFollowing);
+    }
+    return type.get();
+}
+
+void YXKModel::CompleteLaneTypesInformation(int n)
+{
+    for (auto& entry : laneTypes)
+        entry.second->CompleteReservationPerVehicleTypes(*this, n);
+    for (auto& entry : sections)
+        entry.second->CompleteLaneTypesInformation(n);
 }
 
 int YXKModel::CalculateCapacityAllCnxa(int mode)

@@ -28,7 +28,9 @@
 class AMTSuperBlock;
 class ClosedLanes;
 class PoolSet;
+class QKALaneType;
 class QKASection;
+class YXKLaneType;
 class SectionGroupItem;
 class QKATurning;
 class DTAManager;
@@ -144,6 +146,10 @@ public:
     /// junction; the turning copies are dropped afterwards. 0, or 1002 when a list could not be
     /// allocated.
     int ObtenerQKAPrioritatsNodes();
+    /// The model's lane type of an input lane type, made with its reserved classes on first use.
+    YXKLaneType* GetLaneType(const QKALaneType& input);
+    /// The reservations of every lane type and section for the vehicle types 1 … n.
+    void CompleteLaneTypesInformation(int vehicleTypes);
     /// The capacity of every connection; the largest is kept.
     int CalculateCapacityAllCnxa(int mode);
     double GetCapacitatMaxTurn() const { return capacitatMaxTurn; }
@@ -303,6 +309,8 @@ public:
     /// The vehicle-type table, indexed from 1; entry 0 is a spare.
     std::vector<vehmodal> vehicleTypes;
     int nodeCounter = 0;
+    /// A code a junction builder left for the network build to fail with (0 none).
+    int pendingBuildError = 0;
     /// The simulation sections by kernel id (the network build fills it).
     std::map<int, YXKSection*> sections;
 
@@ -332,6 +340,7 @@ private:
     std::map<int, std::unique_ptr<nodo>> nodes;
     double capacitatMaxTurn = 0.0;
     std::unique_ptr<AMTSuperBlock> superBlock;
+    std::map<int, std::unique_ptr<YXKLaneType>> laneTypes;
     EntitatsPrioContainer givewayEntities;
     bool constantAssignmentSeed = false;
     bool simulationWithOD = false;

@@ -57,6 +57,20 @@ int allocationFailure()
     return 1002;
 }
 
+/// The 8-bit link counts never wrap: a lane that would get more links fails the build.
+bool linksFull(const enti* from, const enti* to)
+{
+    return from->numSuccessors == 255 || to->numPredecessors == 255;
+}
+
+int tooManyLinks(YXKModel& model, const enti* lane)
+{
+    const auto* section = static_cast<const YXKSection*>(lane->section);
+    const int code = PrintKernelMessage(1005, section ? section->id : 0);
+    model.pendingBuildError = code;
+    return code;
+}
+
 } // namespace
 
 void SetNodeEntranceSections(YXKModel& model, nodo& junction, const QKANode& input)
@@ -109,6 +123,8 @@ int BuildNodeEntities(YXKModel& model, nodo& junction, const QKANode& input)
         // A lane that ends inside its section leads nowhere.
         if (from->kind == enti::eOnRamp)
             continue;
+        if (linksFull(from, to))
+            return tooManyLinks(model, from->numSuccessors == 255 ? from : to);
         if (junction.kind == nodo::eDirect) {
             if (!AddEntitySuccessor(from, to, connection) || !AddEntityPredecessor(to, from))
                 return allocationFailure();

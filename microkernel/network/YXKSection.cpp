@@ -4,8 +4,10 @@
 #include "microkernel/input/QKATurning.h"
 #include "microkernel/model/QKIError.h"
 #include "microkernel/model/YXKModel.h"
+#include "microkernel/model/vehmodal.h"
 #include "microkernel/network/PoolSet.h"
 #include "microkernel/network/YXKCnxa.h"
+#include "microkernel/network/YXKLaneType.h"
 #include "microkernel/network/enti.h"
 #include "microkernel/run/KernelMessages.h"
 
@@ -524,4 +526,81 @@ double YXKSection::CalculateCapacityAllCnxa(int mode)
         largest = std::max(largest, share);
     }
     return largest;
+}
+
+void YXKSection::ObtenerQKAPermisosVehiculos(YXKModel& model, const QKASection& input)
+{
+    for (const QKALane& lane : input.lanes) {
+        if (!lane.laneType)
+            continue;
+        YXKLaneType* type = model.GetLaneType(*lane.laneType);
+        if (!laneTypes)
+            laneTypes = std::make_unique<YXKSectionContainerLaneType>(GetNbLanes());
+        laneTypes->AddLaneType(GetIdLaneFromLXToYXLaneNumber(lane.lane), type);
+    }
+}
+
+void YXKSection::CompleteLaneTypesInformation(int vehicleTypes)
+{
+    if (laneTypes)
+        laneTypes->CompleteReservationPerVehicleTypes(vehicleTypes);
+}
+
+bool YXKSection::IsAllowedtoDrive(int vehicleType, int lane) const
+{
+    return lane <= 0 || !laneTypes || laneTypes->IsAllowedtoDrive(vehicleType, lane, lane, *this);
+}
+
+void YXKSection::GetPossibleEntranceLanes(const YXKModel& model, int vehicleType,
+    std::vector<int>& firstChoice, std::vector<int>& secondChoice, const YXKSection* next) const
+{
+    firstChoice.clear();
+    secondChoice.clear();
+    int f = 0;
+    int l = 0;
+    GetsCarrilsEntrada(f, l);
+    // Short-section test: too short to reach the lanes of the turning towards the next section.
+    const YXKCnxa* towards = nullptr;
+    bool isShort = false;
+    if (next) {
+        const YXKSection* end = GetLastInGroup() ? GetLastInGroup() : this;
+        const int index = end->Obtenir_Numero_Cnxa_segons_dest(next);
+        towards = end->GetCnxa(index);
+        const vehmodal* type
+            = vehicleType >= 1 && static_cast<size_t>(vehicleType) < model.vehicleTypes.size()
+            ? &model.vehicleTypes[static_cast<size_t>(vehicleType)]
+            : nullptr;
+        const double v = GetVelMaxCarril(laneTypes ? f : l);
+        const double reach = type ? std::min(type->maxDesiredSpeed.mean, type->speedAcceptance.mean * v) : v;
+        const double distance = reach > 0.0 ? distanceZone1 * v * v / reach : 0.0;
+        isShort = length <= distance;
+    }
+    if (laneTypes) {
+        int from = f;
+        int to = l;
+        if (isShort && towards) {
+            if (towards->originToLane <= f)
+                to = from = f;
+            else if (towards->originFromLane >= l)
+                from = to = l;
+            else {
+                from = std::max(f, int(towards->originFromLane));
+                to = std::min(l, int(towards->originToLane));
+            }
+        }
+        laneTypes->GetPossibleEntrancesLanes(vehicleType, firstChoice, secondChoice, from, to);
+        return;
+    }
+    if (isShort && !towards)
+        return;
+    for (int lane = f; lane <= l; ++lane) {
+        if (isShort) {
+            const bool inside = lane >= towards->originFromLane && lane <= towards->originToLane;
+            const bool edge
+                = (lane == f && towards->originToLane < f) || (lane == l && towards->originFromLane > l);
+            if (!inside && !edge)
+                continue;
+        }
+        firstChoice.push_back(lane);
+    }
 }

@@ -17,6 +17,7 @@ class GKSection;
 class QKALane;
 class QKATurning;
 class YXKCnxa;
+class YXKSectionContainerLaneType;
 class QKASection;
 class YXKModel;
 struct enti;
@@ -85,6 +86,16 @@ public:
         std::vector<std::vector<std::vector<double>>> shares;
     };
     std::vector<TrafficState> trafficStates;
+
+    /// The lane types of the record's lanes (made in the model on first use); none, no container.
+    void ObtenerQKAPermisosVehiculos(YXKModel& model, const QKASection& input);
+    void CompleteLaneTypesInformation(int vehicleTypes);
+    const YXKSectionContainerLaneType* GetLaneTypes() const { return laneTypes.get(); }
+    /// The lanes a new vehicle of the type may enter on: those reserved for it first, the others
+    /// it may use second; near the end of a short section only those towards `next`.
+    void GetPossibleEntranceLanes(const YXKModel& model, int vehicleType, std::vector<int>& firstChoice,
+        std::vector<int>& secondChoice, const YXKSection* next) const;
+    bool IsAllowedtoDrive(int vehicleType, int lane) const;
 
     /// Makes one connection per leaving turning (the model keeps a copy of each turning), or a
     /// single connection without destination on an exit. Codes of bad turnings are thrown.
@@ -172,6 +183,7 @@ protected:
 
     std::unique_ptr<YXKCnxa[]> connections;
     std::uint16_t numConnections = 0;
+    std::unique_ptr<YXKSectionContainerLaneType> laneTypes;
     std::uint8_t overlappingTurnings = 0;
     std::vector<PreviousConnection> previousConnections;
 

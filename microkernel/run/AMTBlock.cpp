@@ -91,7 +91,6 @@ AMTSuperBlock::AMTSuperBlock(YXKModel& owner, int threadCount, int atOnce)
     , threads(std::max(threadCount, 1))
     , blocksAtOnce(std::max(atOnce, 1))
 {
-    CreateKernelSemaphore(semMain, "VEMORA_Micro_semMain", 0);
     CreateKernelSemaphore(semWorkers, "VEMORA_Micro_semWorkers", 0);
     workers.resize(static_cast<size_t>(threads));
     for (int i = 0; i < threads; ++i)
@@ -104,7 +103,10 @@ AMTSuperBlock::AMTSuperBlock(YXKModel& owner, int threadCount, int atOnce)
 
 AMTSuperBlock::~AMTSuperBlock()
 {
-    stopping = true;
+    {
+        std::lock_guard<std::mutex> guard(scheduling);
+        stopping = true;
+    }
     semWorkers.Post(threads - 1);
     for (std::thread& handle : handles)
         handle.join();
@@ -115,11 +117,19 @@ void AMTSuperBlock::workerLoop(void* argument)
     auto* worker = static_cast<Worker*>(argument);
     AMTSuperBlock& self = *worker->owner;
     for (;;) {
+        {
+            std::lock_guard<std::mutex> guard(self.scheduling);
+            ++self.sleeping;
+        }
         self.semWorkers.Wait();
-        if (self.stopping)
-            return;
+        {
+            std::lock_guard<std::mutex> guard(self.scheduling);
+            --self.sleeping;
+            --self.posted;
+            if (self.stopping)
+                return;
+        }
         self.runBatches(*worker);
-        self.semMain.Post();
     }
 }
 
@@ -130,8 +140,12 @@ void AMTSuperBlock::runBatches(Worker& worker)
     std::vector<AMTBlock*> batch;
     for (;;) {
         batch.clear();
+        int running = 0;
         {
             std::lock_guard<std::mutex> guard(scheduling);
+            running = phase;
+            if (!layer)
+                return;
             const size_t remaining = layer->size() - nextBlock;
             const size_t n = std::min(remaining, static_cast<size_t>(blocksAtOnce));
             for (size_t i = 0; i < n; ++i)
@@ -141,7 +155,11 @@ void AMTSuperBlock::runBatches(Worker& worker)
         if (batch.empty())
             return;
         for (AMTBlock* block : batch)
-            block->Run(model, worker.temps, phase);
+            block->Run(model, worker.temps, running);
+        std::lock_guard<std::mutex> guard(scheduling);
+        blocksLeft -= batch.size();
+        if (blocksLeft == 0)
+            layerDone.notify_all();
     }
 }
 
@@ -303,16 +321,24 @@ bool AMTSuperBlock::Update(int which)
     for (const std::vector<AMTBlock*>& list : layers) {
         if (list.empty())
             continue;
+        int wake = 0;
         {
             std::lock_guard<std::mutex> guard(scheduling);
             layer = &list;
             nextBlock = 0;
+            blocksLeft = list.size();
             phase = which;
+            wake = std::max(0, std::min(sleeping - posted, static_cast<int>(list.size()) - 1));
+            posted += wake;
         }
-        semWorkers.Post(threads - 1);
+        if (wake > 0)
+            semWorkers.Post(wake);
         runBatches(workers[0]);
-        for (int i = 1; i < threads; ++i)
-            semMain.Wait();
+        {
+            std::unique_lock<std::mutex> lock(scheduling);
+            layerDone.wait(lock, [this] { return blocksLeft == 0; });
+            layer = nullptr;
+        }
         // Next turnings queued by the layer's blocks are drawn in block order.
         for (AMTBlock* block : list)
             ApplyDeferredTurnings(model, block->Deferred());

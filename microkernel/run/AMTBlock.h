@@ -7,6 +7,7 @@
 #include "microkernel/run/KernelThreads.h"
 #include "microkernel/yxkernel_export.h"
 
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -116,13 +117,18 @@ private:
     std::map<int, AMTBlock*> sectionBlocks;
     std::map<int, AMTBlock*> nodeBlocks;
 
-    // Scheduling of one layer.
+    // Scheduling of one layer. A layer ends when its last block is done, not when every worker
+    // has woken: a worker that wakes late finds nothing left (or joins the next layer).
     std::mutex scheduling;
+    std::condition_variable layerDone;
     const std::vector<AMTBlock*>* layer = nullptr;
     size_t nextBlock = 0;
+    size_t blocksLeft = 0;
     int phase = 0;
     bool stopping = false;
-    KernelSemaphore semMain;
+    /// Workers waiting for a turn, and turns posted to them not yet taken.
+    int sleeping = 0;
+    int posted = 0;
     KernelSemaphore semWorkers;
     std::vector<Worker> workers;
     std::vector<std::thread> handles;

@@ -320,3 +320,18 @@ TEST_F(KernelTest, TheLanesOfGroupPartsAreLinked)
     ASSERT_EQ(part0->GetConexPrevias().size(), 1u);
     EXPECT_EQ(part0->GetConexPrevias()[0].connections, std::vector<YXKCnxa*> { part1->GetCnxa(0) });
 }
+
+TEST_F(KernelTest, ALaneEnteredByMoreThan255MovementsFailsTheBuild)
+{
+    // Two 128-lane roads turn every lane into lane 1 of road 3: 256 movements end on one lane.
+    NetworkBuilder net;
+    net.section(1, 0, 0, 200, 0, 128, 50, 0, 10);
+    net.section(2, 0, -1000, 200, -1000, 128, 50, 0, 10);
+    net.section(3, 400, 0, 600, 0, 1, 50, 10, 0);
+    net.turning(10, 1, 3, 1, 128, 1, 1);
+    net.turning(10, 2, 3, 1, 128, 1, 1);
+    net.node(10);
+    EXPECT_EQ(net.build(), 1005);
+    EXPECT_NE(printed().find("ERROR - "), std::string::npos);
+    EXPECT_TRUE(model().sections.empty());
+}

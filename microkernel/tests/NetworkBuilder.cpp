@@ -16,6 +16,7 @@ void addSections(void* context)
 {
     auto* builder = static_cast<NetworkBuilder*>(context);
     QKANetwork network;
+    network.setQKAVehicleClasses(builder->classes);
     for (auto& entry : builder->sections) {
         network.setTulvexSectionId(entry.first, 0, entry.first);
         network.addSection(entry.second.get());

@@ -32,6 +32,8 @@ public:
     /// Registers the callbacks and runs the kernel's build; its result.
     int build(bool withOD = false);
 
+    /// Vehicle classes the plug-in hands over before the sections.
+    std::vector<QKAVehClass*> classes;
     std::map<int, std::unique_ptr<QKASection>> sections;
     std::vector<std::unique_ptr<QKATurning>> turnings;
     std::map<int, int> nodeOfTurning;
