@@ -2,9 +2,12 @@
 
 #include "kernel/commands/GKCatalogScan.h"
 #include "kernel/demand/GKTrafficDemand.h"
+#include "kernel/geometry/GKColumnChecks.h"
 #include "kernel/network/GKCentroid.h"
 #include "kernel/scenario/GKPolicy.h"
 #include "kernel/scene/GKMobileAgent.h"
+
+#include <utility>
 
 void GKExperimentReferences::record(GKModel* model, GKObject* target)
 {
@@ -42,8 +45,16 @@ void GKExperimentReferences::record(GKModel* model, GKObject* target)
         }
         if (entry.odParameters)
             entry.odParameterList = experiment->getRouteChoiceODParameters();
+        for (const auto& known :
+            { std::make_pair(GKExperiment::userFunctionAtt, "GKExperiment::userFunctionAtt"),
+                std::make_pair(
+                    GKExperiment::pastCostReplicationAtt, "GKExperiment::pastCostReplicationAtt") }) {
+            GKColumn* column = GKModelColumn(experiment, known.first, known.second);
+            if (column && experiment->getDataValueObject(column) == target)
+                entry.objectColumns.append(column);
+        }
         if (entry.arrival || entry.policy || entry.warmupDemand || !entry.shares.isEmpty()
-            || entry.reactionTimes || entry.odParameters)
+            || entry.reactionTimes || entry.odParameters || !entry.objectColumns.isEmpty())
             entries.append(entry);
     }
 }
@@ -72,6 +83,8 @@ void GKExperimentReferences::remove()
             }
             experiment->setRouteChoiceODParameters(kept);
         }
+        for (GKColumn* column : entry.objectColumns)
+            experiment->setDataValueObject(column, nullptr);
     }
 }
 
@@ -97,5 +110,7 @@ void GKExperimentReferences::restore()
                 static_cast<GKVehicle*>(object), entry.reactionTimeList);
         if (entry.odParameters)
             experiment->setRouteChoiceODParameters(entry.odParameterList);
+        for (GKColumn* column : entry.objectColumns)
+            experiment->setDataValueObject(column, object);
     }
 }

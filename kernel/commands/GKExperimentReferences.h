@@ -1,6 +1,7 @@
 #pragma once
 // What the experiments of a model hold of one object a deletion takes away (its arrival type, a policy, the
-// warm-up demand, the shares and reaction times of a vehicle type, the O/D parameters of a centroid): taken
+// warm-up demand, the shares and reaction times of a vehicle type, the O/D parameters of a centroid, the
+// user function and past-cost replication): taken
 // out by the deletion and put back as they were by its undo.
 
 #include "kernel/scenario/GKExperiment.h"
@@ -9,6 +10,7 @@
 #include <QMap>
 #include <QVector>
 
+class GKColumn;
 class GKModel;
 class GKObject;
 
@@ -36,6 +38,8 @@ private:
         QVector<GKVehicleReactionTimes> reactionTimeList;
         bool odParameters = false;
         QVector<GKExperimentODParameters> odParameterList;
+        // Object columns (user function, past-cost replication) that hold the object.
+        QVector<GKColumn*> objectColumns;
     };
 
     GKObject* object = nullptr;

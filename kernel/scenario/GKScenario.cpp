@@ -7,6 +7,7 @@
 #include "kernel/core/GKType.h"
 #include "kernel/core/GKTypeDeclaration.h"
 #include "kernel/demand/GKTrafficDemand.h"
+#include "kernel/demand/GKTrafficDemandBase.h"
 #include "kernel/demand/GKVehicle.h"
 #include "kernel/network/GKProblemNet.h"
 #include "kernel/network/GKPublicLinePlan.h"
@@ -19,8 +20,10 @@
 
 #include <QCoreApplication>
 #include <QDomDocument>
+#include <QMap>
 #include <QMimeData>
 #include <QSet>
+#include <QStringList>
 
 VRX_DECLARE_TYPE(GKScenario)
 
@@ -117,9 +120,58 @@ bool GKScenario::usesStrategyOrCondition(const GKObject* object) const
     return object && strategies.contains(const_cast<GKObject*>(object));
 }
 
+namespace {
+// Per extension type name, the names of the scenario columns that refer to its objects. Names rather than
+// pointers: the map outlives the models whose types and columns it was given.
+QMap<QString, QStringList>& trafficDemandExts()
+{
+    static QMap<QString, QStringList> extensions;
+    return extensions;
+}
+} // namespace
+
+void GKScenario::addTrafficDemandExtension(const QString& internalName, const QString& userName, GKType* type)
+{
+    if (!type)
+        return;
+    GKColumn* column = type->getColumn(internalName, GKType::eOnlyThisType);
+    if (!column) {
+        GKType* scenarioType
+            = type->getModel() ? type->getModel()->getType(QStringLiteral("GKScenario")) : nullptr;
+        if (!scenarioType)
+            return;
+        column
+            = scenarioType->addColumn(internalName, userName, GKColumn::Object, GKColumn::eExternal, false);
+        if (!column)
+            return;
+        column->setObjectType(type);
+    }
+    QStringList& columns = trafficDemandExts()[type->getName()];
+    if (!columns.contains(column->getName()))
+        columns.append(column->getName());
+}
+
+void GKScenario::removeTrafficDemandExtensions(GKType* type)
+{
+    if (type)
+        trafficDemandExts().remove(type->getName());
+}
+
 QVector<GKMobileAgent*> GKScenario::getUsedVehicles() const
 {
     QSet<GKMobileAgent*> used;
+    GKModel* owner = getModel();
+    const QMap<QString, QStringList>& extensions = trafficDemandExts();
+    for (auto it = extensions.constBegin(); owner && it != extensions.constEnd(); ++it) {
+        for (const QString& name : it.value()) {
+            GKColumn* column = owner->getColumn(name);
+            auto* demand = column ? dynamic_cast<GKTrafficDemandBase*>(getDataValueObject(column)) : nullptr;
+            if (!demand)
+                continue;
+            for (GKMobileAgent* vehicle : demand->getUsedVehicles())
+                used.insert(vehicle);
+        }
+    }
     if (GKTrafficDemand* demand = getDemand()) {
         for (GKMobileAgent* vehicle : demand->getUsedVehicles())
             used.insert(vehicle);

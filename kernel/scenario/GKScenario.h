@@ -54,8 +54,15 @@ public:
     void removeAllStrategiesAndConditions() { strategies.clear(); }
     bool usesStrategyOrCondition(const GKObject* object) const;
 
-    /// Each vehicle type of the demand once, in no defined order.
+    /// Each vehicle type of the demand extensions, the demand and the public-line plan once, in no defined
+    /// order.
     QVector<GKMobileAgent*> getUsedVehicles() const;
+
+    /// Lets scenarios refer to a plug-in's kind of demand object (a GKTrafficDemandBase of that type) through
+    /// an object column of the scenario type. The extensions are kept by type and column names for the whole
+    /// program and resolved in each scenario's own model.
+    static void addTrafficDemandExtension(const QString& internalName, const QString& userName, GKType* type);
+    static void removeTrafficDemandExtensions(GKType* type);
 
     /// The trajectory settings as the text their column holds.
     QString trajectoriesText() const;

@@ -7,6 +7,7 @@
 #include "kernel/core/GKSystem.h"
 #include "kernel/demand/GKCentroidConfiguration.h"
 #include "kernel/demand/GKDynamicTrafficSnapshot.h"
+#include "kernel/demand/GKFunctionCost.h"
 #include "kernel/demand/GKODMatrix.h"
 #include "kernel/demand/GKODMatrixValues.h"
 #include "kernel/demand/GKODRoute.h"
@@ -343,10 +344,22 @@ TEST_F(GKScenarioCommandTableTest, EveryCommandUndoesAndRedoesToTheSameModel)
                 experiment->setODRoutesPercentage(vehicle, 30.0f);
                 experiment->setEnRouteForODRoutesPercentage(vehicle, 10.0f);
                 experiment->setVariableReactionTimes(vehicle, { { 0.8f, 1.0f, 1.2f, 1.0f } });
+                auto* function = create<GKFunctionCost>("GKFunctionCost");
+                function->setFunctionType(GKFunctionCost::eRouteChoice);
+                experiment->setDataValueObject(
+                    model->getColumn(QStringLiteral("GKExperiment::userFunctionAtt")), function);
+                GKReplication* pastCosts = create<GKReplication>("GKReplication");
+                newExperiment(newScenario())->addReplication(pastCosts);
+                experiment->setDataValueObject(
+                    model->getColumn(QStringLiteral("GKExperiment::pastCostReplicationAtt")), pastCosts);
                 experiment->addRouteChoiceODParameter(GKExperimentODParameters(other, centroid));
                 experiment->addRouteChoiceODParameter(GKExperimentODParameters(other, other));
-                return [this, experiment, vehicle, policy, demand, centroid, section] {
-                    deleteObjects({ vehicle, policy, demand, centroid, section });
+                return [this, experiment, vehicle, policy, demand, centroid, section, function, pastCosts] {
+                    deleteObjects({ vehicle, policy, demand, centroid, section, function, pastCosts });
+                    for (const char* name :
+                        { "GKExperiment::userFunctionAtt", "GKExperiment::pastCostReplicationAtt" })
+                        EXPECT_EQ(
+                            experiment->getDataValueObject(model->getColumn(QLatin1String(name))), nullptr);
                     EXPECT_EQ(experiment->getPolicies().size(), 2);
                     EXPECT_EQ(experiment->getWarmupDemand(), nullptr);
                     EXPECT_EQ(experiment->getArrivalsType().size(), 1);

@@ -3,6 +3,7 @@
 #include "kernel/core/GKFolder.h"
 #include "kernel/demand/GKScheduleDemandItem.h"
 #include "kernel/demand/GKTrafficDemand.h"
+#include "kernel/demand/GKTrafficDemandBase.h"
 #include "kernel/geometry/GKPolygon.h"
 #include "kernel/network/GKPublicLine.h"
 #include "kernel/network/GKPublicLinePlan.h"
@@ -184,10 +185,32 @@ TEST_F(GKScenarioTest, UsedVehiclesComeFromTheDemandAndThePublicLinePlan)
     plan->addTimeTable(timetable);
     scenario->setPublicLinePlan(plan);
 
+    // A plug-in's kind of demand that the scenario refers to through a column of its own.
+    struct TaxiDemand : GKTrafficDemandBase
+    {
+        QVector<GKMobileAgent*> getUsedVehicles() const override { return vehicles; }
+        QVector<GKMobileAgent*> vehicles;
+    };
+    GKType* taxiType = model->registerType(QStringLiteral("TestTaxiDemand"), QStringLiteral("GKObject"));
+    taxiType->setFactory([](GKModel*, GKType*) -> GKObject* { return new TaxiDemand(); });
+    for (int twice = 0; twice < 2; ++twice)
+        GKScenario::addTrafficDemandExtension(
+            QStringLiteral("GKScenario::taxiDemandAtt"), QStringLiteral("Taxis"), taxiType);
+    GKVehicle* taxi = newVehicle({});
+    auto* taxis = dynamic_cast<TaxiDemand*>(model->newObject(QStringLiteral("TestTaxiDemand")));
+    ASSERT_NE(taxis, nullptr);
+    taxis->vehicles = { taxi, car };
+    GKColumn* taxiColumn = model->getColumn(QStringLiteral("GKScenario::taxiDemandAtt"));
+    ASSERT_NE(taxiColumn, nullptr);
+    EXPECT_EQ(taxiColumn->getObjectType(), taxiType);
+    scenario->setDataValueObject(taxiColumn, taxis);
+
     QVector<GKMobileAgent*> used = scenario->getUsedVehicles();
+    GKScenario::removeTrafficDemandExtensions(taxiType);
     std::sort(
         used.begin(), used.end(), [](GKMobileAgent* a, GKMobileAgent* b) { return a->getId() < b->getId(); });
-    EXPECT_EQ(used, (QVector<GKMobileAgent*> { car, bus }));
+    EXPECT_EQ(used, (QVector<GKMobileAgent*> { car, bus, taxi }));
+    EXPECT_EQ(scenario->getUsedVehicles().size(), 2);
 }
 
 TEST_F(GKScenarioTest, StoredScenarioComesBackWithoutItsOutputSwitches)
