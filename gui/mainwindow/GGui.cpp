@@ -296,7 +296,7 @@ void GGui::setupMenus()
     viewMenu->setObjectName(QStringLiteral("view menu"));
     menuBar()->addMenu(viewMenu);
     addAction(viewMenu, tr("&New 2D View"), forceSlowGraphics ? SLOT(newView()) : SLOT(new2DGLView()));
-    addAction(viewMenu, tr("New &3D View"), nullptr);
+    addAction(viewMenu, tr("New &3D View"), SLOT(new3DView()));
     addAction(viewMenu, tr("&Close Current View"), SLOT(closeCurrentView()));
     viewMenu->addSeparator();
     addAction(viewMenu, tr("&Full Screen"), SLOT(fullScreenView()), QString(),

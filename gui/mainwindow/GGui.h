@@ -20,6 +20,8 @@
 
 class G2DView;
 class G2DViewWindow;
+class G3DViewWindow;
+class GKCamera;
 class GEditor;
 class GFilterViewForModel;
 class GKFilter;
@@ -185,6 +187,8 @@ public slots:
     // views
     G2DViewWindow* newView(GKModel* model = nullptr);
     G2DViewWindow* new2DGLView(GKModel* model = nullptr);
+    /// A 3D view of the model (the active one when null) in a window of its own; null past four views.
+    G3DViewWindow* new3DView(GKModel* model = nullptr);
     void closeView(GView* view);
     void closeCurrentView();
     void fullScreenView();
@@ -256,6 +260,9 @@ private:
     void objectRemoved(GKObject* object);
     G2DViewWindow* newViewInternal(GKModel* model, bool useGL);
     G2DViewWindow* newViewSimple(GKModel* model, bool useGL);
+    G3DViewWindow* new3DViewSimple(GKModel* model);
+    /// The main and three fixed cameras over the network; returns the main one.
+    GKCamera* addInitialCameras(GKModel* model);
     void addWindowToSplitters(GViewWindow* window);
     bool getLock(const QString& path, bool* readOnly);
     bool getSaveLock(GKModel* model, const QString& path);

@@ -30,6 +30,7 @@
 #include "kernel/core/GKType.h"
 #include "kernel/geometry/GKGeoModel.h"
 #include "kernel/geometry/GKLayer.h"
+#include "kernel/scene/GK3DSystem.h"
 #include "kernel/storage/GKDataStream.h"
 #include "kernel/storage/GKModelLockFile.h"
 #include "kernel/storage/GKTextStream.h"
@@ -485,6 +486,7 @@ bool GGui::internalCloseDocument(GKModel* model, bool quiet)
     emit modelClosed(model);
     cleaningUp = true;
     closeViewsAndEditors(model);
+    GK3DSystem::get3DSystem().modelClosed(model);
     model->getLockFile().unlock();
     models.removeAll(model);
     projectTree->clear(model);

@@ -7,19 +7,26 @@
 #include "gui/tools/GToolBar.h"
 #include "gui/view2d/G2DView.h"
 #include "gui/view2d/G2DViewWindow.h"
+#include "gui/view3d/G3DView.h"
+#include "gui/view3d/G3DViewWindow.h"
 #include "gui/widgets/GListViewForView.h"
 #include "kernel/core/GKCatalog.h"
 #include "kernel/core/GKLog.h"
 #include "kernel/core/GKModel.h"
 #include "kernel/core/GKPreferencesValues.h"
 #include "kernel/core/GKSystem.h"
+#include "kernel/geometry/GKGeoModel.h"
 #include "kernel/geometry/GKGeoObject.h"
+#include "kernel/geometry/GKLayer.h"
+#include "kernel/scene/GKCamera.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QGLWidget>
 #include <QSplitter>
+
+#include <cmath>
 
 namespace {
 // Views open at most in a two-by-two grid.
@@ -110,6 +117,87 @@ G2DViewWindow* GGui::newViewSimple(GKModel* model, bool useGL)
     addWindowToSplitters(window);
     view->setFocus();
     return window;
+}
+
+G3DViewWindow* GGui::new3DView(GKModel* model)
+{
+    if (openViews.size() >= maximumViews)
+        return nullptr;
+    WaitCursor wait;
+    if (!model)
+        model = getActiveModel();
+    G3DViewWindow* window = new3DViewSimple(model);
+    if (!window)
+        return nullptr;
+    window->show();
+    window->setFocus();
+    return window;
+}
+
+G3DViewWindow* GGui::new3DViewSimple(GKModel* model)
+{
+    if (openViews.size() >= maximumViews || !model)
+        return nullptr;
+    GKType* cameraType = model->getType(QStringLiteral("GKCamera"));
+    if (cameraType && model->getCatalog().getUsedSubTypesFromType(cameraType).isEmpty())
+        addInitialCameras(model);
+    if (sharedGLWidget) {
+        sharedGLWidget->makeCurrent();
+        GKGUISystem::getGUISystem().initOpenGL();
+    }
+    auto* window = new G3DViewWindow(this, Qt::WindowFlags(), sharedGLWidget);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setGui(this, model);
+    window->setWindowIcon(QIcon(QStringLiteral(":/images/document.png")));
+    window->get3DView()->setGui(this, model, toolBar);
+    window->readCameras();
+    activateView(window);
+    addWindowToSplitters(window);
+    window->get3DView()->setFocus();
+    return window;
+}
+
+GKCamera* GGui::addInitialCameras(GKModel* model)
+{
+    GKGeoModel& geo = model->getGeoModel();
+    const GKBBox box = geo.getBBox();
+    const double x0 = box.isUndefined() ? 0.0 : box.from.x;
+    const double y0 = box.isUndefined() ? 0.0 : box.from.y;
+    const double x1 = box.isUndefined() ? 100.0 : box.to.x;
+    const double y1 = box.isUndefined() ? 100.0 : box.to.y;
+    const double w = x1 - x0;
+    const double h = y1 - y0;
+    const double d = std::sqrt(w * w + h * h);
+    const double d1 = std::sqrt((w - 1) * (w - 1) + (h - 1) * (h - 1));
+    const double pi = 3.14159265358979323846;
+    GKLayer* layer = geo.getActiveLayer(true);
+    auto add = [&](const GKPoint& p, const GKPoint& c, const GKVector& up, GKCamera::GKCameraType kind,
+                   const QString& name) -> GKCamera* {
+        auto* camera
+            = dynamic_cast<GKCamera*>(GKSystem::newObject(QStringLiteral("GKCamera"), model, -1, true));
+        if (!camera)
+            return nullptr;
+        camera->initPars(p.x, p.y, p.z, c.x, c.y, c.z, up.getX(), up.getY(), up.getZ());
+        camera->setName(name);
+        camera->setCameraType(kind);
+        camera->increaseTick();
+        geo.add(layer, camera);
+        return camera;
+    };
+    const double low = std::tan(pi / 6) * d / 7;
+    GKCamera* main
+        = add(GKPoint(x0, y0, std::tan(pi / 6) * d / 5), GKPoint(x0 + 1, y0 + 1, std::tan(pi / 6) * d1 / 5),
+            GKVector(0, 0, 1), GKCamera::eFreeCamera, tr("Main Camera"));
+    const double south = y0 - std::tan(pi / 3) * w / 8;
+    add(GKPoint((x0 + x1) / 2, south, low), GKPoint((x0 + x1) / 2, south + 1, low), GKVector(0, 0, 1),
+        GKCamera::eFixedCamera, tr("Camera fixed X"));
+    const double west = x0 - std::tan(pi / 3) * h / 8;
+    add(GKPoint(west, (y0 + y1) / 2, low), GKPoint(west + 1, (y0 + y1) / 2, low), GKVector(0, 0, 1),
+        GKCamera::eFixedCamera, tr("Camera fixed Y"));
+    const double high = std::tan(pi / 4) * d / 2;
+    add(GKPoint((x0 + x1) / 2, (y0 + y1) / 2, high), GKPoint((x0 + x1) / 2, (y0 + y1) / 2, high - 1),
+        GKVector(0, 1, 0), GKCamera::eFixedCamera, tr("Camera fixed Z"));
+    return main;
 }
 
 void GGui::addWindowToSplitters(GViewWindow* window)

@@ -54,6 +54,8 @@ class Counting3DDrawer : public G3DDrawer
 public:
     Counting3DDrawer() { ++drawersAlive; }
     ~Counting3DDrawer() override { --drawersAlive; }
+    void draw(G3DDrawContext&) override { }
+    void updateGeometry(GView*) override { }
 };
 
 G2DDrawer* registeredShapeDrawer(GKModel*)

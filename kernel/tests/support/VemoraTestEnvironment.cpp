@@ -144,6 +144,8 @@ void VemoraTestEnvironment::SetUp()
     theApplication = new QApplication(argc, argv);
     // The build tree is found from the program's folder, known once the application exists.
     copyFolder(buildFolder() + "/shared", home->path() + "/shared");
+    // The 3D textures live under the home itself.
+    copyFolder(buildFolder() + "/shapes", home->path() + "/shapes");
     if (copyPlugins)
         copyFolder(buildFolder() + "/plugins", home->path() + "/plugins");
     startSystem();

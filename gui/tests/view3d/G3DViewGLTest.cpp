@@ -1,0 +1,349 @@
+// The demo project in a 3D view of the main window: the frame written to build/screenshots/demo-3d.png
+// with pixels probed, picking at projected points, keyboard navigation with undo, and the camera list.
+#include "gui/drawers2d/GDrawerHit.h"
+#include "gui/framework/GKGUISystem.h"
+#include "gui/mainwindow/GGui.h"
+#include "gui/tests/support/VemoraGuiTestEnvironment.h"
+#include "gui/tests/support/ViewFrames.h"
+#include "gui/view3d/G3DGKFloorDrawer.h"
+#include "gui/view3d/G3DGKSectionDrawer.h"
+#include "gui/view3d/G3DView.h"
+#include "gui/view3d/G3DViewWindow.h"
+#include "kernel/core/GKCatalog.h"
+#include "kernel/core/GKCommander.h"
+#include "kernel/core/GKModel.h"
+#include "kernel/core/GKType.h"
+#include "kernel/geometry/GKGeoModel.h"
+#include "kernel/geometry/GKLayer.h"
+#include "kernel/network/GKSection.h"
+#include "kernel/scene/GK3DSystem.h"
+#include "kernel/scene/GKCamera.h"
+#include "kernel/scene/GKFloor.h"
+#include "kernel/tests/support/ModalDialogCatcher.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+QString buildFolder()
+{
+    return QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).absolutePath();
+}
+
+QList<GKSection*> sectionsOf(GKModel* model)
+{
+    QList<GKSection*> found;
+    GKType* type = model->getType(QStringLiteral("GKSection"));
+    for (const GKCatalog::ObjectMap* objects : model->getCatalog().getUsedSubTypesFromType(type)) {
+        for (GKObject* object : *objects) {
+            if (auto* section = dynamic_cast<GKSection*>(object))
+                found.append(section);
+        }
+    }
+    return found;
+}
+
+class G3DViewGLTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        gui = VemoraGuiTestEnvironment::guiInstance()->getGui();
+        const QString sample = buildFolder() + QStringLiteral("/samples/demo.vrx");
+        ASSERT_TRUE(QFile::exists(sample)) << "the build writes " << sample.toStdString();
+        project = folder.filePath(QStringLiteral("demo.vrx"));
+        ASSERT_TRUE(QFile::copy(sample, project));
+        gui->postCreateUI();
+        gui->resize(1200, 800);
+        gui->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(gui));
+        model = gui->loadNetwork(project, false);
+        ASSERT_NE(model, nullptr);
+        window = gui->new3DView(model);
+        ASSERT_NE(window, nullptr);
+        view = window->get3DView();
+        ASSERT_NE(view, nullptr);
+        ASSERT_NE(view->getCamera(), nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+        ASSERT_TRUE(waitForNextFrame(view));
+    }
+
+    void TearDown() override
+    {
+        if (model)
+            gui->forceCloseDocument(model);
+    }
+
+    /// Where a model point shows in the view's widget, through the view's own matrices.
+    QPointF onScreen(const GKPoint& p)
+    {
+        view->makeCurrent();
+        view->resize(view->size());
+        GLdouble modelview[16];
+        GLdouble projection[16];
+        GLint viewport[4];
+        glMatrixMode(GL_MODELVIEW);
+        glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+        glGetDoublev(GL_PROJECTION_MATRIX, projection);
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        const GKPoint& t = view->getGeneralTranslation();
+        GLdouble x = 0;
+        GLdouble y = 0;
+        GLdouble z = 0;
+        gluProject(p.x - t.x, p.y - t.y, p.z, modelview, projection, viewport, &x, &y, &z);
+        return QPointF(x, viewport[3] - y);
+    }
+
+    /// Looks straight down at the point from the height, through the main camera.
+    void lookDownAt(const GKPoint& p, double height)
+    {
+        GKCamera* camera = view->getCamera();
+        camera->setParameters(GKPoint(p.x, p.y, p.z + height), GKPoint(p.x, p.y, p.z), GKVector(0, 1, 0));
+        ASSERT_TRUE(waitForNextFrame(view));
+    }
+
+    GKFloor* floor() { return GK3DSystem::get3DSystem().getFloor(model); }
+
+    ModalDialogCatcher unexpected { ModalDialogCatcher::eFailOnAny };
+    QTemporaryDir folder;
+    QString project;
+    GGui* gui = nullptr;
+    GKModel* model = nullptr;
+    G3DViewWindow* window = nullptr;
+    G3DView* view = nullptr;
+};
+
+} // namespace
+
+TEST_F(G3DViewGLTest, TheDemoShowsFloorSkyAndTexturedRoads)
+{
+    // The view added the decoration floor and the four cameras.
+    ASSERT_NE(floor(), nullptr);
+    EXPECT_EQ(window->getCameras().size(), 4);
+    EXPECT_EQ(view->getCamera()->getName(), "Main Camera");
+    EXPECT_TRUE(window->getDeleteButton()->isEnabled());
+
+    const QList<GKSection*> sections = sectionsOf(model);
+    ASSERT_FALSE(sections.isEmpty());
+    auto* drawer = dynamic_cast<G3DGKSectionDrawer*>(view->getDrawers().value(sections.first()->getId()));
+    ASSERT_NE(drawer, nullptr);
+    ASSERT_FALSE(drawer->getQuads().isEmpty());
+    EXPECT_NE(drawer->getQuads().first().getTexture(), nullptr) << "road textures are installed";
+
+    QPixmap shot(view->size());
+    ASSERT_TRUE(view->saveSnapshot(shot, GKBBox(), false));
+    const QString shots = buildFolder() + QStringLiteral("/screenshots");
+    QDir().mkpath(shots);
+    ASSERT_TRUE(shot.save(shots + QStringLiteral("/demo-3d.png")));
+    const QImage image = shot.toImage();
+
+    // The top of the frame is sky (blue rules), the bottom row floor or road (grey rules).
+    const QColor top(image.pixel(image.width() / 2, 2));
+    EXPECT_GT(top.blue(), top.red()) << top.name().toStdString();
+    const QColor bottom(image.pixel(image.width() / 2, image.height() - 3));
+    EXPECT_LT(std::abs(bottom.red() - bottom.blue()), 40) << bottom.name().toStdString();
+
+    // A section's middle, seen from above, is road: neither the light floor nor the sky.
+    GKSection* section = sections.first();
+    const GKPoint middle = section->getPoints().pointAtPos(float(section->getPoints().length2D() / 2));
+    lookDownAt(middle, 60);
+    QPixmap above(view->size());
+    ASSERT_TRUE(view->saveSnapshot(above, GKBBox(), false));
+    const QPointF at = onScreen(middle);
+    const QColor road(above.toImage().pixel(at.toPoint()));
+    EXPECT_LT(road.lightness(), 170) << road.name().toStdString();
+    EXPECT_LT(std::abs(road.red() - road.blue()), 60) << road.name().toStdString();
+
+    // The other render modes draw too.
+    for (void (G3DViewWindow::*mode)() :
+        { &G3DViewWindow::renderWireframe, &G3DViewWindow::renderSolidLowLod }) {
+        (window->*mode)();
+        QPixmap other(view->size());
+        EXPECT_TRUE(view->saveSnapshot(other, GKBBox(), false));
+    }
+    window->renderSolid();
+
+    // A file snapshot gets the format's extension unless it has it already.
+    EXPECT_TRUE(view->saveSnapshot(folder.filePath("picture"), "PNG", GKBBox(), 64, 48, false));
+    EXPECT_TRUE(QFile::exists(folder.filePath("picture.png")));
+    EXPECT_TRUE(view->saveSnapshot(folder.filePath("other.PNG"), "PNG", GKBBox(), 64, 48, false));
+    EXPECT_TRUE(QFile::exists(folder.filePath("other.PNG")));
+    EXPECT_EQ(QImage(folder.filePath("picture.png")).size(), QSize(64, 48));
+}
+
+TEST_F(G3DViewGLTest, PickingFindsTheSectionUnderThePixelAndNeverTheFloor)
+{
+    const QList<GKSection*> sections = sectionsOf(model);
+    ASSERT_FALSE(sections.isEmpty());
+    GKSection* section = sections.first();
+    const GKPoint middle = section->getPoints().pointAtPos(float(section->getPoints().length2D() / 2));
+    lookDownAt(middle, 60);
+
+    std::unique_ptr<GDrawerHit> hit(view->findClicked(onScreen(middle), GView::eAnyObject));
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->drawer->getModel(), section);
+
+    // Far from every road only the floor is under the cursor: no hit.
+    std::unique_ptr<GDrawerHit> none(view->findClicked(QPointF(3, 3), GView::eAnyObject));
+    EXPECT_EQ(none, nullptr);
+
+    // A locked layer's objects load no name: the floor drawn after them must not take their pixels' hits
+    // either, and the earlier drawer's name must not stay loaded for them.
+    GKLayer* layer = section->getLayer();
+    ASSERT_NE(layer, nullptr);
+    layer->setAllowObjectsEdition(false);
+    std::unique_ptr<GDrawerHit> locked(view->findClicked(onScreen(middle), GView::eAnyObject));
+    if (locked)
+        EXPECT_NE(locked->drawer->getModel(), section);
+    EXPECT_EQ(locked, nullptr);
+    layer->setAllowObjectsEdition(true);
+}
+
+TEST_F(G3DViewGLTest, ArrowKeysMoveTheCameraInOneUndoStep)
+{
+    GKCamera* camera = view->getCamera();
+    ASSERT_EQ(camera->getCameraType(), GKCamera::eFreeCamera);
+    // Stand well inside the world, level, looking along x.
+    const GKPoints& sky
+        = dynamic_cast<G3DGKFloorDrawer*>(view->getDrawers().value(floor()->getId()))->getSkyPolygon();
+    ASSERT_EQ(sky.size(), 6);
+    const GKPoint centre = sky.center();
+    camera->setParameters(GKPoint(centre.x, centre.y, sky[0].z + 20),
+        GKPoint(centre.x + 10, centre.y, sky[0].z + 20), GKVector(0, 0, 1));
+    camera->setDistToObjs(10.0); // one step is 1 m
+    GKCommander& commander = model->getCommander();
+    commander.clear();
+    const GKPoint start = camera->getPosition();
+
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(view, Qt::Key_Up);
+    EXPECT_GT(camera->getPosition().x, start.x + 0.5);
+    EXPECT_NEAR(camera->getPosition().y, start.y, 1e-6);
+    EXPECT_EQ(commander.undoName(), "Camera Movement");
+    commander.undoCommand();
+    EXPECT_NEAR(camera->getPosition().x, start.x, 1e-6);
+    EXPECT_EQ(commander.undoName(), "");
+
+    // Left turns a free camera; with Ctrl it steps sideways.
+    QTest::keyClick(view, Qt::Key_Left);
+    EXPECT_NEAR(camera->getPosition().x, start.x, 1e-6);
+    EXPECT_GT(camera->getCenter().y, centre.y);
+    QTest::keyClick(view, Qt::Key_Left, Qt::ControlModifier);
+    EXPECT_GT(camera->getPosition().y, start.y);
+
+    // Outside the world nothing moves.
+    camera->setParameters(GKPoint(centre.x, centre.y, sky[0].z + 0.5),
+        GKPoint(centre.x + 10, centre.y, sky[0].z + 0.5), GKVector(0, 0, 1));
+    const GKPoint low = camera->getPosition();
+    QTest::keyClick(view, Qt::Key_Up);
+    EXPECT_EQ(camera->getPosition(), low);
+
+    // The camera commands of the view.
+    view->setCameraPerpendicularToFloor();
+    EXPECT_EQ(commander.undoName(), "Set Camera Perpendicular to Floor");
+    EXPECT_EQ(camera->getCenter().z, low.z - 1);
+    view->resetCamera();
+    EXPECT_EQ(commander.undoName(), "Reset Camera Changes");
+    const float fov = camera->getFieldOfView();
+    view->zoom(0, -10);
+    EXPECT_EQ(camera->getFieldOfView(), fov - 2.0f);
+}
+
+TEST_F(G3DViewGLTest, TheCameraListFollowsTheModel)
+{
+    QComboBox* list = window->getCameraList();
+    ASSERT_EQ(list->count(), 4);
+    GKCamera* last = window->getCameras().last();
+    view->setCamera(last);
+    window->removeCameraFromCB(last);
+    // The last one current and removed: the first is shown.
+    EXPECT_EQ(view->getCamera(), window->getCameras().first());
+    EXPECT_EQ(list->count(), 3);
+    while (window->getCameras().size() > 1)
+        window->removeCameraFromCB(window->getCameras().last());
+    EXPECT_FALSE(window->getDeleteButton()->isEnabled());
+    // Removing the very last leaves no camera, and the view draws without one.
+    window->removeCameraFromCB(window->getCameras().first());
+    EXPECT_EQ(list->count(), 0);
+    EXPECT_EQ(view->getCamera(), nullptr);
+    EXPECT_FALSE(window->getDeleteButton()->isEnabled());
+    EXPECT_TRUE(waitForNextFrame(view));
+    EXPECT_EQ(view->store(), "<view camera=\"0\" />");
+}
+
+TEST_F(G3DViewGLTest, FloorAndSkyAreSizedFromTheNetwork)
+{
+    auto* drawer = dynamic_cast<G3DGKFloorDrawer*>(view->getDrawers().value(floor()->getId()));
+    ASSERT_NE(drawer, nullptr);
+    const GKBBox box = model->getGeoModel().getBBoxWithoutExternalLayers();
+    const double dx = box.to.x - box.from.x;
+    const double dy = box.to.y - box.from.y;
+    const double m = std::max(dx, dy);
+    const double z = box.from.z - std::min(m * 0.015, 3.5);
+    const GKPoint& t = view->getGeneralTranslation();
+    const float* corners = drawer->getFloorVertices();
+    // (s, t, nx, ny, nz, x, y, z) per corner; the floor reaches one extent beyond the network.
+    EXPECT_NEAR(corners[5], box.from.x - m - t.x, 1e-2);
+    EXPECT_NEAR(corners[6], box.from.y - m - t.y, 1e-2);
+    EXPECT_NEAR(corners[7], z, 1e-3);
+    EXPECT_NEAR(corners[2 * 8 + 5], box.to.x + m - t.x, 1e-2);
+    EXPECT_NEAR(corners[2 * 8 + 6], box.to.y + m - t.y, 1e-2);
+    EXPECT_EQ(corners[4], 1.0f);
+    EXPECT_NEAR(drawer->getSkyHeight(), std::min(dx, dy) / 2 + m, 1e-2);
+    ASSERT_EQ(drawer->getSkyPolygon().size(), 6);
+    // The dome's apex stands the radius above the floor over the network's centre.
+    const float* apex = drawer->getSkyVertices() + 24 * 3;
+    EXPECT_NEAR(apex[0], box.center().x - t.x, 1e-2);
+    EXPECT_NEAR(apex[2], z + drawer->getSkyHeight(), 1e-2);
+
+    // A dropped texture is set at once; a damaged drop changes nothing.
+    QMimeData damaged;
+    damaged.setData(QStringLiteral("application/vemora-rx texture"), QByteArray("\xff\xff\xff\x7f", 4));
+    QDropEvent badDrop(QPointF(5, 5), Qt::CopyAction, &damaged, Qt::LeftButton, Qt::NoModifier);
+    const GKTextureApplied before = floor()->getFloorTexture();
+    drawer->decode(view, nullptr, &badDrop, false);
+    EXPECT_EQ(floor()->getFloorTexture(), before);
+}
+
+TEST_F(G3DViewGLTest, SectionsGetTheirLanesAndTextures)
+{
+    const QList<GKSection*> sections = sectionsOf(model);
+    for (GKSection* section : sections) {
+        auto* drawer = dynamic_cast<G3DGKSectionDrawer*>(view->getDrawers().value(section->getId()));
+        ASSERT_NE(drawer, nullptr);
+        const int lanes = int(section->getNbLanes());
+        ASSERT_EQ(drawer->getLines().size(), lanes);
+        const GKPoints& hull = drawer->getHull();
+        const int n = drawer->getLeftCount();
+        ASSERT_EQ(hull.size(), 2 * n);
+        // The carriageway is lanes × lane width wide, the lane lines share it equally.
+        EXPECT_NEAR(hull[0].distance2D(hull[2 * n - 1]), lanes * section->getLaneWidth(), 0.05);
+        EXPECT_NEAR(drawer->getLines().first()[0].distance2D(hull[0]), section->getLaneWidth(), 0.05);
+        const QStringList& names = drawer->getQuadTextureNames();
+        if (lanes == 1) {
+            EXPECT_TRUE(names.first().startsWith("asfaltRightLeft")) << names.join(' ').toStdString();
+        } else {
+            EXPECT_TRUE(names.first().startsWith("asfaltRight")) << names.join(' ').toStdString();
+            EXPECT_TRUE(names.at(1).startsWith("asfaltLeft")) << names.join(' ').toStdString();
+        }
+    }
+}

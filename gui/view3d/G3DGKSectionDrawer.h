@@ -1,0 +1,69 @@
+#pragma once
+// Draws a road section in 3D: the carriageway outline, the lane lines, textured road-surface quads per lane
+// (the markings come with the textures), the strips beside the road, and the underside and walls of a
+// section that is not at ground level.
+
+#include "gui/view3d/G3DDrawer.h"
+#include "gui/view3d/G3DLaneArrow.h"
+#include "gui/view3d/G3DQuad.h"
+#include "gui/vrxgui_export.h"
+#include "kernel/geometry/GKPoints.h"
+
+#include <QVector>
+
+class GKModel;
+class GKSection;
+
+class VRXGUI_EXPORT G3DGKSectionDrawer : public G3DDrawer
+{
+public:
+    G3DGKSectionDrawer();
+    ~G3DGKSectionDrawer() override;
+
+    void draw(G3DDrawContext& context) override;
+    void updateGeometry(GView* view) override;
+
+    /// Asks for a rebuild of an elevated section whose walls are not of the given thickness.
+    void checkThicknessChangedAndIncreaseTick(double thickness);
+    QVector<GKPoints> getLines() const { return laneLines; }
+    const GKPoints& getHull() const { return hull; }
+    int getLeftCount() const { return leftCount; }
+    const QVector<G3DQuad>& getQuads() const { return quads; }
+    /// The texture file each batch of quads was built for, in batch order ("" when none).
+    const QStringList& getQuadTextureNames() const { return quadTextureNames; }
+    const QVector<G3DLaneArrow>& getArrows() const { return arrows; }
+
+private:
+    /// Whether the section is drawn at all: its road type and the 3D preferences may hide it.
+    bool isDrawable(const GKSection& section) const;
+    bool isElevated(const GKSection& section) const;
+    void calculateHull(const GKSection& section, const GKPoint& translation);
+    void calculateLines(const GKSection& section);
+    void calculateQuads(const GKSection& section);
+    /// Appends one batch of quads over lanes first … last, between their outer boundaries.
+    void addLaneBatch(GKModel* model, int first, int last, const QString& textureName, bool doubleFaced);
+    void appendBatch(const G3DQuad& batch, const QString& textureName);
+    void addExtraStrip(GKModel* model, const GKPoints& outline);
+    void addElevation(GKModel* model, double thickness);
+    void calculateArrows(const GKSection& section);
+    void addArrow(const GKSection& section, int lane);
+    void drawLines(G3DDrawContext& context, const GKSection& section);
+    void drawSolid(G3DView* view);
+    void drawTextured(G3DView* view);
+    /// The lane's left boundary: the left edge for the first lane, else the previous lane line.
+    const GKPoints& leftBoundary(int lane) const;
+    GKPoints leftEdge() const;
+
+    GKPoints polyline;
+    GKPoints hull;
+    int leftCount = 0;
+    QVector<GKPoints> laneLines;
+    QVector<G3DQuad> quads;
+    QStringList quadTextureNames;
+    GKPoints leftExtra;
+    GKPoints rightExtra;
+    GKPoints leftEdgePoints;
+    QVector<G3DLaneArrow> arrows;
+};
+
+extern "C" VRXGUI_EXPORT G3DDrawer* GKSectionDrawer3DFactory(GKModel* model);
