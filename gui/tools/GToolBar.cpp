@@ -1,10 +1,13 @@
 #include "gui/tools/GToolBar.h"
 
 #include "gui/mainwindow/GGui.h"
+#include "gui/tools/GPanTool.h"
 #include "gui/tools/GSelectionActionTool.h"
+#include "gui/tools/GSelectionTool.h"
 #include "gui/tools/GTool.h"
 #include "gui/tools/GToolButton.h"
 #include "gui/tools/GToolGroup.h"
+#include "gui/tools/GZoomTool.h"
 #include "gui/views/GView.h"
 #include "kernel/core/GKModel.h"
 #include "kernel/core/GKSelection.h"
@@ -49,6 +52,26 @@ GToolBar::~GToolBar() = default;
 
 void GToolBar::addBasicTools()
 {
+    const QString group = tr("Main Tools");
+    auto* selection = new GSelectionTool(this);
+    selectionTool = selection;
+    addTool(selection, group, QKeySequence(Qt::Key_F5));
+    defaultTool = selection;
+    auto* pan = new GPanTool(this);
+    panTool = pan;
+    addTool(pan, group, QKeySequence(Qt::Key_F6));
+    auto* zoom = new GZoomTool(this);
+    zoomTool = zoom;
+    addTool(zoom, group, QKeySequence(Qt::Key_F7));
+    // The selection tool came before the navigation tools existed: zooming and panning work whatever tool
+    // is current.
+    selection->setWheelTool(zoom);
+    selection->setMiddleButtonTool(pan);
+    pan->setWheelTool(zoom);
+    zoom->setMiddleButtonTool(pan);
+    zoom->setPanTool(pan);
+    current = nullptr;
+    pressedButton = Qt::NoButton;
     connect(&tooltipTimer, &QTimer::timeout, this, &GToolBar::showTooltip, Qt::UniqueConnection);
     connect(&delayResetTimer, &QTimer::timeout, this, &GToolBar::changeTooltipTime, Qt::UniqueConnection);
 }

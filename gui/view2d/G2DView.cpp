@@ -18,6 +18,7 @@
 #include "kernel/core/GKColumn.h"
 #include "kernel/core/GKModel.h"
 #include "kernel/core/GKPreferencesValues.h"
+#include "kernel/core/GKSelection.h"
 #include "kernel/core/GKSignalRouter.h"
 #include "kernel/core/GKSystem.h"
 #include "kernel/core/GKTask.h"
@@ -32,6 +33,7 @@
 #include <QDomNode>
 #include <QFontMetrics>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -323,6 +325,43 @@ GKBBox G2DView::minBBox() const
     if (box.isUndefined() || (box.from.x == box.to.x && box.from.y == box.to.y && box.from.z == box.to.z))
         return world;
     return box;
+}
+
+void G2DView::setSelectionArea(const GKBBox& box)
+{
+    selectionArea = box;
+    invalidate();
+}
+
+void G2DView::resetSelectionArea()
+{
+    selectionArea.undefined();
+    invalidate();
+}
+
+void G2DView::clear()
+{
+    GKModel* shown = getModel();
+    if (!shown)
+        return;
+    GGui* gui = getGui();
+    if (gui && gui->anyEditorInEditRoleOpened()) {
+        QMessageBox::critical(this, tr("Cannot remove objects while an editor is in use"),
+            tr("Some or all of the objects in the current selection are in use at this time and cannot be "
+               "removed."),
+            QMessageBox::Ok);
+        return;
+    }
+    GKSelection& selection = shown->getGeoModel().getSelection();
+    if (!selection.canBeDeleted()) {
+        QMessageBox::critical(this, tr("Locked objects cannot be removed"),
+            tr("Some or all of the objects in the current selection are in use at this time (for example "
+               "being "
+               "edited in a dialog, or being used in a simulation) and cannot be removed."),
+            QMessageBox::Ok);
+        return;
+    }
+    selection.remove();
 }
 
 void G2DView::wholeWorld()
@@ -959,6 +998,15 @@ void G2DView::drawIt(G2DViewDrawMode mode)
         if (openGL)
             glPushAttrib(GL_ALL_ATTRIB_BITS);
         tool->draw();
+        if (openGL)
+            glPopAttrib();
+    }
+    if (!selectionArea.isUndefined()) {
+        if (openGL)
+            glPushAttrib(GL_ALL_ATTRIB_BITS);
+        setPen(QPen(QBrush(Qt::black), 0, Qt::DashLine));
+        setBrush(Qt::NoBrush);
+        drawBBox(selectionArea, true);
         if (openGL)
             glPopAttrib();
     }

@@ -87,6 +87,8 @@ public:
     QVector<GDrawerHit*> multiFindClicked(const QPointF& point, GKHitModifier modifier) override;
     void preferencesChanged() override;
     GKPoint screen2World(const QPointF& point) override;
+    /// Removes the selected objects, unless an editor is in use or an object is locked (a message then).
+    void clear() override;
     bool saveSnapshot(QPixmap& pixmap, GKBBox area, bool withLogo) override;
     /// The stored "view" element of a view centred on the point at the zoom and time.
     static QString storeText(const GKPoint& centre, double zoom, const GKContext& time);
@@ -121,6 +123,13 @@ public:
     const QString& getOriginalCaption() const { return caption; }
     bool inPreview() const { return preview; }
     void updateWindow() { }
+
+    /// Shows the box as the rubber band of an area selection or zoom, and redraws.
+    void setSelectionArea(const GKBBox& box);
+    /// Hides the rubber band and redraws.
+    void resetSelectionArea();
+    /// The rubber band shown, or an undefined box.
+    const GKBBox& getSelectionArea() const { return selectionArea; }
 
     // ---- layers ----
     const LayerMap& getLayers() const { return layers; }
@@ -250,6 +259,7 @@ private:
     GKBBox world;
     G2DViewTransform transform;
     GKBBox clippingViewArea;
+    GKBBox selectionArea;
     int deviceHeight;
     G2DViewDrawMode drawMode;
     bool settingUp;

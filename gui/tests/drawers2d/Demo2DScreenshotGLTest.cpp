@@ -8,7 +8,7 @@
 #include "gui/drawers2d/GDrawerHit.h"
 #include "gui/framework/GKGUISystem.h"
 #include "gui/mainwindow/GGui.h"
-#include "gui/tests/support/VemoraGuiTestEnvironment.h"
+#include "gui/tests/support/DemoProjectTest.h"
 #include "gui/tests/support/ViewFrames.h"
 #include "gui/view2d/G2DView.h"
 #include "gui/view2d/G2DViewWindow.h"
@@ -35,49 +35,13 @@
 #include <QTest>
 
 namespace {
-QString buildFolder()
-{
-    return QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).absolutePath();
-}
-
-template <typename T> T* firstOf(GKModel* model, const char* type)
-{
-    for (GKLayer* layer : model->getGeoModel().getLayers()) {
-        for (GKGeoObject* object : layer->getObjects()) {
-            if (object->getType()->getName() == QLatin1String(type))
-                return dynamic_cast<T*>(object);
-        }
-    }
-    return nullptr;
-}
-
-class Demo2DScreenshotGLTest : public ::testing::Test
+class Demo2DScreenshotGLTest : public DemoProjectTest
 {
 protected:
     void SetUp() override
     {
-        gui = VemoraGuiTestEnvironment::guiInstance()->getGui();
-        const QString sample = buildFolder() + QStringLiteral("/samples/demo.vrx");
-        ASSERT_TRUE(QFile::exists(sample)) << "the build writes " << sample.toStdString();
-        project = folder.filePath(QStringLiteral("demo.vrx"));
-        ASSERT_TRUE(QFile::copy(sample, project));
-        gui->postCreateUI();
-        gui->resize(1200, 800);
-        gui->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(gui));
-        model = gui->loadNetwork(project, false);
-        ASSERT_NE(model, nullptr);
-        ASSERT_EQ(gui->getOpenViews().size(), 1);
-        auto* window = qobject_cast<G2DViewWindow*>(gui->getOpenViews().first());
-        ASSERT_NE(window, nullptr);
-        view = window->get2DView();
-        ASSERT_NE(view, nullptr);
+        DemoProjectTest::SetUp();
         ASSERT_TRUE(view->usingOpenGL());
-    }
-    void TearDown() override
-    {
-        if (model)
-            gui->forceCloseDocument(model);
     }
 
     /// Redraws the view, waits for the frame and grabs the view's part of the screen into the file.
@@ -99,13 +63,6 @@ protected:
         const QPoint p = view->getTransform().world2Screen(world, G2DView::qualitySetting).toPoint();
         return QColor(image.pixel(p));
     }
-
-    ModalDialogCatcher unexpected { ModalDialogCatcher::eFailOnAny };
-    QTemporaryDir folder;
-    QString project;
-    GGui* gui = nullptr;
-    GKModel* model = nullptr;
-    G2DView* view = nullptr;
 };
 } // namespace
 
@@ -116,7 +73,7 @@ TEST_F(Demo2DScreenshotGLTest, TheWholeDemoShowsRoadsJunctionAndCentroids)
     EXPECT_EQ(at(image, GKPoint(0, 0, 0)), QColor(Qt::lightGray))
         << at(image, GKPoint(0, 0, 0)).name().toStdString();
     // The centroid's inner disc.
-    auto* zone = firstOf<GKCentroid>(model, "GKCentroid");
+    auto* zone = firstOf<GKCentroid>("GKCentroid");
     ASSERT_NE(zone, nullptr);
     EXPECT_EQ(at(image, zone->getPosition()), QColor(150, 150, 255))
         << at(image, zone->getPosition()).name().toStdString();
@@ -126,7 +83,7 @@ TEST_F(Demo2DScreenshotGLTest, TheWholeDemoShowsRoadsJunctionAndCentroids)
 
 TEST_F(Demo2DScreenshotGLTest, ZoomedOnTheJunctionItsAreaAndTurningsShow)
 {
-    auto* node = firstOf<GKNode>(model, "GKNode");
+    auto* node = firstOf<GKNode>("GKNode");
     ASSERT_NE(node, nullptr);
     auto* drawer = dynamic_cast<G2DGKNodeDrawer*>(GKGUISystem::getGUISystem().find2DDrawer(node));
     ASSERT_NE(drawer, nullptr);
@@ -140,7 +97,7 @@ TEST_F(Demo2DScreenshotGLTest, ZoomedOnTheJunctionItsAreaAndTurningsShow)
     const GKPoint inside(0, 13, 0);
     EXPECT_EQ(at(image, inside), QColor(Qt::lightGray)) << at(image, inside).name().toStdString();
     // The middle of the first lane of the first section, 8 m before its end: the road surface.
-    auto* section = firstOf<GKSection>(model, "GKSection");
+    auto* section = firstOf<GKSection>("GKSection");
     ASSERT_NE(section, nullptr);
     auto* road = dynamic_cast<G2DGKSectionDrawer*>(GKGUISystem::getGUISystem().find2DDrawer(section));
     ASSERT_NE(road, nullptr);
@@ -186,8 +143,8 @@ protected:
 TEST_F(Demo2DPickingGLTest, PointsOfTheDemoPickTheirObjects)
 {
     GKGUISystem& registry = GKGUISystem::getGUISystem();
-    auto* node = firstOf<GKNode>(model, "GKNode");
-    auto* zone = firstOf<GKCentroid>(model, "GKCentroid");
+    auto* node = firstOf<GKNode>("GKNode");
+    auto* zone = firstOf<GKCentroid>("GKCentroid");
     ASSERT_NE(node, nullptr);
     ASSERT_NE(zone, nullptr);
     G2DDrawer* nodeDrawer = registry.find2DDrawer(node);
