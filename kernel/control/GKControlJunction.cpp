@@ -297,6 +297,11 @@ bool GKControlJunction::restore(GKDataStream& stream, GKControlPlan* plan)
     qint8 criticalFlag = 0;
     qint8 flag = 0;
     stream >> type >> criticalFlag >> offset;
+    // A kind outside the known ones is damage, as a bad count is: the enum cannot hold it.
+    if (type < eUnspecified || type > eActuated) {
+        stream.setStatus(QDataStream::ReadCorruptData);
+        return false;
+    }
     node = GKControlStream::readId(stream);
     stream >> cycle >> flag;
     restInRed = flag != 0;

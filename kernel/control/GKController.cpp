@@ -508,7 +508,9 @@ void GKController::restore(GKDataStream& stream)
     if (stream.status() != QDataStream::Ok || !stream.checkCount(count, 16))
         return;
     for (qint32 i = 0; i < count && stream.status() == QDataStream::Ok; ++i) {
+        // Filed before its reads: a damaged reference may throw.
         auto* group = createSignalGroup();
+        signalGroups.append(group);
         group->setSignals(restoreList<GKControlPlanSignal>(stream));
         qint32 id = 0;
         QString name;
@@ -524,7 +526,6 @@ void GKController::restore(GKDataStream& stream)
             group->setSecondary(secondary);
             group->setInitialState(GKControllerSignalGroup::GKControllerSignalGroupState(state));
         }
-        signalGroups.append(group);
     }
 
     stream >> count;

@@ -178,10 +178,12 @@ TEST_F(GKControlPlanTest, RecordsByNodeAndMetering)
     bool kept = false;
     auto* watched = new WatchedMetering(&kept);
     plan->addControlMetering(10, watched);
+    GKControlMetering* green = plan->getControlMetering(8);
     plan->clearControlMeterings(eDontDeleteObjects);
     EXPECT_FALSE(kept);
     EXPECT_TRUE(plan->getControlMeterings().isEmpty());
     delete watched;
+    delete green;
     plan->createControlJunction(4);
     plan->clearControlJunctions(eDeleteObjects);
     EXPECT_TRUE(plan->getControlJunctions().isEmpty());

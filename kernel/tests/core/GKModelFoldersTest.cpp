@@ -129,14 +129,17 @@ TEST_F(GKModelFoldersTest, RelocatingAnOlderProjectDropsNestedOldFoldersAndTheHi
     kept->append(nested);
     nested->setRoot(old);
     model->getCommander().addCommand(nullptr);
+    // Taken now: the relocation deletes the old folders.
+    const unsigned int nestedId = nested->getId();
+    const unsigned int oldId = old->getId();
 
     GKModelTestAccess::relocateFolders(*model);
     GKFolder* vehicles = root->findFolder("GKModel::vehicles");
     ASSERT_NE(vehicles, nullptr);
     EXPECT_TRUE(vehicles->isInside(vehicle));
     // Every earlier folder but the model's own root folder leaves the catalog and the root folder.
-    EXPECT_EQ(model->getCatalog().find(nested->getId()), nullptr);
-    EXPECT_EQ(model->getCatalog().find(old->getId()), nullptr);
+    EXPECT_EQ(model->getCatalog().find(nestedId), nullptr);
+    EXPECT_EQ(model->getCatalog().find(oldId), nullptr);
     EXPECT_EQ(model->getCatalog().find(root->getId()), root);
     EXPECT_FALSE(root->isInside(old));
     EXPECT_EQ(model->getCatalog().find(vehicles->getId()), vehicles) << "new standard folders stay";

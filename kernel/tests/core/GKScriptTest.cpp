@@ -20,11 +20,12 @@
 
 namespace {
 // Reaches the program a script would run.
+// Reaches the protected steps through member pointers, so no script is taken for this class.
 class ScriptAccess : public GKScript
 {
 public:
-    using GKScript::buildProgram;
-    using GKScript::readInitFile;
+    static QString initFile(const GKScript* script) { return (script->*(&ScriptAccess::readInitFile))(); }
+    static QString program(const GKScript* script) { return (script->*(&ScriptAccess::buildProgram))(); }
 };
 
 QString initFilePath()
@@ -192,22 +193,22 @@ TEST_F(GKScriptTest, ProgramIsTheInitialProgramThePathLinesAndTheCode)
     GKSystem& system = GKSystem::getSystem();
     model->setDocumentFileName("/projects/city/city.vrx");
 
-    auto* script = static_cast<ScriptAccess*>(newScript("a = 1\r\nb = 2\rc = 3\n"));
+    GKScript* script = newScript("a = 1\r\nb = 2\rc = 3\n");
     ASSERT_NE(script, nullptr);
-    EXPECT_EQ(script->readInitFile(), "import sys\n");
+    EXPECT_EQ(ScriptAccess::initFile(script), "import sys\n");
     const auto pair = [](const QString& folder) {
         return QString("if GKAlreadyInPath( sys.path, \"%1\"  ) == False:\n\tsys.path.append( \"%1\" )\n")
             .arg(folder);
     };
     const QString code = "a = 1\n\nb = 2\nc = 3\n";
-    EXPECT_EQ(script->buildProgram(),
+    EXPECT_EQ(ScriptAccess::program(script),
         "import sys\n" + pair("/projects/city") + pair(system.getPluginsHome())
             + pair(system.getResourcesHome() + "/shared/scripts") + "\n" + code);
 
     // Without a model only the installation's folders.
     ScriptAccess loose;
     loose.setCode("pass\n");
-    EXPECT_EQ(loose.buildProgram(),
+    EXPECT_EQ(ScriptAccess::program(&loose),
         "import sys\n" + pair(system.getPluginsHome()) + pair(system.getResourcesHome() + "/shared/scripts")
             + "\npass\n");
 }
@@ -217,10 +218,10 @@ TEST_F(GKScriptTest, WithoutAnInitialProgramTheCodeRunsAlone)
     const QByteArray empty;
     for (const QByteArray* contents : { static_cast<const QByteArray*>(nullptr), &empty }) {
         InitFileSwap swap(contents);
-        auto* script = static_cast<ScriptAccess*>(newScript("x = 1\r\n"));
+        GKScript* script = newScript("x = 1\r\n");
         ASSERT_NE(script, nullptr);
-        EXPECT_EQ(script->readInitFile(), QString());
-        EXPECT_EQ(script->buildProgram(), "x = 1\n\n");
+        EXPECT_EQ(ScriptAccess::initFile(script), QString());
+        EXPECT_EQ(ScriptAccess::program(script), "x = 1\n\n");
     }
 }
 
@@ -229,9 +230,9 @@ TEST_F(GKScriptTest, FolderNamesCannotEndTheirLiteral)
     const QByteArray init = "import sys\n";
     InitFileSwap swap(&init);
     model->setDocumentFileName(QString::fromUtf8("/p/a\"b\\c\nd\xc3\xa9\xf0\x9f\x9a\x97/net.vrx"));
-    auto* script = static_cast<ScriptAccess*>(newScript("pass\n"));
+    GKScript* script = newScript("pass\n");
     ASSERT_NE(script, nullptr);
-    const QString program = script->buildProgram();
+    const QString program = ScriptAccess::program(script);
     EXPECT_TRUE(program.contains("sys.path, \"/p/a\\\"b\\\\c\\x0ad\\xe9\\U0001f697\"  ) == False:\n"))
         << qPrintable(program);
     // The name adds no line of its own.

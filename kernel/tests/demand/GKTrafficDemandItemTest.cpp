@@ -19,6 +19,13 @@ protected:
         });
     }
 
+    // The items go before the model they were made for: their destructor still asks it.
+    void TearDown() override
+    {
+        owned.clear();
+        VemoraModelTest::TearDown();
+    }
+
     /// An item of the named type (a plain item standing for a matrix or a state), filed in the catalog.
     GKTrafficDemandItem* newItem(const char* typeName = "GKTrafficDemandItem")
     {

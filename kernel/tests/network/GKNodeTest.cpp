@@ -224,11 +224,13 @@ TEST_F(GKNodeTest, RepeatedMovementsAreDeletedAfterALoadForGood)
     GKTurning* second = create<GKTurning>("GKTurning");
     second->setConnection(west, east);
     node->addTurningFromRestore(second);
+    // Taken now: the repeated movement is deleted.
+    const unsigned int secondId = second->getId();
     GKTurning* other = join(node, west, north);
     GKDataStream stream;
     node->postRestore(stream);
     EXPECT_EQ(node->getTurnings(), (QVector<GKTurning*> { first, other }));
-    EXPECT_EQ(model->getCatalog().find(second->getId()), nullptr);
+    EXPECT_EQ(model->getCatalog().find(secondId), nullptr);
     EXPECT_TRUE(model->getCommander().undoName().isEmpty());
     EXPECT_EQ(west->getDestination(), node);
 }

@@ -4,6 +4,8 @@
 #include "simlibs/dynassign/shortestpath/DTAHeapTypes.h"
 #include "simlibs/dynassign/tests/DTATestSimulator.h"
 
+#include <memory>
+
 class DTASectionPartsTest : public NetworkModelTest
 {
 };
@@ -18,11 +20,12 @@ TEST_F(DTASectionPartsTest, ClosuresByVehicleType)
         double time;
         bool active;
     };
-    GKModel* model = VemoraModelTest::createModel();
-    auto* gkSection
-        = dynamic_cast<GKSection*>(GKSystem::newObject(QStringLiteral("GKSection"), model, -1, false));
+    // Outside the catalog: the test owns both, the section going first.
+    std::unique_ptr<GKModel> model(VemoraModelTest::createModel());
+    std::unique_ptr<GKSection> gkSection(
+        dynamic_cast<GKSection*>(GKSystem::newObject(QStringLiteral("GKSection"), model.get(), -1, false)));
     ASSERT_NE(gkSection, nullptr);
-    DTASection section(gkSection, {}, nullptr);
+    DTASection section(gkSection.get(), {}, nullptr);
     section.closeSection(2, 5, 100, 200);
     const Case cases[]
         = { { 2, 2, 150, true }, { 2, 1, 150, false }, { 2, -1, 150, true }, { 2, 2, 250, false } };
