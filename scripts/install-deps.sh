@@ -24,6 +24,8 @@ PACKAGES=(
   sip-tools python3-sipbuild python3-pyqt5 python3-pyqt5.sip pyqt5-dev
   # OpenGL views: Qt's OpenGL module, GLEW, GLU and Mesa's software renderer
   libglew-dev libglu1-mesa-dev libgl1-mesa-dri
+  # time-series charts
+  libqwt-qt5-dev
   # headless GUI tests; the GL tests share one virtual X server and draw text with these fonts
   xvfb xauth fonts-dejavu-core
 )

@@ -166,6 +166,11 @@ int G2DGKPolylineDrawer::vertexHit(G2DView* view, const GKPoint& point)
     return hotVertex;
 }
 
+G2DGKPolylineDrawerHit* G2DGKPolylineDrawer::newHit(const GKPoint& point, int part)
+{
+    return new G2DGKPolylineDrawerHit(this, point, part);
+}
+
 GDrawerHit* G2DGKPolylineDrawer::hitSelPoints(G2DDrawContext& context, GKPoint& point)
 {
     hotVertex = -1;
@@ -177,7 +182,7 @@ GDrawerHit* G2DGKPolylineDrawer::hitSelPoints(G2DDrawContext& context, GKPoint& 
     for (int i = 0; i < points.size(); ++i) {
         if (points[i].areEqual2D(point, tol)) {
             hotVertex = i;
-            return new G2DGKPolylineDrawerHit(this, point, i + 1);
+            return newHit(point, i + 1);
         }
     }
     return nullptr;
@@ -200,7 +205,7 @@ GDrawerHit* G2DGKPolylineDrawer::hitCenterLine(G2DDrawContext& context, GKPoint&
     GKPolyline* line = polyline();
     if (!found && line && line->isSelected())
         found = line->getPoints().onPolyline(point, tol, false) >= 0;
-    return found ? new G2DGKPolylineDrawerHit(this, point, 0) : nullptr;
+    return found ? newHit(point, 0) : nullptr;
 }
 
 GDrawerHit* G2DGKPolylineDrawer::preHit(G2DDrawContext& context, GKPoint& point)

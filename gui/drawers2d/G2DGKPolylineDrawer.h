@@ -56,6 +56,8 @@ protected:
     int vertexHit(G2DView* view, const GKPoint& point);
     bool canJoin(G2DGKPolylineDrawer* drawer, int index) const;
     void joinPolylines(G2DGKPolylineDrawer* drawer, int index, G2DGKPolylineDrawer* other, int otherIndex);
+    /// A new hit record of the drawer's kind.
+    virtual G2DGKPolylineDrawerHit* newHit(const GKPoint& point, int part);
     GDrawerHit* hitSelPoints(G2DDrawContext& context, GKPoint& point);
     GDrawerHit* hitCenterLine(G2DDrawContext& context, GKPoint& point);
     /// Pick tolerance in world units: 7 pixels.

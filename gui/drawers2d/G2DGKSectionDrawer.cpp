@@ -152,6 +152,11 @@ G2DGKSectionDrawer::G2DGKSectionDrawer()
 
 G2DGKSectionDrawer::~G2DGKSectionDrawer() = default;
 
+G2DGKPolylineDrawerHit* G2DGKSectionDrawer::newHit(const GKPoint& point, int part)
+{
+    return new G2DSectionDrawerHit(this, point, part);
+}
+
 GKSection* G2DGKSectionDrawer::section() const
 {
     return dynamic_cast<GKSection*>(getModel());

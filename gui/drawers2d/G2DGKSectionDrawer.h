@@ -191,6 +191,8 @@ public:
     LastDrawMode getLastDrawMode(GView* view) const;
 
 protected:
+    /// Section hits carry what a drag of any part starts from.
+    G2DGKPolylineDrawerHit* newHit(const GKPoint& point, int part) override;
     void drawControlPoints(G2DDrawContext& context) override;
     bool drawSegmentedSpot(G2DDrawContext& context, GKViewModeStyleRange* range, GKColumn* column,
         const GKPoint& point, double angle) override;

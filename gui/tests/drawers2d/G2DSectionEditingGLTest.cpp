@@ -212,9 +212,15 @@ TEST_F(G2DSectionEditingGLTest, VertexDragKeepsDetectorsOnTheSectionAndUndoesThe
     G2DGKSectionDrawer drawer;
     drawer.setModel(road);
     drawer.updateGeometry(updateContext());
+    // The vertex as the view picks it: a section hit, which keeps what the drag moved along.
     auto endVertex = [&] {
         road->unselectAllPoints();
-        return std::make_unique<G2DSectionDrawerHit>(&drawer, road->getPoint(1), 2);
+        G2DDrawContext context = drawContext();
+        GKPoint at = road->getPoint(1);
+        std::unique_ptr<GDrawerHit> picked(drawer.preHit(context, at));
+        EXPECT_NE(dynamic_cast<G2DSectionDrawerHit*>(picked.get()), nullptr);
+        EXPECT_EQ(picked ? picked->part : 0, 2);
+        return std::unique_ptr<GDrawerHit>(std::move(picked));
     };
     // Two longer: every detector moves two further along.
     auto longer = endVertex();
