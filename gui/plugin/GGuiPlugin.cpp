@@ -3,6 +3,7 @@
 #include "gui/framework/GKGUISystem.h"
 #include "gui/mainwindow/GGui.h"
 #include "gui/tools/GSelectionActionTool.h"
+#include "gui/view3d/G3DViewActionMenu.h"
 #include "kernel/core/GKModel.h"
 #include "kernel/core/GKPreferences.h"
 #include "kernel/core/GKPreferencesAttribute.h"
@@ -115,6 +116,7 @@ void GGuiPlugin::initModel(GKModel* model)
 
 void GGuiPlugin::docOpened(GGui* gui, GKModel* model)
 {
+    GKGUISystem::getGUISystem().addMenu(model, QStringLiteral("G3DView"), new G3DViewActionMenu(), true);
     if (GSelectionActionTool* tool = subNetworkTool(gui)) {
         tool->enableCondition(&model->getGeoModel().getSelection(),
             model->getType(QStringLiteral("GKPolygon")), 1, eExactlySelected);

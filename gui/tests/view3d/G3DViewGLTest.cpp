@@ -1,10 +1,12 @@
 // The demo project in a 3D view of the main window: the frame written to build/screenshots/demo-3d.png
 // with pixels probed, picking at projected points, keyboard navigation with undo, and the camera list.
 #include "gui/drawers2d/GDrawerHit.h"
+#include "gui/framework/GKActionMenu.h"
 #include "gui/framework/GKGUISystem.h"
 #include "gui/mainwindow/GGui.h"
 #include "gui/tests/support/VemoraGuiTestEnvironment.h"
 #include "gui/tests/support/ViewFrames.h"
+#include "gui/view3d/G3DDrawContext.h"
 #include "gui/view3d/G3DGKFloorDrawer.h"
 #include "gui/view3d/G3DGKSectionDrawer.h"
 #include "gui/view3d/G3DView.h"
@@ -13,6 +15,7 @@
 #include "kernel/core/GKCommander.h"
 #include "kernel/core/GKModel.h"
 #include "kernel/core/GKType.h"
+#include "kernel/geometry/GKDPoint.h"
 #include "kernel/geometry/GKGeoModel.h"
 #include "kernel/geometry/GKLayer.h"
 #include "kernel/network/GKSection.h"
@@ -23,12 +26,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QPixmap>
 #include <QPushButton>
@@ -60,6 +66,41 @@ QList<GKSection*> sectionsOf(GKModel* model)
         }
     }
     return found;
+}
+
+// Draws a 40 m square at its point, under its own name as many times as asked: enough names at one
+// pixel overflow the view's first select buffer.
+class StackDrawer : public G3DDrawer
+{
+public:
+    static int copies;
+    void draw(G3DDrawContext& context) override
+    {
+        auto* point = dynamic_cast<GKDPoint*>(getModel());
+        if (!point)
+            return;
+        const GKPoint& t = context.view->getGeneralTranslation();
+        const GKPoint p = point->getPosition();
+        for (int i = 0; i < copies; ++i) {
+            if (context.getRenderMode() == GL_SELECT && named)
+                glLoadName(point->getId());
+            glBegin(GL_QUADS);
+            glNormal3f(0, 0, 1);
+            glVertex3d(p.x - t.x - 20, p.y - t.y - 20, p.z);
+            glVertex3d(p.x - t.x + 20, p.y - t.y - 20, p.z);
+            glVertex3d(p.x - t.x + 20, p.y - t.y + 20, p.z);
+            glVertex3d(p.x - t.x - 20, p.y - t.y + 20, p.z);
+            glEnd();
+        }
+    }
+    void updateGeometry(GView*) override { }
+    bool named = true;
+};
+int StackDrawer::copies = 1;
+
+G3DDrawer* stackDrawerFactory(GKModel*)
+{
+    return new StackDrawer();
 }
 
 class G3DViewGLTest : public ::testing::Test
@@ -346,4 +387,93 @@ TEST_F(G3DViewGLTest, SectionsGetTheirLanesAndTextures)
             EXPECT_TRUE(names.at(1).startsWith("asfaltLeft")) << names.join(' ').toStdString();
         }
     }
+}
+
+TEST_F(G3DViewGLTest, TheViewMenuCopiesASnapshotAndCloses)
+{
+    QVector<GKActionMenu*>* menus
+        = GKGUISystem::getGUISystem().getMenuForType(model, QStringLiteral("G3DView"));
+    ASSERT_NE(menus, nullptr);
+    ASSERT_EQ(menus->size(), 1);
+    GKActionMenu* viewMenu = menus->first();
+    viewMenu->setContext(gui, QPoint(), GKPoint(), view);
+    QMenu popup;
+    viewMenu->addMenus(&popup);
+    const QList<QAction*> entries = popup.actions();
+    ASSERT_EQ(entries.size(), 3);
+    EXPECT_EQ(entries[0]->text(), "&Copy Snapshot");
+    EXPECT_TRUE(entries[1]->isSeparator());
+    EXPECT_EQ(entries[2]->text(), "Close");
+    QApplication::clipboard()->clear();
+    entries[0]->trigger();
+    EXPECT_FALSE(QApplication::clipboard()->image().isNull());
+    entries[2]->trigger();
+    EXPECT_FALSE(gui->getOpenViews().contains(window));
+}
+
+TEST_F(G3DViewGLTest, PickingSurvivesAFullSelectBufferAndIgnoresUnnamedDrawers)
+{
+    GKType* stackType = model->registerType(QStringLiteral("GuiTestStack"), QStringLiteral("GKDPoint"));
+    stackType->setFactory(GKDPointFactory);
+    GKGUISystem::getGUISystem().register3DDrawer(stackType, stackDrawerFactory);
+    GKLayer* layer = model->getGeoModel().getActiveLayer(true);
+    const GKPoint far(5000, 5000, 30);
+    auto* stack = dynamic_cast<GKDPoint*>(model->newObject(stackType));
+    ASSERT_NE(stack, nullptr);
+    stack->setPosition(far);
+    model->getGeoModel().add(layer, stack);
+    auto* drawer = dynamic_cast<StackDrawer*>(view->getDrawers().value(stack->getId()));
+    ASSERT_NE(drawer, nullptr);
+    lookDownAt(far, 100);
+    const QPointF centre = onScreen(far);
+
+    // 300 names at one pixel need 1,200 entries: more than the first buffer holds.
+    StackDrawer::copies = 300;
+    std::unique_ptr<GDrawerHit> many(view->findClicked(centre, GView::eAnyObject));
+    ASSERT_NE(many, nullptr);
+    EXPECT_EQ(many->drawer, drawer);
+
+    // A square drawn without a name of its own after a named one elsewhere: no hit, not the other's.
+    StackDrawer::copies = 1;
+    auto* unnamedPoint = dynamic_cast<GKDPoint*>(model->newObject(stackType));
+    ASSERT_NE(unnamedPoint, nullptr);
+    unnamedPoint->setPosition(GKPoint(far.x + 45, far.y, far.z));
+    model->getGeoModel().add(layer, unnamedPoint);
+    auto* unnamedDrawer = dynamic_cast<StackDrawer*>(view->getDrawers().value(unnamedPoint->getId()));
+    ASSERT_NE(unnamedDrawer, nullptr);
+    unnamedDrawer->named = false;
+    std::unique_ptr<GDrawerHit> unnamed(
+        view->findClicked(onScreen(unnamedPoint->getPosition()), GView::eAnyObject));
+    if (unnamed)
+        EXPECT_NE(unnamed->drawer, drawer) << "the previous drawer's name stuck";
+    EXPECT_EQ(unnamed, nullptr);
+}
+
+TEST_F(G3DViewGLTest, TheViewVolumeKeepsWhatIsInFrontAndDropsTheRest)
+{
+    GKCamera* camera = view->getCamera();
+    // At the origin of the translated frame, 10 m up, looking along +x.
+    const GKPoint& t = view->getGeneralTranslation();
+    camera->setParameters(GKPoint(t.x, t.y, 10), GKPoint(t.x + 10, t.y, 10), GKVector(0, 0, 1));
+    auto box = [](double x, double y, double z) {
+        GKBBox b;
+        b.set(x - 1, y - 1, z - 1, x + 1, y + 1, z + 1);
+        return b;
+    };
+    const struct
+    {
+        const char* what;
+        GKBBox box;
+        bool inside;
+    } cases[] = {
+        { "ahead", box(50, 0, 10), true },
+        { "ahead, a little left and below", box(50, 10, 0), true },
+        { "behind", box(-50, 0, 10), false },
+        { "far to the left", box(50, 200, 10), false },
+        { "far to the right", box(50, -200, 10), false },
+        { "high above", box(50, 0, 300), false },
+        { "beyond the far plane", box(camera->getDPos() + 100, 0, 10), false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(view->insideFrustum(c.box), c.inside) << c.what;
 }
