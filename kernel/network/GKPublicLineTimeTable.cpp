@@ -116,9 +116,10 @@ void GKPublicLineTimeTable::restore(GKDataStream& stream)
     if (stream.status() != QDataStream::Ok || !stream.checkCount(count, scheduleBytes))
         return;
     for (qint32 i = 0; i < count && stream.status() == QDataStream::Ok; ++i) {
+        // Filed before its read: a damaged reference in it may throw.
         GKPublicLineTimeTableSchedule* schedule = createNewSchedule();
-        schedule->restore(stream);
         schedules.append(schedule);
+        schedule->restore(stream);
     }
 }
 

@@ -39,8 +39,8 @@ TEST(GKSystemUnitsTest, ConversionsRoundOnlyForEnglishUnits)
     };
     for (const Case& c : cases) {
         EXPECT_DOUBLE_EQ(c.convert(GKEnglishUnits, c.value), c.english) << c.name;
-        // Units other than metric count as English.
-        EXPECT_DOUBLE_EQ(c.convert(static_cast<GKNetworkUnits>(7), c.value), c.english) << c.name;
+        // Units other than metric count as English (0 lies within what the enum can hold).
+        EXPECT_DOUBLE_EQ(c.convert(static_cast<GKNetworkUnits>(0), c.value), c.english) << c.name;
         EXPECT_EQ(c.convert(GKMetricUnits, 1.23456), 1.23456) << c.name;
     }
     // Halves round away from zero.
