@@ -445,14 +445,7 @@ void G2DView::resizeEvent(QResizeEvent* event)
         QGLWidget::resizeEvent(event);
     else
         resizePixmap(event->size().width(), event->size().height());
-    GGui* gui = getGui();
-    if (gui && gui->getActiveView(nullptr) == this && height() > 0) {
-        gui->statusBar()->showMessage(tr("View Size: %1h %2v. Aspect ratio: %3:1")
-                                          .arg(width())
-                                          .arg(height())
-                                          .arg(double(width()) / height(), 0, 'f', 2),
-            3000);
-    }
+    showSizeMessage();
 }
 
 void G2DView::resizeGL(int w, int h)

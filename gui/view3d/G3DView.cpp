@@ -819,14 +819,7 @@ void G3DView::addCurrentFrameToVideo(unsigned char* buffer, int width, int heigh
 void G3DView::resizeEvent(QResizeEvent* event)
 {
     QGLWidget::resizeEvent(event);
-    GGui* gui = getGui();
-    if (gui && gui->getActiveView(nullptr) == this && height() > 0) {
-        gui->statusBar()->showMessage(tr("View Size: %1h %2v. Aspect ratio: %3:1")
-                                          .arg(width())
-                                          .arg(height())
-                                          .arg(double(width()) / height(), 0, 'f', 2),
-            3000);
-    }
+    showSizeMessage();
 }
 
 // ---- editors sharing the context ----

@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QStatusBar>
 #include <QUrl>
 #include <QWheelEvent>
 
@@ -395,4 +396,16 @@ void GView::dropEvent(QDropEvent* event)
         hit->drawer->decode(this, hit, event, copy);
     }
     delete hit;
+}
+
+void GView::showSizeMessage()
+{
+    GGui* gui = getGui();
+    if (gui && gui->getActiveView(nullptr) == this && height() > 0) {
+        gui->statusBar()->showMessage(tr("View Size: %1h %2v. Aspect ratio: %3:1")
+                                          .arg(width())
+                                          .arg(height())
+                                          .arg(double(width()) / height(), 0, 'f', 2),
+            3000);
+    }
 }

@@ -130,6 +130,8 @@ public slots:
     void wheelMotionTimeout();
 
 protected:
+    /// Tells the status bar the view's size after a resize, when this is the active view.
+    void showSizeMessage();
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
