@@ -72,7 +72,7 @@ const char* const context = "GKExperiment";
 const char* const lookaheadDistanceName = "GKExperiment::lookaheadDistanceAtt";
 
 // One parameter column: its static pointer, names, value and store kinds, enumeration texts and default.
-struct ColumnSpec
+struct ColumnDefinition
 {
     GKColumn** pointer;
     const char* name;
@@ -83,10 +83,10 @@ struct ColumnSpec
     QVariant value;
 };
 
-const QVector<ColumnSpec>& columnSpecs()
+const QVector<ColumnDefinition>& columnDefinitions()
 {
     using C = GKColumn;
-    static const QVector<ColumnSpec> specs = {
+    static const QVector<ColumnDefinition> definitions = {
         { &GKExperiment::simStepAtt, "GKExperiment::simStepAtt",
             QT_TRANSLATE_NOOP("GKExperiment", "Simulation Step"), C::Double, C::eExternal, {}, 0.75 },
         { &GKExperiment::reactionTimeTypeAtt, "GKExperiment::reactionTimeTypeAtt",
@@ -205,7 +205,7 @@ const QVector<ColumnSpec>& columnSpecs()
         { nullptr, lookaheadDistanceName, QT_TRANSLATE_NOOP("GKExperiment", "Look-ahead Distance"), C::Double,
             C::eExternal, {}, 1000 },
     };
-    return specs;
+    return definitions;
 }
 
 bool isColumn(const GKColumn* column, const GKColumn* known, const char* name)
@@ -344,12 +344,13 @@ GKObjectDelCmd* GKExperiment::getDelCmd()
 void GKExperiment::init()
 {
     GKGenericExperiment::init();
-    for (const ColumnSpec& spec : columnSpecs()) {
-        if (!spec.value.isValid())
+    for (const ColumnDefinition& definition : columnDefinitions()) {
+        if (!definition.value.isValid())
             continue;
-        GKColumn* column = GKModelColumn(this, spec.pointer ? *spec.pointer : nullptr, spec.name);
+        GKColumn* column
+            = GKModelColumn(this, definition.pointer ? *definition.pointer : nullptr, definition.name);
         if (column)
-            setDataValue(column, spec.value);
+            setDataValue(column, definition.value);
     }
 }
 
@@ -890,15 +891,16 @@ void GKExperimentInitType(GKModel* model, GKType* type)
 {
     if (!type)
         return;
-    for (const ColumnSpec& spec : columnSpecs()) {
-        GKColumn* column = type->addColumn(QLatin1String(spec.name),
-            QCoreApplication::translate(context, spec.userName), spec.type, spec.store, false);
+    for (const ColumnDefinition& definition : columnDefinitions()) {
+        GKColumn* column = type->addColumn(QLatin1String(definition.name),
+            QCoreApplication::translate(context, definition.userName), definition.type, definition.store,
+            false);
         if (!column)
             continue;
-        for (const auto& text : spec.enums)
+        for (const auto& text : definition.enums)
             column->setEnumString(text.first, QCoreApplication::translate(context, text.second));
-        if (spec.pointer)
-            *spec.pointer = column;
+        if (definition.pointer)
+            *definition.pointer = column;
     }
     GKColumn* userFunction = GKExperiment::userFunctionAtt;
     if (userFunction && model) {

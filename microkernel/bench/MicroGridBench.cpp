@@ -136,7 +136,7 @@ void BM_MicroGrid(benchmark::State& state)
         NetworkBuilder net;
         TrafficRun run(net);
         grid(net, run);
-        VehicleSpec vehicle;
+        VehicleParameters vehicle;
         vehicle.maxDesiredSpeedKmh = 50.0;
         vehicle.reactionTime = 1.0;
         if (run.start(vehicle, step, simulatedSeconds(), 1234, threads) != 0) {

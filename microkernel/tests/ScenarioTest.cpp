@@ -61,7 +61,7 @@ TEST_P(ScenarioTest, MatchesItsHandDerivedOutputs)
         net.node(node);
 
     const QJsonObject v = d.value("vehicle").toObject();
-    VehicleSpec vehicle;
+    VehicleParameters vehicle;
     vehicle.length = v.value("length").toDouble();
     vehicle.minDistance = v.value("minDistance").toDouble();
     vehicle.maxDesiredSpeedKmh = v.value("maxDesiredSpeedKmh").toDouble();

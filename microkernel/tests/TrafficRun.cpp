@@ -78,7 +78,8 @@ void TrafficRun::shares(int section, const std::vector<double>& perConnection)
     turningShares[section] = perConnection;
 }
 
-int TrafficRun::start(const VehicleSpec& spec, double stepLength, double duration, int seed, int threads)
+int TrafficRun::start(
+    const VehicleParameters& vehicleType, double stepLength, double duration, int seed, int threads)
 {
     // Each replication starts from an empty model, as the plug-in's connection does.
     YXKModel::getModel()->initModel();
@@ -88,21 +89,21 @@ int TrafficRun::start(const VehicleSpec& spec, double stepLength, double duratio
     QKAVehicle vehicle;
     vehicle.id = 1;
     vehicle.name = QStringLiteral("car");
-    vehicle.length = fixed(spec.length);
+    vehicle.length = fixed(vehicleType.length);
     vehicle.width = fixed(2.0);
-    vehicle.maxDesiredSpeed = fixed(spec.maxDesiredSpeedKmh / 3.6);
-    vehicle.maxAcceleration = fixed(spec.maxAcceleration);
-    vehicle.normalDeceleration = fixed(spec.normalDeceleration);
-    vehicle.maxDeceleration = fixed(spec.maxDeceleration);
-    vehicle.speedAcceptance = fixed(spec.speedAcceptance);
-    vehicle.minDistanceVeh = fixed(spec.minDistance);
+    vehicle.maxDesiredSpeed = fixed(vehicleType.maxDesiredSpeedKmh / 3.6);
+    vehicle.maxAcceleration = fixed(vehicleType.maxAcceleration);
+    vehicle.normalDeceleration = fixed(vehicleType.normalDeceleration);
+    vehicle.maxDeceleration = fixed(vehicleType.maxDeceleration);
+    vehicle.speedAcceptance = fixed(vehicleType.speedAcceptance);
+    vehicle.minDistanceVeh = fixed(vehicleType.minDistance);
     vehicle.minSafetyDistance = fixed(0.0);
     vehicle.givewayTime = fixed(10.0);
     vehicle.guidanceAcceptance = fixed(0.0);
     vehicle.minHeadway = fixed(0.0);
     vehicle.sensitivityFactor = fixed(1.0);
     QKAReactionTime row;
-    row.reactionTime = spec.reactionTime;
+    row.reactionTime = vehicleType.reactionTime;
     row.atStop = 1.35;
     row.atTrafficLight = 1.35;
     row.probability = 1.0;

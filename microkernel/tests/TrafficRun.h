@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-struct VehicleSpec
+struct VehicleParameters
 {
     double length = 4.0;
     double minDistance = 1.0;
@@ -41,7 +41,7 @@ public:
     void shares(int section, const std::vector<double>& perConnection);
     /// Builds the network, loads type and demand, sets the parameters and initialises the run;
     /// the first failing code.
-    int start(const VehicleSpec& vehicle, double step, double duration, int seed, int threads = 0);
+    int start(const VehicleParameters& vehicle, double step, double duration, int seed, int threads = 0);
     /// Seeds the run again and initialises it: after `QKIBeginSimulation`, a restart.
     int restart(int seed);
     /// One step with the watches; false when the kernel refused it.

@@ -22,7 +22,7 @@ double saturationFlow(double step, double reaction, double speedKmh)
     lane(net, 2000.0, speedKmh, 3);
     TrafficRun run(net);
     run.flow(1, 3000.0);
-    VehicleSpec vehicle;
+    VehicleParameters vehicle;
     vehicle.maxDesiredSpeedKmh = speedKmh;
     vehicle.reactionTime = reaction;
     EXPECT_EQ(run.start(vehicle, step, 1500.0, 3), 0);
@@ -76,7 +76,7 @@ TEST_F(KernelTest, ARunRepeatsForItsSeedAndAfterARestart)
     run.flow(1, 1800.0);
     run.shares(1, { 0.4, 0.6 });
     run.recordTrajectory = true;
-    VehicleSpec vehicle;
+    VehicleParameters vehicle;
     ASSERT_EQ(run.start(vehicle, 0.75, 300.0, 42), 0);
     ASSERT_TRUE(run.run());
     const std::vector<std::vector<double>> first = run.trajectory;
@@ -133,7 +133,7 @@ std::vector<std::vector<double>> corridorRun(int threads, int& entered)
         run.shares(section + 1, { 0.5, 0.5 });
     }
     run.recordTrajectory = true;
-    VehicleSpec vehicle;
+    VehicleParameters vehicle;
     EXPECT_EQ(run.start(vehicle, 0.5, 300.0, 5, threads), 0);
     EXPECT_TRUE(run.run());
     EXPECT_LE(run.worstOverlap, 0.0);
