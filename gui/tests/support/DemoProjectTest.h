@@ -29,6 +29,19 @@ protected:
 
     void SetUp() override
     {
+        openDemo();
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(gui->getOpenViews().size(), 1);
+        auto* window = qobject_cast<G2DViewWindow*>(gui->getOpenViews().first());
+        ASSERT_NE(window, nullptr);
+        view = window->get2DView();
+        ASSERT_NE(view, nullptr);
+    }
+
+    /// Copies the demo into the test's folder and opens it in the shown main window.
+    void openDemo()
+    {
         gui = VemoraGuiTestEnvironment::guiInstance()->getGui();
         const QString sample = buildFolder() + QStringLiteral("/samples/demo.vrx");
         ASSERT_TRUE(QFile::exists(sample)) << "the build writes " << sample.toStdString();
@@ -40,11 +53,6 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(gui));
         model = gui->loadNetwork(project, false);
         ASSERT_NE(model, nullptr);
-        ASSERT_EQ(gui->getOpenViews().size(), 1);
-        auto* window = qobject_cast<G2DViewWindow*>(gui->getOpenViews().first());
-        ASSERT_NE(window, nullptr);
-        view = window->get2DView();
-        ASSERT_NE(view, nullptr);
     }
     void TearDown() override
     {

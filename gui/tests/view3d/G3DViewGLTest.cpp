@@ -4,6 +4,7 @@
 #include "gui/framework/GKActionMenu.h"
 #include "gui/framework/GKGUISystem.h"
 #include "gui/mainwindow/GGui.h"
+#include "gui/tests/support/DemoProjectTest.h"
 #include "gui/tests/support/VemoraGuiTestEnvironment.h"
 #include "gui/tests/support/ViewFrames.h"
 #include "gui/view3d/G3DDrawContext.h"
@@ -49,11 +50,6 @@
 #include <memory>
 
 namespace {
-
-QString buildFolder()
-{
-    return QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).absolutePath();
-}
 
 QList<GKSection*> sectionsOf(GKModel* model)
 {
@@ -103,22 +99,15 @@ G3DDrawer* stackDrawerFactory(GKModel*)
     return new StackDrawer();
 }
 
-class G3DViewGLTest : public ::testing::Test
+// The demo in a 3D view; `view` and `window` here are the 3D ones.
+class G3DViewGLTest : public DemoProjectTest
 {
 protected:
     void SetUp() override
     {
-        gui = VemoraGuiTestEnvironment::guiInstance()->getGui();
-        const QString sample = buildFolder() + QStringLiteral("/samples/demo.vrx");
-        ASSERT_TRUE(QFile::exists(sample)) << "the build writes " << sample.toStdString();
-        project = folder.filePath(QStringLiteral("demo.vrx"));
-        ASSERT_TRUE(QFile::copy(sample, project));
-        gui->postCreateUI();
-        gui->resize(1200, 800);
-        gui->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(gui));
-        model = gui->loadNetwork(project, false);
-        ASSERT_NE(model, nullptr);
+        openDemo();
+        if (HasFatalFailure())
+            return;
         window = gui->new3DView(model);
         ASSERT_NE(window, nullptr);
         view = window->get3DView();
@@ -126,12 +115,6 @@ protected:
         ASSERT_NE(view->getCamera(), nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
         ASSERT_TRUE(waitForNextFrame(view));
-    }
-
-    void TearDown() override
-    {
-        if (model)
-            gui->forceCloseDocument(model);
     }
 
     /// Where a model point shows in the view's widget, through the view's own matrices.
@@ -164,11 +147,6 @@ protected:
 
     GKFloor* floor() { return GK3DSystem::get3DSystem().getFloor(model); }
 
-    ModalDialogCatcher unexpected { ModalDialogCatcher::eFailOnAny };
-    QTemporaryDir folder;
-    QString project;
-    GGui* gui = nullptr;
-    GKModel* model = nullptr;
     G3DViewWindow* window = nullptr;
     G3DView* view = nullptr;
 };
