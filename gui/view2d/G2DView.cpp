@@ -1050,9 +1050,10 @@ void G2DView::drawIt(G2DViewDrawMode mode)
     }
     showProgressOnNextDrawFlag = false;
     drawing = false;
+    // Processor ticks per second differ between platforms: the message is in seconds everywhere.
     if (started)
-        qDebug(
-            "DRAW TOOK %.2f s Using %i threads", double(std::clock() - started) / 1000.0, int(nbthreadsGUI));
+        qDebug("DRAW TOOK %.2f s Using %i threads", double(std::clock() - started) / double(CLOCKS_PER_SEC),
+               int(nbthreadsGUI));
 }
 
 void G2DView::prepareDraw(const G2DUpdateGeometryContext& context)
