@@ -27,6 +27,10 @@ class GKDownloaderTestAccess
 public:
     static bool running(const GKDownloader& downloader) { return downloader.file || downloader.reply; }
     static QString localPath(const GKDownloader& downloader) { return downloader.localPath; }
+    static qint64 received(const GKDownloader& downloader)
+    {
+        return downloader.file ? downloader.file->pos() : -1;
+    }
 };
 
 namespace {
@@ -106,7 +110,8 @@ private:
         for (int i = 1; i < lines.size(); ++i) {
             const int colon = lines.at(i).indexOf(':');
             if (colon > 0)
-                request.headers[lines.at(i).left(colon).trimmed().toLower()] = lines.at(i).mid(colon + 1).trimmed();
+                request.headers[lines.at(i).left(colon).trimmed().toLower()]
+                    = lines.at(i).mid(colon + 1).trimmed();
         }
         requests.append(request);
 
@@ -185,8 +190,8 @@ protected:
     }
 
     /// Runs one download to its end; the received paths and the contents read while they existed.
-    void fetch(const QString& url, const QString& targetFolder = QString(), const QString& fileName = QString(),
-        const QString& suffix = QString(), GKTask* task = nullptr)
+    void fetch(const QString& url, const QString& targetFolder = QString(),
+        const QString& fileName = QString(), const QString& suffix = QString(), GKTask* task = nullptr)
     {
         downloader = std::make_unique<GKDownloader>(nullptr, task);
         QObject::connect(downloader.get(), &GKDownloader::fileDownloaded, [this](const QString& path) {
@@ -485,6 +490,8 @@ TEST_F(GKDownloaderTest, DestroyingTheDownloaderKeepsOnlyANamedTargetsPart)
         ASSERT_TRUE(waitUntil([&] { return steps.count() > 0; }));
         const QString path = GKDownloaderTestAccess::localPath(*running);
         ASSERT_TRUE(QFile::exists(path));
+        // Progress may be reported before the held part arrives on a busy machine.
+        ASSERT_TRUE(waitUntil([&] { return GKDownloaderTestAccess::received(*running) == 10; }));
 
         // One download at a time.
         const int requests = server.requests.size();
