@@ -1,6 +1,7 @@
 #include "microkernel/api/QKIVehicle.h"
 
 #include "microkernel/behaviour/veh.h"
+#include "microkernel/demand/NextTurnings.h"
 #include "microkernel/model/SimulationState.h"
 #include "microkernel/model/YXKModel.h"
 #include "microkernel/network/YXKSection.h"
@@ -122,5 +123,6 @@ void QKIRemoveVehicleExitedFromSystem(YXKModel& model, veh* vehicle)
     if (model.vehicleDeletedCallback)
         model.vehicleDeletedCallback(model.vehicleDeletedContext, vehicle);
     model.unlock();
+    DropDeferredTurnings(vehicle);
     model.vehicleManager.FreeVeh(nullptr, vehicle);
 }

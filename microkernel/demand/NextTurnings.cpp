@@ -8,6 +8,8 @@
 #include "microkernel/network/enti.h"
 #include "simlibs/dynassign/DTARandom.h"
 
+#include <algorithm>
+
 namespace {
 
 int depth(const YXKModel& model)
@@ -38,12 +40,29 @@ YXKSection* sectionOfEntity(enti* entity)
 
 thread_local std::vector<DeferredTurning>* deferredTurnings = nullptr;
 
+DeferredTurning* pendingOf(const veh* vehicle)
+{
+    if (!deferredTurnings)
+        return nullptr;
+    for (DeferredTurning& item : *deferredTurnings)
+        if (item.vehicle == vehicle)
+            return &item;
+    return nullptr;
+}
+
 /// Entries from `first` on, each leaving the destination of the one before.
 void fill(YXKModel& model, veh* vehicle, int first, YXKSection* previous, YXKSection* section)
 {
     if (deferredTurnings) {
         for (int i = first; i < depth(model); ++i)
             vehicle->nextTurnings[i] = nullptr;
+        // One queued chain per vehicle: a later chain that starts earlier replaces it; one that
+        // starts later grows from a queued (still empty) entry and is covered by it.
+        if (DeferredTurning* pending = pendingOf(vehicle)) {
+            if (first <= pending->first)
+                *pending = { vehicle, first, previous, section };
+            return;
+        }
         deferredTurnings->push_back({ vehicle, first, previous, section });
         return;
     }
@@ -60,6 +79,16 @@ void fill(YXKModel& model, veh* vehicle, int first, YXKSection* previous, YXKSec
 void SetDeferredTurnings(std::vector<DeferredTurning>* queue)
 {
     deferredTurnings = queue;
+}
+
+void DropDeferredTurnings(const veh* vehicle)
+{
+    if (!deferredTurnings)
+        return;
+    auto& queue = *deferredTurnings;
+    queue.erase(std::remove_if(queue.begin(), queue.end(),
+                    [vehicle](const DeferredTurning& item) { return item.vehicle == vehicle; }),
+        queue.end());
 }
 
 void ApplyDeferredTurnings(YXKModel& model, std::vector<DeferredTurning>& queue)
@@ -130,6 +159,8 @@ YXKCnxa* ChooseNextTurningByTrafficState(
 void ComputeNextTurnings(YXKModel& model, veh* vehicle, YXKCnxa* turning)
 {
     const int n = depth(model);
+    // The whole look-ahead is chosen anew: whatever was queued for the vehicle is void.
+    DropDeferredTurnings(vehicle);
     vehicle->nextTurnings[0] = turning;
     if (n > 1)
         fill(model, vehicle, 1, sectionOfEntity(vehicle->currentEntity),
@@ -155,5 +186,11 @@ void AdvanceNextTurnings(YXKModel& model, veh* vehicle)
     YXKSection* section = last ? last->destination : nullptr;
     for (int i = 0; i + 1 < n; ++i)
         vehicle->nextTurnings[i] = vehicle->nextTurnings[i + 1];
+    // A vehicle that passes a second section in one parallel layer: its queued chain moves down
+    // with the entries and still starts from the section it was queued for.
+    if (DeferredTurning* pending = pendingOf(vehicle)) {
+        pending->first = std::max(0, pending->first - 1);
+        return;
+    }
     fill(model, vehicle, n - 1, previous, section);
 }

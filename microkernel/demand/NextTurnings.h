@@ -24,6 +24,9 @@ struct DeferredTurning
 /// While set (in a parallel pass), the calling thread's choices of further entries are queued
 /// here instead of drawn: several blocks of a layer may draw from the same section's stream.
 YXKERNEL_EXPORT void SetDeferredTurnings(std::vector<DeferredTurning>* queue);
+/// Forgets what the calling thread queued for a vehicle: it is freed, or its whole look-ahead
+/// is chosen anew.
+YXKERNEL_EXPORT void DropDeferredTurnings(const veh* vehicle);
 /// Draws the queued entries in their order and empties the queue.
 YXKERNEL_EXPORT void ApplyDeferredTurnings(YXKModel& model, std::vector<DeferredTurning>& queue);
 

@@ -122,6 +122,21 @@ void corridors(NetworkBuilder& net)
     }
 }
 
+/// Runs with the default vehicle, keeping every step's vehicles; each vehicle is accounted for
+/// and none overlaps its leader.
+std::vector<std::vector<double>> recordedRun(
+    TrafficRun& run, double step, double duration, int seed, int threads, int& entered)
+{
+    run.recordTrajectory = true;
+    VehicleParameters vehicle;
+    EXPECT_EQ(run.start(vehicle, step, duration, seed, threads), 0);
+    EXPECT_TRUE(run.run());
+    EXPECT_LE(run.worstOverlap, 0.0);
+    EXPECT_EQ(run.entered(), run.exited() + run.inside());
+    entered = run.entered();
+    return run.trajectory;
+}
+
 std::vector<std::vector<double>> corridorRun(int threads, int& entered)
 {
     NetworkBuilder net;
@@ -132,14 +147,7 @@ std::vector<std::vector<double>> corridorRun(int threads, int& entered)
         run.shares(section, { 0.7, 0.3 });
         run.shares(section + 1, { 0.5, 0.5 });
     }
-    run.recordTrajectory = true;
-    VehicleParameters vehicle;
-    EXPECT_EQ(run.start(vehicle, 0.5, 300.0, 5, threads), 0);
-    EXPECT_TRUE(run.run());
-    EXPECT_LE(run.worstOverlap, 0.0);
-    EXPECT_EQ(run.entered(), run.exited() + run.inside());
-    entered = run.entered();
-    return run.trajectory;
+    return recordedRun(run, 0.5, 300.0, 5, threads, entered);
 }
 
 } // namespace
@@ -167,4 +175,59 @@ TEST_F(KernelTest, ParallelRunsDoNotDependOnTheThreadCount)
     int serial = 0;
     corridorRun(1, serial);
     EXPECT_EQ(model().GetSuperBlock(), nullptr);
+}
+
+namespace {
+
+/// Two corridors at 80 km/h whose first two junctions and the section between them are a few
+/// metres long: at a 1 s step a vehicle crosses both junctions and that section within one
+/// leaving pass, and needs the turning it took after the short section two sections later.
+std::vector<std::vector<double>> shortLinkRun(int threads, int& entered, int& lost)
+{
+    NetworkBuilder net;
+    for (int c = 0; c < 2; ++c) {
+        const int base = 10 * c;
+        const double y = 200.0 * c;
+        net.section(base + 1, 0, y, 300, y, 1, 80, 0, base + 100);
+        net.section(base + 2, 301, y, 304, y, 1, 80, base + 100, base + 200);
+        net.section(base + 3, 305, y, 600, y, 1, 80, base + 200, base + 300);
+        net.section(base + 4, 610, y, 900, y, 1, 80, base + 300, base + 400);
+        net.section(base + 5, 610, y - 20, 900, y - 40, 1, 80, base + 300, 0);
+        net.section(base + 6, 910, y, 1200, y, 1, 80, base + 400, 0);
+        net.turning(base + 100, base + 1, base + 2, 1, 1, 1, 1, 80);
+        net.turning(base + 200, base + 2, base + 3, 1, 1, 1, 1, 80);
+        net.turning(base + 300, base + 3, base + 4, 1, 1, 1, 1, 80);
+        net.turning(base + 300, base + 3, base + 5, 1, 1, 1, 1, 80);
+        net.turning(base + 400, base + 4, base + 6, 1, 1, 1, 1, 80);
+        for (int node : { 100, 200, 300, 400 })
+            net.node(base + node);
+        net.sections[base + 1]->arrivalType = 0;
+    }
+    TrafficRun run(net);
+    for (int section : { 1, 11 }) {
+        run.flow(section, 900.0);
+        run.shares(section + 2, { 0.5, 0.5 });
+    }
+    std::vector<std::vector<double>> trajectory = recordedRun(run, 1.0, 600.0, 9, threads, entered);
+    lost = run.lost();
+    return trajectory;
+}
+
+} // namespace
+
+TEST_F(KernelTest, AVehiclePassingTwoSectionsInOneLayerKeepsItsTurnings)
+{
+    int entered = 0;
+    int lost = 0;
+    const std::vector<std::vector<double>> two = shortLinkRun(2, entered, lost);
+    // 900 veh/h for 600 s on each corridor.
+    EXPECT_GT(entered, 250);
+    EXPECT_EQ(lost, 0);
+    for (int threads : { 4, 8 }) {
+        int again = 0;
+        int lostAgain = 0;
+        EXPECT_TRUE(shortLinkRun(threads, again, lostAgain) == two) << threads;
+        EXPECT_EQ(again, entered) << threads;
+        EXPECT_EQ(lostAgain, 0) << threads;
+    }
 }
