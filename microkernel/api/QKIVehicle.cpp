@@ -1,5 +1,6 @@
 #include "microkernel/api/QKIVehicle.h"
 
+#include "microkernel/behaviour/Conflicts.h"
 #include "microkernel/behaviour/veh.h"
 #include "microkernel/demand/NextTurnings.h"
 #include "microkernel/model/SimulationState.h"
@@ -115,6 +116,8 @@ bool IsVehUpdatedThisStep(const YXKModel& model, const veh* vehicle)
 
 void QKIRemoveVehicleExitedFromSystem(YXKModel& model, veh* vehicle)
 {
+    if (vehicle->numConflictZones > 0)
+        RemoveVehFromConflictZones(model, nullptr, vehicle, 4);
     enti* entity = vehicle->currentEntity;
     if (entity)
         RemoveElem(&entity->vehicles, vehicle);
