@@ -3,6 +3,7 @@
 #include "microkernel/api/QKIVehicle.h"
 #include "microkernel/behaviour/CarFollowing.h"
 #include "microkernel/behaviour/Conflicts.h"
+#include "microkernel/behaviour/CourtesyYield.h"
 #include "microkernel/behaviour/GiveWay.h"
 #include "microkernel/behaviour/LeaderInfo.h"
 #include "microkernel/behaviour/NextEntity.h"
@@ -61,7 +62,11 @@ void UpdateVehicle(YXKModel& model, VehiclesTemps* temps, veh* vehicle, enti* en
     veh* giveWay = AddGiveWayLeader(model, temps, vehicle, entity, reaction);
     if (vehicle->updateSlot > 0)
         --vehicle->updateSlot;
-    CarFollowing(model, temps, vehicle, reaction);
+    // A vehicle that lets another one into its lane brakes for it too.
+    if (vehicle->courtesyTarget)
+        CourtesyCarFollowingStep(model, vehicle, reaction);
+    else
+        CarFollowing(model, temps, vehicle, reaction);
     UpdateVehicleStopState(model, vehicle);
     if (giveWay) {
         RemoveElem(&entity->vehicles, giveWay);
@@ -117,6 +122,7 @@ void MoveVehToNextEntity(YXKModel& model, veh* vehicle, enti* from, enti* to, YX
         }
     }
     vehicle->laneChangeStartPos += shift;
+    DropCourtesyLinks(vehicle);
     AdvanceSegmentIndex(vehicle);
     if (vehicle->stopped) {
         RemoveStoppedVehicle(model, vehicle, from, false);
