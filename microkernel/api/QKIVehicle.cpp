@@ -1,5 +1,7 @@
 #include "microkernel/api/QKIVehicle.h"
 
+#include "microkernel/behaviour/Conflicts.h"
+#include "microkernel/behaviour/CourtesyYield.h"
 #include "microkernel/behaviour/veh.h"
 #include "microkernel/demand/NextTurnings.h"
 #include "microkernel/model/SimulationState.h"
@@ -115,6 +117,9 @@ bool IsVehUpdatedThisStep(const YXKModel& model, const veh* vehicle)
 
 void QKIRemoveVehicleExitedFromSystem(YXKModel& model, veh* vehicle)
 {
+    if (vehicle->numConflictZones > 0)
+        RemoveVehFromConflictZones(model, nullptr, vehicle, 4);
+    DropCourtesyLinks(vehicle);
     enti* entity = vehicle->currentEntity;
     if (entity)
         RemoveElem(&entity->vehicles, vehicle);

@@ -2,6 +2,9 @@
 
 #include "microkernel/api/QKIVehicle.h"
 #include "microkernel/behaviour/CarFollowing.h"
+#include "microkernel/behaviour/Conflicts.h"
+#include "microkernel/behaviour/CourtesyYield.h"
+#include "microkernel/behaviour/GiveWay.h"
 #include "microkernel/behaviour/LeaderInfo.h"
 #include "microkernel/behaviour/NextEntity.h"
 #include "microkernel/behaviour/VehicleManager.h"
@@ -55,10 +58,20 @@ void UpdateVehicle(YXKModel& model, VehiclesTemps* temps, veh* vehicle, enti* en
     vehicle->nextEntityLink = nullptr;
     vehicle->nextEntityFrom = nullptr;
     veh* temporary = vehicle->leader ? nullptr : AddVehicleNexo(model, vehicle, entity, temps);
+    const int reaction = QKIVehGetReactionTime(model, vehicle, true);
+    veh* giveWay = AddGiveWayLeader(model, temps, vehicle, entity, reaction);
     if (vehicle->updateSlot > 0)
         --vehicle->updateSlot;
-    CarFollowing(model, temps, vehicle, QKIVehGetReactionTime(model, vehicle, true));
+    // A vehicle that lets another one into its lane brakes for it too.
+    if (vehicle->courtesyTarget)
+        CourtesyCarFollowingStep(model, vehicle, reaction);
+    else
+        CarFollowing(model, temps, vehicle, reaction);
     UpdateVehicleStopState(model, vehicle);
+    if (giveWay) {
+        RemoveElem(&entity->vehicles, giveWay);
+        model.vehicleManager.FreeVehTemp(temps, giveWay);
+    }
     if (temporary) {
         RemoveElem(&entity->vehicles, temporary);
         model.vehicleManager.FreeVehTemp(temps, temporary);
@@ -109,6 +122,7 @@ void MoveVehToNextEntity(YXKModel& model, veh* vehicle, enti* from, enti* to, YX
         }
     }
     vehicle->laneChangeStartPos += shift;
+    DropCourtesyLinks(vehicle);
     AdvanceSegmentIndex(vehicle);
     if (vehicle->stopped) {
         RemoveStoppedVehicle(model, vehicle, from, false);
@@ -143,18 +157,38 @@ int UpdateEntityVehicles(YXKModel& model, VehiclesTemps* temps, enti* entity)
     return 0;
 }
 
-int DeactivateEntityConflicts(YXKModel&, VehiclesTemps*, enti* entity)
+namespace {
+
+/// Every real vehicle of an entity simulated here, after its incident flag is cleared.
+template <typename Visit> int forRealVehicles(enti* entity, Visit visit)
 {
-    if (entity->updateType == 0)
-        entity->hasActiveIncident = 0;
+    if (entity->updateType != 0)
+        return 0;
+    entity->hasActiveIncident = 0;
+    for (void* v = entity->vehicles.head; v;) {
+        auto* vehicle = static_cast<veh*>(v);
+        v = NextElem(v);
+        if (vehicle->type > 0)
+            visit(vehicle);
+    }
     return 0;
 }
 
-int ActivateEntityConflicts(YXKModel&, VehiclesTemps*, enti* entity)
+} // namespace
+
+int DeactivateEntityConflicts(YXKModel& model, VehiclesTemps* temps, enti* entity)
 {
-    if (entity->updateType == 0)
-        entity->hasActiveIncident = 0;
-    return 0;
+    return forRealVehicles(entity, [&](veh* vehicle) {
+        if (vehicle->numConflictZones > 0)
+            RemoveVehFromConflictZones(model, temps, vehicle, 4);
+    });
+}
+
+int ActivateEntityConflicts(YXKModel& model, VehiclesTemps* temps, enti* entity)
+{
+    return forRealVehicles(entity, [&](veh* vehicle) {
+        ActivateVehConflicts(model, temps, vehicle, QKIVehGetReactionTime(model, vehicle, false));
+    });
 }
 
 int UpdateVehsLeavingEntity(VehiclesTemps* temps, enti* entity)

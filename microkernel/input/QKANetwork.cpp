@@ -1,5 +1,6 @@
 #include "microkernel/input/QKANetwork.h"
 
+#include "microkernel/behaviour/Conflicts.h"
 #include "microkernel/input/QKASection.h"
 #include "microkernel/input/QKATurning.h"
 #include "microkernel/network/YXKJunction.h"
@@ -121,5 +122,7 @@ int QKANetwork::setNode(QKANode& node)
     } catch (int code) {
         return code;
     }
-    return BuildNodeEntities(model, *built, node) != 0 ? 1 : 0;
+    if (BuildNodeEntities(model, *built, node) != 0)
+        return 1;
+    return BuildNodeConflicts(model, node);
 }

@@ -1,5 +1,6 @@
 #include "microkernel/model/YXKModel.h"
 
+#include "microkernel/behaviour/GiveWay.h"
 #include "microkernel/demand/VirtualEntranceQueue.h"
 #include "microkernel/input/QKASection.h"
 #include "microkernel/input/QKATurning.h"
@@ -267,37 +268,11 @@ int YXKModel::ObtenerQKAPrioritatsNodes()
     std::atomic<bool> allocationFailed { false };
     // Each task writes only the connections of its own junction's entrances.
     QtConcurrent::blockingMap(junctions, [&](nodo* junction) {
-        try {
-            for (YXKSection* origin : junction->incoming)
-                for (int i = 0; i < origin->GetNbCnxas(); ++i) {
-                    YXKCnxa* connection = origin->GetCnxa(i);
-                    if (connection->stopLineCount <= 0 || !connection->destination)
-                        continue;
-                    QKATurning* turning = GetTurningCopy(origin->id, connection->destination->id);
-                    if (!turning || !turningPrioritiesCallback)
-                        continue;
-                    turningPrioritiesCallback(pluginContext, turning);
-                    std::vector<YXKCnxa*> yieldTo;
-                    for (const std::pair<int, int>& priority : turning->prioritaryTurnings) {
-                        if (priority.first == origin->id)
-                            continue;
-                        const YXKSection* other = GetSection(priority.first);
-                        if (YXKCnxa* prior
-                            = other ? other->Obtenir_Cnxa_segons_des(priority.second) : nullptr)
-                            yieldTo.push_back(prior);
-                    }
-                    connection->yieldTo = std::move(yieldTo);
-                }
-        } catch (const std::bad_alloc&) {
+        if (computeNodePriorities(*this, *junction) != 0)
             allocationFailed = true;
-        }
     });
     turningCopies.clear();
-    if (allocationFailed) {
-        PrintKernelError(QStringLiteral("Error allocating memory for the turning priorities"));
-        return 1002;
-    }
-    return 0;
+    return allocationFailed ? 1002 : 0;
 }
 
 YXKLaneType* YXKModel::GetLaneType(const QKALaneType& input)
@@ -391,6 +366,7 @@ void YXKModel::initModel()
     junctionEntityCount = 0;
     poolSet = std::make_unique<PoolSet>(static_cast<int>(sizeof(enti)));
     givewayEntities.Reset();
+    conflicts.clear();
     statistics = std::make_unique<EstadManager>();
     closedLanes = std::make_unique<ClosedLanes>();
     detectorMeasures.Reset();
@@ -411,6 +387,7 @@ void YXKModel::Reset()
     // callbacks survive.
     constantAssignmentSeed = false;
     givewayEntities.Reset();
+    conflicts.clear();
     fleets.Reset();
     lostVehicles.Reset();
     entities.clear();

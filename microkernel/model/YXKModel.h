@@ -3,6 +3,7 @@
 // callbacks, the section-id maps, the run clock and the lock of the parallel vehicle update.
 // The network containers, vehicle code and statistics managers of the micro kernel attach to it.
 
+#include "microkernel/behaviour/Conflicts.h"
 #include "microkernel/behaviour/CriticalGapManager.h"
 #include "microkernel/behaviour/EntitatsPrioContainer.h"
 #include "microkernel/behaviour/LaneChangingDecisionManager.h"
@@ -289,6 +290,8 @@ public:
     DetectorMeasuresManager detectorMeasures;
     FlManager fleets;
     TurningLostVeh lostVehicles;
+    /// The conflicts of the junctions; their zones belong to the entities.
+    std::vector<std::unique_ptr<confe>> conflicts;
     std::map<int, std::unique_ptr<VirtualEntranceQueue>> vehicleQueues;
     std::map<int, std::unique_ptr<VirtualEntranceQueue>> ptVehicleQueues;
     std::map<int, std::unique_ptr<VirtualEntranceQueue>> fleetVehicleQueues;

@@ -119,6 +119,25 @@ void NetworkBuilder::givesWay(int origin, int destination, std::vector<std::pair
     priorities[{ origin, destination }] = std::move(list);
 }
 
+void NetworkBuilder::mergeConflict(
+    int node, std::pair<int, int> first, std::pair<int, int> second, double zoneLength)
+{
+    merges.push_back({ node, first, second, zoneLength });
+}
+
+namespace {
+
+/// The centre of a lane at the end (or the start) of a straight builder section.
+std::pair<double, double> laneCentre(const QKASection& section, int lane, bool atEnd)
+{
+    const GKPoint& a = section.geometry.borderA.at(atEnd ? 1 : 0);
+    const GKPoint& b = section.geometry.borderB.at(atEnd ? 1 : 0);
+    const double f = (lane - 0.5) / section.nbLanes;
+    return { a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f };
+}
+
+} // namespace
+
 QKANode& NetworkBuilder::node(int id, bool full)
 {
     auto record = std::make_unique<QKANode>();
@@ -159,6 +178,33 @@ QKANode& NetworkBuilder::node(int id, bool full)
     for (std::vector<int>* ids : { &entrances, &exits }) {
         std::sort(ids->begin(), ids->end());
         ids->erase(std::unique(ids->begin(), ids->end()), ids->end());
+    }
+    for (const MergeConflict& merge : merges) {
+        if (merge.node != id)
+            continue;
+        QKATurningEntity* pair[2] = { nullptr, nullptr };
+        double length[2] = { 0.0, 0.0 };
+        double direction[2][2] = {};
+        for (int k = 0; k < 2; ++k) {
+            const std::pair<int, int>& turning = k == 0 ? merge.first : merge.second;
+            for (QKATurningEntity* movement : record->turningEntities)
+                if (!pair[k] && movement->origin->id == turning.first
+                    && movement->destination->id == turning.second)
+                    pair[k] = movement;
+            if (!pair[k])
+                continue;
+            const auto from = laneCentre(*pair[k]->origin, pair[k]->entityOriginLane, true);
+            const auto to = laneCentre(*pair[k]->destination, pair[k]->entityDestinationLane, false);
+            length[k] = std::hypot(to.first - from.first, to.second - from.second);
+            direction[k][0] = (to.first - from.first) / length[k];
+            direction[k][1] = (to.second - from.second) / length[k];
+        }
+        if (!pair[0] || !pair[1])
+            continue;
+        const double angle = std::acos(
+            std::clamp(direction[0][0] * direction[1][0] + direction[0][1] * direction[1][1], -1.0, 1.0));
+        record->conflicts.emplace_back(pair[0], pair[1], length[0] - merge.zoneLength, length[0],
+            length[1] - merge.zoneLength, length[1], angle);
     }
     record->entrances = entrances;
     record->exits = exits;

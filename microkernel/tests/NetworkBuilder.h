@@ -27,6 +27,9 @@ public:
         double speedKmh = 40.0, double stopAt = 0.0);
     /// The turnings `yielding` gives way to, as the priority callback answers them.
     void givesWay(int origin, int destination, std::vector<std::pair<int, int>> priorities);
+    /// A conflict where the movements of two turnings of a node (their first lanes) run into one
+    /// lane: the last `zoneLength` metres of each, at the angle between the two movements.
+    void mergeConflict(int node, std::pair<int, int> first, std::pair<int, int> second, double zoneLength);
     /// A node made of its turnings; `full` builds junction entities, else direct lane links.
     QKANode& node(int id, bool full = true);
     /// Registers the callbacks and runs the kernel's build; its result.
@@ -41,5 +44,13 @@ public:
     std::vector<std::unique_ptr<QKATurningEntity>> movements;
     std::map<std::pair<int, int>, std::vector<std::pair<int, int>>> priorities;
     std::map<std::pair<int, int>, double> stopLines;
+    struct MergeConflict
+    {
+        int node;
+        std::pair<int, int> first;
+        std::pair<int, int> second;
+        double zoneLength;
+    };
+    std::vector<MergeConflict> merges;
     int prioritiesAsked = 0;
 };

@@ -21,17 +21,9 @@ void expectWithin(const QJsonObject& expected, double actual, const std::string&
     EXPECT_NEAR(actual, value, tolerance) << what;
 }
 
-} // namespace
-
-TEST_P(ScenarioTest, MatchesItsHandDerivedOutputs)
+/// Writes the scenario's network and demand into the builder and the run; its vehicle.
+VehicleParameters fill(const QJsonObject& d, NetworkBuilder& net, TrafficRun& run)
 {
-    Scenario scenario;
-    const std::string folder = std::string(YXK_SCENARIO_DIR) + "/" + GetParam();
-    ASSERT_TRUE(LoadScenario(folder, scenario)) << folder;
-    const QJsonObject& d = scenario.description;
-
-    NetworkBuilder net;
-    TrafficRun run(net);
     for (const QJsonValue& value : d.value("sections").toArray()) {
         const QJsonObject s = value.toObject();
         const QJsonArray from = s.value("from").toArray();
@@ -52,8 +44,20 @@ TEST_P(ScenarioTest, MatchesItsHandDerivedOutputs)
         const int originLanes = net.sections[origin]->nbLanes;
         const int destinationLanes = net.sections[destination]->nbLanes;
         net.turning(t.value("node").toInt(), origin, destination, 1, originLanes, 1, destinationLanes,
-            t.value("speedKmh").toDouble());
+            t.value("speedKmh").toDouble(), t.value("stopAt").toDouble());
         nodes.push_back(t.value("node").toInt());
+        std::vector<std::pair<int, int>> priorities;
+        for (const QJsonValue& p : t.value("givesWayTo").toArray())
+            priorities.emplace_back(p.toArray()[0].toInt(), p.toArray()[1].toInt());
+        if (!priorities.empty())
+            net.givesWay(origin, destination, priorities);
+    }
+    for (const QJsonValue& value : d.value("mergeConflicts").toArray()) {
+        const QJsonObject c = value.toObject();
+        const QJsonArray first = c.value("first").toArray();
+        const QJsonArray second = c.value("second").toArray();
+        net.mergeConflict(c.value("node").toInt(), { first[0].toInt(), first[1].toInt() },
+            { second[0].toInt(), second[1].toInt() }, c.value("zoneLength").toDouble());
     }
     std::sort(nodes.begin(), nodes.end());
     nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
@@ -69,14 +73,39 @@ TEST_P(ScenarioTest, MatchesItsHandDerivedOutputs)
     vehicle.normalDeceleration = v.value("normalDeceleration").toDouble();
     vehicle.maxDeceleration = v.value("maxDeceleration").toDouble();
     vehicle.reactionTime = v.value("reactionTime").toDouble();
-    ASSERT_EQ(run.start(vehicle, d.value("step").toDouble(), d.value("duration").toDouble(),
-                  d.value("seed").toInt()),
-        0);
-    ASSERT_TRUE(run.run());
+    vehicle.giveWayTime = v.value("giveWayTime").toDouble(vehicle.giveWayTime);
+    return vehicle;
+}
 
-    const QJsonObject& e = scenario.expected;
-    expectWithin(e.value("entered").toObject(), run.entered(), "entered");
-    expectWithin(e.value("exited").toObject(), run.exited(), "exited");
+/// Starts and runs the scenario on `threads` threads; false when the kernel refused it.
+bool runScenario(const Scenario& scenario, NetworkBuilder& net, TrafficRun& run, int threads)
+{
+    const QJsonObject& d = scenario.description;
+    const VehicleParameters vehicle = fill(d, net, run);
+    return run.start(vehicle, d.value("step").toDouble(), d.value("duration").toDouble(),
+               d.value("seed").toInt(), threads)
+        == 0
+        && run.run();
+}
+
+/// The expected outputs, and what holds in every scenario.
+void check(const QJsonObject& e, const NetworkBuilder& net, const TrafficRun& run)
+{
+    if (e.contains("entered"))
+        expectWithin(e.value("entered").toObject(), run.entered(), "entered");
+    if (e.contains("exited"))
+        expectWithin(e.value("exited").toObject(), run.exited(), "exited");
+    const QJsonObject enteredBySection = e.value("enteredBySection").toObject();
+    for (const QString& key : enteredBySection.keys())
+        expectWithin(enteredBySection.value(key).toObject(), run.enteredAt(key.toInt()),
+            "entered at " + key.toStdString());
+    const QJsonObject exitsBySection = e.value("exitsBySection").toObject();
+    for (const QString& key : exitsBySection.keys()) {
+        const QJsonObject window = exitsBySection.value(key).toObject();
+        expectWithin(window,
+            run.exitsBetween(key.toInt(), window.value("from").toDouble(), window.value("to").toDouble()),
+            "exits from " + key.toStdString());
+    }
     if (e.contains("travelTime"))
         expectWithin(
             e.value("travelTime").toObject(), run.meanTravelTime(net.sections.begin()->first), "travel time");
@@ -89,7 +118,44 @@ TEST_P(ScenarioTest, MatchesItsHandDerivedOutputs)
     EXPECT_LE(run.worstOverlap, 0.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Folders, ScenarioTest, ::testing::Values("single-lane", "merge-at-node"),
+std::string folderOf(const char* name)
+{
+    return std::string(YXK_SCENARIO_DIR) + "/" + name;
+}
+
+} // namespace
+
+TEST_P(ScenarioTest, MatchesItsHandDerivedOutputs)
+{
+    Scenario scenario;
+    ASSERT_TRUE(LoadScenario(folderOf(GetParam()), scenario)) << GetParam();
+    NetworkBuilder net;
+    TrafficRun run(net);
+    ASSERT_TRUE(runScenario(scenario, net, run, 0));
+    check(scenario.expected, net, run);
+}
+
+TEST_F(KernelTest, GiveWayRunsDoNotDependOnTheThreadCount)
+{
+    Scenario scenario;
+    ASSERT_TRUE(LoadScenario(folderOf("give-way-T-junction"), scenario));
+    std::vector<std::vector<double>> first;
+    for (int threads : { 2, 4, 8 }) {
+        NetworkBuilder net;
+        TrafficRun run(net);
+        run.recordTrajectory = true;
+        ASSERT_TRUE(runScenario(scenario, net, run, threads)) << threads;
+        // The parallel order differs from the serial one; the derivation holds for both.
+        check(scenario.expected, net, run);
+        if (first.empty())
+            first = run.trajectory;
+        else
+            EXPECT_TRUE(run.trajectory == first) << threads;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, ScenarioTest,
+    ::testing::Values("single-lane", "merge-at-node", "give-way-T-junction"),
     [](const ::testing::TestParamInfo<const char*>& info) {
         std::string name = info.param;
         std::replace(name.begin(), name.end(), '-', '_');

@@ -81,7 +81,9 @@ void TrafficRun::shares(int section, const std::vector<double>& perConnection)
 int TrafficRun::start(
     const VehicleParameters& vehicleType, double stepLength, double duration, int seed, int threads)
 {
-    // Each replication starts from an empty model, as the plug-in's connection does.
+    // Each replication starts from an empty model, as the plug-in's connection does after the
+    // unload: the vehicles of a run before, queued ones included, go first.
+    RemoveAllVehicles(*YXKModel::getModel());
     YXKModel::getModel()->initModel();
     if (const int code = net.build())
         return code;
@@ -98,7 +100,7 @@ int TrafficRun::start(
     vehicle.speedAcceptance = fixed(vehicleType.speedAcceptance);
     vehicle.minDistanceVeh = fixed(vehicleType.minDistance);
     vehicle.minSafetyDistance = fixed(0.0);
-    vehicle.givewayTime = fixed(10.0);
+    vehicle.givewayTime = fixed(vehicleType.giveWayTime);
     vehicle.guidanceAcceptance = fixed(0.0);
     vehicle.minHeadway = fixed(0.0);
     vehicle.sensitivityFactor = fixed(1.0);
@@ -245,6 +247,19 @@ double TrafficRun::meanTravelTime(int section) const
             ++n;
         }
     return n ? sum / n : -1.0;
+}
+
+int TrafficRun::exitsBetween(int section, double from, double to) const
+{
+    return static_cast<int>(std::count_if(trips.begin(), trips.end(), [&](const auto& t) {
+        return t.second.entrySection == section && t.second.exit >= from && t.second.exit < to;
+    }));
+}
+
+int TrafficRun::enteredAt(int section) const
+{
+    return static_cast<int>(std::count_if(
+        trips.begin(), trips.end(), [&](const auto& t) { return t.second.entrySection == section; }));
 }
 
 double TrafficRun::exitFlow(double from) const

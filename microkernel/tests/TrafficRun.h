@@ -21,6 +21,7 @@ struct VehicleParameters
     double maxDeceleration = -8.0;
     double reactionTime = 1.0;
     double speedAcceptance = 1.0;
+    double giveWayTime = 10.0;
 };
 
 struct Trip
@@ -56,6 +57,9 @@ public:
     int lost() const;
     /// Mean travel time of the vehicles that entered at the section and left.
     double meanTravelTime(int section) const;
+    /// Vehicles that entered at the section and left within [from, to).
+    int exitsBetween(int section, double from, double to) const;
+    int enteredAt(int section) const;
     /// Vehicles that left per hour, over the exits after `from` seconds.
     double exitFlow(double from) const;
     /// Largest overlap (m) of a vehicle with its real leader seen at the end of a step.

@@ -16,12 +16,12 @@ void lane(NetworkBuilder& net, double length, double speedKmh, char arrivals)
     net.section(1, 0, 0, length, 0, 1, speedKmh, 0, 0).arrivalType = arrivals;
 }
 
-double saturationFlow(double step, double reaction, double speedKmh)
+double saturationFlow(double step, double reaction, double speedKmh, double feed)
 {
     NetworkBuilder net;
     lane(net, 2000.0, speedKmh, 3);
     TrafficRun run(net);
-    run.flow(1, 3000.0);
+    run.flow(1, feed);
     VehicleParameters vehicle;
     vehicle.maxDesiredSpeedKmh = speedKmh;
     vehicle.reactionTime = reaction;
@@ -51,7 +51,8 @@ TEST_F(KernelTest, SaturationFlowFollowsTheSteadyGap)
     for (const Case& c : cases) {
         const double v = c.speedKmh / 3.6;
         const double expected = 3600.0 * v / (5.0 + 1.5 * v * c.reaction);
-        const double flow = saturationFlow(c.step, c.reaction, c.speedKmh);
+        // 3,000 veh/h, or more where the lane carries more.
+        const double flow = saturationFlow(c.step, c.reaction, c.speedKmh, std::max(3000.0, 1.3 * expected));
         EXPECT_NEAR(flow, expected, expected * 0.01) << c.step << " s step, " << c.speedKmh << " km/h";
         // With the default vehicle's 1 s reaction time a lane carries a realistic flow.
         if (c.reaction == 1.0) {
