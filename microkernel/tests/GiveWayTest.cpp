@@ -134,22 +134,44 @@ void splitAndCrossing(NetworkBuilder& net, enti*& A, enti*& B, enti*& R)
     R = static_cast<enti*>(right->kernelEntity);
 }
 
-} // namespace
-
-TEST_F(KernelTest, ConflictVehiclesStandForTheVehicleOnTheOtherMovement)
+/// The junction above with the vehicle pools ready.
+class CrossingTest : public KernelTest
 {
+protected:
+    void SetUp() override
+    {
+        KernelTest::SetUp();
+        splitAndCrossing(net, A, B, R);
+        ASSERT_TRUE(A && B && R);
+        model().vehicleManager.Init(1, 2, 2);
+    }
+
+    /// Releases every conflict vehicle and frees the vehicles.
+    void clear(std::initializer_list<veh*> vehicles)
+    {
+        for (enti* entity : { A, B, R })
+            DeactivateEntityConflicts(model(), nullptr, entity);
+        for (veh* vehicle : vehicles) {
+            RemoveElem(&vehicle->currentEntity->vehicles, vehicle);
+            model().vehicleManager.FreeVeh(nullptr, vehicle);
+        }
+    }
+
     NetworkBuilder net;
     enti* A = nullptr;
     enti* B = nullptr;
     enti* R = nullptr;
-    splitAndCrossing(net, A, B, R);
-    ASSERT_TRUE(A && B && R);
+};
+
+} // namespace
+
+TEST_F(CrossingTest, ConflictVehiclesStandForTheVehicleOnTheOtherMovement)
+{
     // Zones of one entity are kept by begin.
     ASSERT_EQ(R->numConflictZones, 2);
     EXPECT_LT(static_cast<zonaconf*>(R->conflictZones.head)->begin,
         static_cast<zonaconf*>(R->conflictZones.tail)->begin);
 
-    model().vehicleManager.Init(1, 2, 2);
     // Diverging at an angle of 0: the conflict vehicle mirrors the vehicle.
     veh* a = place(model(), A, 3.0, 5.0);
     ASSERT_EQ(ActivateEntityConflicts(model(), nullptr, A), 0);
@@ -173,10 +195,9 @@ TEST_F(KernelTest, ConflictVehiclesStandForTheVehicleOnTheOtherMovement)
         EXPECT_NEAR(crossing->position, 9.0, 1e-9) << x;
         EXPECT_NEAR(crossing->length, 4.0, 1e-9) << x;
         EXPECT_NEAR(crossing->speed, 0.0, 1e-9) << x;
-        DeactivateEntityConflicts(model(), nullptr, B);
-        EXPECT_EQ(b->numConflictZones, 0);
-        RemoveElem(&B->vehicles, b);
-        model().vehicleManager.FreeVeh(nullptr, b);
+        clear({ b });
+        EXPECT_EQ(a->numConflictZones, 0);
+        ActivateEntityConflicts(model(), nullptr, A);
     }
     // A vehicle whose rear has cleared its zone gets no conflict vehicle.
     DeactivateEntityConflicts(model(), nullptr, A);
@@ -185,8 +206,7 @@ TEST_F(KernelTest, ConflictVehiclesStandForTheVehicleOnTheOtherMovement)
     ActivateEntityConflicts(model(), nullptr, A);
     EXPECT_TRUE(conflictVehicles(R).empty());
     EXPECT_EQ(a->numConflictZones, 0);
-    RemoveElem(&A->vehicles, a);
-    model().vehicleManager.FreeVeh(nullptr, a);
+    clear({ a });
 }
 
 TEST_F(KernelTest, TimesToCoverADistanceAndToReachAConflict)
@@ -259,15 +279,8 @@ TEST_F(KernelTest, TheFarVirtualVehicleMeansNoRestriction)
     model().vehicleManager.FreeVeh(nullptr, W);
 }
 
-TEST_F(KernelTest, VehiclesThatBlockEachOtherAtAConflictAreSeparated)
+TEST_F(CrossingTest, VehiclesThatBlockEachOtherAtAConflictAreSeparated)
 {
-    NetworkBuilder net;
-    enti* A = nullptr;
-    enti* B = nullptr;
-    enti* R = nullptr;
-    splitAndCrossing(net, A, B, R);
-    ASSERT_TRUE(A && B && R);
-    model().vehicleManager.Init(1, 2, 2);
 
     // P has stopped inside R's zone with B, V inside B's zone with R: each stands ahead of the
     // other as a conflict vehicle, and V jumps 0.01 m ahead of the one that blocks it.
@@ -283,12 +296,7 @@ TEST_F(KernelTest, VehiclesThatBlockEachOtherAtAConflictAreSeparated)
     EXPECT_NEAR(V->position, 12.01, 1e-9);
     EXPECT_EQ(V->follower, blocking);
     EXPECT_EQ(V->conflictVehicle, P);
-    for (enti* entity : { A, B, R })
-        DeactivateEntityConflicts(model(), nullptr, entity);
-    for (veh* vehicle : { V, P }) {
-        RemoveElem(&vehicle->currentEntity->vehicles, vehicle);
-        model().vehicleManager.FreeVeh(nullptr, vehicle);
-    }
+    clear({ V, P });
 
     // A vehicle waiting behind a conflict vehicle that does not wait for it stays, however long
     // it has waited when the chain does not close.
@@ -304,12 +312,7 @@ TEST_F(KernelTest, VehiclesThatBlockEachOtherAtAConflictAreSeparated)
         EXPECT_EQ(BreakGiveWayDeadlock(model(), V), 0) << waited;
         EXPECT_EQ(V->position, 7.5);
     }
-    for (enti* entity : { A, B, R })
-        DeactivateEntityConflicts(model(), nullptr, entity);
-    for (veh* vehicle : { V, P }) {
-        RemoveElem(&vehicle->currentEntity->vehicles, vehicle);
-        model().vehicleManager.FreeVeh(nullptr, vehicle);
-    }
+    clear({ V, P });
 }
 
 TEST_F(KernelTest, CriticalGapsFromTheirParameters)
