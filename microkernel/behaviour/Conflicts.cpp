@@ -272,3 +272,112 @@ void RemoveVehFromConflictZones(YXKModel& model, VehiclesTemps* temps, veh* vehi
 {
     release(model, temps, vehicle, -2);
 }
+
+bool HasConflictAheadWithOtherOrigin(const veh* vehicle, double x)
+{
+    for (auto* r = static_cast<const zonasconfact*>(vehicle->conflictZones); r; r = r->next) {
+        const confe* c = r->zone->conflict;
+        if (firstPredecessor(c->entityA) != firstPredecessor(c->entityB) && r->zone->begin >= x)
+            return true;
+    }
+    return false;
+}
+
+confe* FindVehConflictWithEntity(const veh* vehicle, const enti* entity)
+{
+    for (auto* r = static_cast<const zonasconfact*>(vehicle->conflictZones); r; r = r->next)
+        if (OtherConflictEntity(r->zone) == entity)
+            return r->zone->conflict;
+    return nullptr;
+}
+
+namespace {
+
+bool stoppedNow(const YXKModel& model, const veh* vehicle)
+{
+    return vehicle->speed < 0.01 && QKIGetVelAnterior(model, vehicle, 1) < 0.01;
+}
+
+/// The waiting chain from P: true when it closes on V or grows beyond 100 links.
+bool chainClosesOn(const YXKModel& model, const veh* V, const veh* P)
+{
+    for (int links = 0; P; ++links) {
+        if (P == V || links > 100)
+            return true;
+        if (!model.IsUpdated(P->updateTime))
+            return false;
+        // P's stopped leaders up to the first one that waits for some vehicle.
+        const veh* waiting = P;
+        while (waiting && !waiting->conflictVehicle) {
+            if (!stoppedNow(model, waiting))
+                return false;
+            waiting = waiting->leader;
+        }
+        if (!waiting || !stoppedNow(model, waiting))
+            return false;
+        if (waiting == V)
+            return true;
+        const veh* next = waiting->conflictVehicle;
+        if (next == P)
+            return false;
+        if (next && next->conflictVehicle == waiting && next != V)
+            return false;
+        P = next;
+    }
+    return false;
+}
+
+/// V and the vehicle its conflict leader stands for block each other.
+bool mutualWait(const veh* V, const veh* leader)
+{
+    const veh* P = leader->conflictVehicle;
+    if (!P || leader->speed != 0.0)
+        return false;
+    const auto* Z = static_cast<const zonaconf*>(leader->conflictZone);
+    for (auto* r = static_cast<const zonasconfact*>(V->conflictZones); r; r = r->next) {
+        const veh* own = r->conflictVehicle;
+        if (own && own->follower == P)
+            return true;
+        if (own && !own->follower && r->zone == Z) {
+            const zonasconfact* theirs = recordFor(P, Z);
+            if (theirs && theirs->state == -1 && theirs->conflictVehicle == leader && leader->currentEntity
+                && leader->position < leader->currentEntity->endPos)
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+int BreakGiveWayDeadlock(YXKModel& model, veh* V)
+{
+    veh* leader = V->leader;
+    if (V->speed >= 0.01 || !leader || leader->type != veh::eConflictVehicle)
+        return 0;
+    V->conflictVehicle = leader->conflictVehicle;
+    bool deadlock = mutualWait(V, leader);
+    if (!deadlock) {
+        double patience = V->giveWayTime;
+        if (V->currentEntity && V->currentEntity->kind != enti::eJunction && V->currentEntity->section)
+            patience += static_cast<const YXKSection*>(V->currentEntity->section)->givewayTimeVariation;
+        patience = std::max(patience, 0.0);
+        deadlock = V->currentStopTime > patience && chainClosesOn(model, V, leader->conflictVehicle);
+    }
+    if (!deadlock)
+        return 0;
+    // Ahead of the conflict vehicles that stand for the same vehicle as its leader.
+    veh* last = leader;
+    while (last->leader && last->leader->type == veh::eConflictVehicle
+        && last->leader->conflictVehicle == leader->conflictVehicle)
+        last = last->leader;
+    enti* E = V->currentEntity;
+    RemoveElem(&E->vehicles, V);
+    InsertElemBefore(&E->vehicles, last, V);
+    const double position = last->position + 0.01;
+    V->totalDistance += position - V->position;
+    ShiftVehPastStates(model, V, position, V->speed);
+    V->previousEntity = E;
+    V->updateTime = now(model) + model.simulationStep;
+    return 1;
+}

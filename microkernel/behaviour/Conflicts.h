@@ -65,3 +65,13 @@ YXKERNEL_EXPORT int ActivateVehConflicts(
 /// Releases the vehicle's records and their conflict vehicles (mode 4: all of them).
 YXKERNEL_EXPORT void RemoveVehFromConflictZones(
     YXKModel& model, VehiclesTemps* temps, veh* vehicle, int mode);
+
+/// Whether one of the vehicle's records belongs to a conflict of movements from different lanes
+/// whose zone begins at or after x.
+YXKERNEL_EXPORT bool HasConflictAheadWithOtherOrigin(const veh* vehicle, double x);
+/// The conflict of one of the vehicle's records whose other entity is `entity`, or null.
+YXKERNEL_EXPORT confe* FindVehConflictWithEntity(const veh* vehicle, const enti* entity);
+/// Moves a vehicle stopped behind a conflict vehicle past the conflict vehicles that block it when
+/// it and the vehicle they stand for wait for each other, or when it waited longer than its
+/// give-way time in a waiting chain that closes on itself; 1 when it was moved.
+YXKERNEL_EXPORT int BreakGiveWayDeadlock(YXKModel& model, veh* vehicle);

@@ -62,10 +62,13 @@ void UpdateVehicle(YXKModel& model, VehiclesTemps* temps, veh* vehicle, enti* en
     veh* giveWay = AddGiveWayLeader(model, temps, vehicle, entity, reaction);
     if (vehicle->updateSlot > 0)
         --vehicle->updateSlot;
-    // A vehicle that lets another one into its lane brakes for it too.
-    if (vehicle->courtesyTarget)
+    // A vehicle moved out of a give-way deadlock has done its step; one that lets another one
+    // into its lane brakes for it too.
+    const bool jumped = vehicle->leader && vehicle->leader->type == veh::eConflictVehicle
+        && BreakGiveWayDeadlock(model, vehicle) == 1;
+    if (!jumped && vehicle->courtesyTarget)
         CourtesyCarFollowingStep(model, vehicle, reaction);
-    else
+    else if (!jumped)
         CarFollowing(model, temps, vehicle, reaction);
     UpdateVehicleStopState(model, vehicle);
     if (giveWay) {

@@ -5,6 +5,7 @@
 #include "NetworkBuilder.h"
 
 #include "microkernel/behaviour/Conflicts.h"
+#include "microkernel/behaviour/CriticalGapManager.h"
 #include "microkernel/behaviour/EntitatPrio.h"
 #include "microkernel/behaviour/EntityUpdate.h"
 #include "microkernel/behaviour/GiveWay.h"
@@ -100,11 +101,12 @@ TEST_F(KernelTest, ConflictZonesAreBuiltWithTheJunction)
     EXPECT_EQ(GetEntitatsPrioritaries(model(), minor, main, mainTurning, 100.0), root);
 }
 
-TEST_F(KernelTest, ConflictVehiclesStandForTheVehicleOnTheOtherMovement)
+namespace {
+
+/// Lane 1 of section 1 splits straight on (A) and to the right (R), diverging at an angle of 0
+/// over R's first 6 m; lane 2 goes straight on (B) across R: B's [8, 12] against R's [5, 9].
+void splitAndCrossing(NetworkBuilder& net, enti*& A, enti*& B, enti*& R)
 {
-    // Lane 1 of section 1 splits straight on and to the right (diverging); lane 2 turns left
-    // across the right turn (crossing).
-    NetworkBuilder net;
     net.section(1, 0, 0, 200, 0, 2, 50, 0, 10);
     net.section(2, 220, 0, 420, 0, 2, 50, 10, 0);
     net.section(3, 213.5, -10, 213.5, -210, 1, 50, 10, 0);
@@ -127,15 +129,49 @@ TEST_F(KernelTest, ConflictVehiclesStandForTheVehicleOnTheOtherMovement)
     node.conflicts.emplace_back(straight, right, 0.0, 6.0, 0.0, 6.0, 0.0);
     node.conflicts.emplace_back(straightLeft, right, 8.0, 12.0, 5.0, 9.0, M_PI / 2);
     ASSERT_EQ(net.build(), 0);
-    auto* A = static_cast<enti*>(straight->kernelEntity);
-    auto* B = static_cast<enti*>(straightLeft->kernelEntity);
-    auto* R = static_cast<enti*>(right->kernelEntity);
+    A = static_cast<enti*>(straight->kernelEntity);
+    B = static_cast<enti*>(straightLeft->kernelEntity);
+    R = static_cast<enti*>(right->kernelEntity);
+}
+
+/// The junction above with the vehicle pools ready.
+class CrossingTest : public KernelTest
+{
+protected:
+    void SetUp() override
+    {
+        KernelTest::SetUp();
+        splitAndCrossing(net, A, B, R);
+        ASSERT_TRUE(A && B && R);
+        model().vehicleManager.Init(1, 2, 2);
+    }
+
+    /// Releases every conflict vehicle and frees the vehicles.
+    void clear(std::initializer_list<veh*> vehicles)
+    {
+        for (enti* entity : { A, B, R })
+            DeactivateEntityConflicts(model(), nullptr, entity);
+        for (veh* vehicle : vehicles) {
+            RemoveElem(&vehicle->currentEntity->vehicles, vehicle);
+            model().vehicleManager.FreeVeh(nullptr, vehicle);
+        }
+    }
+
+    NetworkBuilder net;
+    enti* A = nullptr;
+    enti* B = nullptr;
+    enti* R = nullptr;
+};
+
+} // namespace
+
+TEST_F(CrossingTest, ConflictVehiclesStandForTheVehicleOnTheOtherMovement)
+{
     // Zones of one entity are kept by begin.
     ASSERT_EQ(R->numConflictZones, 2);
     EXPECT_LT(static_cast<zonaconf*>(R->conflictZones.head)->begin,
         static_cast<zonaconf*>(R->conflictZones.tail)->begin);
 
-    model().vehicleManager.Init(1, 2, 2);
     // Diverging at an angle of 0: the conflict vehicle mirrors the vehicle.
     veh* a = place(model(), A, 3.0, 5.0);
     ASSERT_EQ(ActivateEntityConflicts(model(), nullptr, A), 0);
@@ -159,10 +195,9 @@ TEST_F(KernelTest, ConflictVehiclesStandForTheVehicleOnTheOtherMovement)
         EXPECT_NEAR(crossing->position, 9.0, 1e-9) << x;
         EXPECT_NEAR(crossing->length, 4.0, 1e-9) << x;
         EXPECT_NEAR(crossing->speed, 0.0, 1e-9) << x;
-        DeactivateEntityConflicts(model(), nullptr, B);
-        EXPECT_EQ(b->numConflictZones, 0);
-        RemoveElem(&B->vehicles, b);
-        model().vehicleManager.FreeVeh(nullptr, b);
+        clear({ b });
+        EXPECT_EQ(a->numConflictZones, 0);
+        ActivateEntityConflicts(model(), nullptr, A);
     }
     // A vehicle whose rear has cleared its zone gets no conflict vehicle.
     DeactivateEntityConflicts(model(), nullptr, A);
@@ -171,8 +206,7 @@ TEST_F(KernelTest, ConflictVehiclesStandForTheVehicleOnTheOtherMovement)
     ActivateEntityConflicts(model(), nullptr, A);
     EXPECT_TRUE(conflictVehicles(R).empty());
     EXPECT_EQ(a->numConflictZones, 0);
-    RemoveElem(&A->vehicles, a);
-    model().vehicleManager.FreeVeh(nullptr, a);
+    clear({ a });
 }
 
 TEST_F(KernelTest, TimesToCoverADistanceAndToReachAConflict)
@@ -243,4 +277,69 @@ TEST_F(KernelTest, TheFarVirtualVehicleMeansNoRestriction)
     W->type = veh::eConflictVehicle;
     EXPECT_FALSE(IsFarVirtualVehicle(W));
     model().vehicleManager.FreeVeh(nullptr, W);
+}
+
+TEST_F(CrossingTest, VehiclesThatBlockEachOtherAtAConflictAreSeparated)
+{
+
+    // P has stopped inside R's zone with B, V inside B's zone with R: each stands ahead of the
+    // other as a conflict vehicle, and V jumps 0.01 m ahead of the one that blocks it.
+    veh* V = place(model(), B, 8.5, 0.0);
+    veh* P = place(model(), R, 5.5, 0.0);
+    ASSERT_EQ(ActivateEntityConflicts(model(), nullptr, B), 0);
+    ASSERT_EQ(ActivateEntityConflicts(model(), nullptr, R), 0);
+    ASSERT_NE(V->leader, nullptr);
+    ASSERT_EQ(V->leader->type, veh::eConflictVehicle);
+    EXPECT_EQ(V->leader->conflictVehicle, P);
+    const veh* blocking = V->leader;
+    EXPECT_EQ(BreakGiveWayDeadlock(model(), V), 1);
+    EXPECT_NEAR(V->position, 12.01, 1e-9);
+    EXPECT_EQ(V->follower, blocking);
+    EXPECT_EQ(V->conflictVehicle, P);
+    clear({ V, P });
+
+    // A vehicle waiting behind a conflict vehicle that does not wait for it stays, however long
+    // it has waited when the chain does not close.
+    P = place(model(), R, 9.5, 0.0);
+    V = place(model(), B, 7.5, 0.0);
+    V->giveWayTime = 10.0;
+    ActivateEntityConflicts(model(), nullptr, R);
+    ActivateEntityConflicts(model(), nullptr, B);
+    ASSERT_NE(V->leader, nullptr);
+    ASSERT_EQ(V->leader->type, veh::eConflictVehicle);
+    for (double waited : { 5.0, 50.0 }) {
+        V->currentStopTime = waited;
+        EXPECT_EQ(BreakGiveWayDeadlock(model(), V), 0) << waited;
+        EXPECT_EQ(V->position, 7.5);
+    }
+    clear({ V, P });
+}
+
+TEST_F(KernelTest, CriticalGapsFromTheirParameters)
+{
+    CriticalGapManager gaps;
+    int seed = 7;
+    // All ten parameters 0: both gaps exactly 1 m.
+    EXPECT_DOUBLE_EQ(gaps.EvaluateLeadGap(model(), 3.0, nullptr, &seed), 1.0);
+    EXPECT_DOUBLE_EQ(gaps.EvaluateLagGap(model(), -3.0, nullptr, &seed), 1.0);
+    // exp(constant + Max·min(dv, 0) + Min·max(dv, 0)); the lag set apart from the lead set.
+    gaps.SetLeadParam(std::log(10.0), 0.5, -0.1, 0.0, 0.0);
+    gaps.SetLagParam(std::log(4.0), 0.0, 0.0, 0.0, 0.0);
+    struct Case
+    {
+        double dv;
+        double lead;
+    };
+    const Case cases[] = { { 0.0, 10.0 }, { -2.0, 10.0 * std::exp(-1.0) }, { 5.0, 10.0 * std::exp(-0.5) } };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(gaps.EvaluateLeadGap(model(), c.dv, nullptr, &seed), c.lead, 1e-9) << c.dv;
+        EXPECT_NEAR(gaps.EvaluateLagGap(model(), c.dv, nullptr, &seed), 4.0, 1e-9) << c.dv;
+    }
+    // A spread: draws from the section's stream, so the gap varies around the median.
+    gaps.SetLeadParam(std::log(10.0), 0.0, 0.0, 0.0, 0.3);
+    const int before = seed;
+    const double drawn = gaps.EvaluateLeadGap(model(), 0.0, nullptr, &seed);
+    EXPECT_NE(seed, before);
+    EXPECT_GE(drawn, 10.0 * std::exp(-0.6));
+    EXPECT_LE(drawn, 10.0 * std::exp(0.6));
 }

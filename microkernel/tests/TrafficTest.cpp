@@ -3,9 +3,15 @@
 #include "KernelTestSupport.h"
 #include "TrafficRun.h"
 
+#include "microkernel/api/QKIVehicle.h"
+#include "microkernel/behaviour/VehicleManager.h"
+#include "microkernel/behaviour/veh.h"
+#include "microkernel/network/YXKSection.h"
+#include "microkernel/network/enti.h"
 #include "microkernel/run/AMTBlock.h"
 #include "microkernel/run/QKIRun.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -60,6 +66,61 @@ TEST_F(KernelTest, SaturationFlowFollowsTheSteadyGap)
             EXPECT_LE(flow, 2400.0) << c.step << " " << c.speedKmh;
         }
     }
+}
+
+namespace {
+
+/// A queue held at the end of a 300 m lane by an obstacle for 300 s, then released: the flow
+/// over the stop line of the 6th to the 30th vehicle after the release.
+double dischargeFlow(double step, double speedKmh)
+{
+    NetworkBuilder net;
+    lane(net, 300.0, speedKmh, 3);
+    TrafficRun run(net);
+    run.flow(1, 3000.0);
+    VehicleParameters vehicle;
+    vehicle.maxDesiredSpeedKmh = speedKmh;
+    EXPECT_EQ(run.start(vehicle, step, 420.0, 3), 0);
+    YXKModel& model = *YXKModel::getModel();
+    enti* stopLine = model.GetSection(1)->GetEntity(1);
+    veh* obstacle = model.vehicleManager.GetNewVeh();
+    obstacle->type = veh::eObstacle;
+    obstacle->currentEntity = obstacle->previousEntity = stopLine;
+    obstacle->length = 0.01;
+    obstacle->normalDeceleration = -4.0;
+    SetVehPositionSpeed(model, obstacle, stopLine->endPos, 0.0, true);
+    InsertFirstElem(&stopLine->vehicles, obstacle);
+    const int held = static_cast<int>(std::lround(300.0 / step));
+    for (int i = 0; i < held; ++i)
+        EXPECT_TRUE(run.step());
+    EXPECT_EQ(run.exited(), 0);
+    RemoveElem(&stopLine->vehicles, obstacle);
+    model.vehicleManager.FreeVeh(nullptr, obstacle);
+    EXPECT_TRUE(run.run());
+    EXPECT_LE(run.worstOverlap, 0.0);
+    EXPECT_EQ(run.lost(), 0);
+    std::vector<double> exits;
+    for (const auto& trip : run.trips)
+        if (trip.second.exit >= 0.0)
+            exits.push_back(trip.second.exit);
+    std::sort(exits.begin(), exits.end());
+    EXPECT_GE(exits.size(), 30u);
+    if (exits.size() < 30)
+        return 0.0;
+    return 24 * 3600.0 / (exits[29] - exits[5]);
+}
+
+} // namespace
+
+TEST_F(KernelTest, AQueueReleasedAtAStopLineDischargesAtARealisticRate)
+{
+    // The default vehicle's 1 s reaction row, 1.35 s to restart behind a vehicle that starts.
+    for (double step : { 1.0, 0.5 })
+        for (double speedKmh : { 50.0, 80.0 }) {
+            const double flow = dischargeFlow(step, speedKmh);
+            EXPECT_GE(flow, 1800.0) << step << " s step, " << speedKmh << " km/h";
+            EXPECT_LE(flow, 2400.0) << step << " s step, " << speedKmh << " km/h";
+        }
 }
 
 TEST_F(KernelTest, ARunRepeatsForItsSeedAndAfterARestart)
