@@ -7,6 +7,7 @@
 #include "microkernel/behaviour/veh.h"
 #include "microkernel/demand/NextTurnings.h"
 #include "microkernel/demand/VirtualEntranceQueue.h"
+#include "microkernel/demand/centroide.h"
 #include "microkernel/model/SimulationState.h"
 #include "microkernel/model/YXKModel.h"
 #include "microkernel/network/YXKSection.h"
@@ -388,8 +389,59 @@ int GenerateSectionVehicles(YXKModel& model)
     return 0;
 }
 
-int BuildSources(YXKModel&)
+void RoundFractionalTrips(Destination& entry, int vehicleTypes, int* seed)
 {
+    for (std::vector<double>& slice : entry.trips)
+        for (int type = 1; type <= vehicleTypes && static_cast<size_t>(type) < slice.size(); ++type) {
+            double& trips = slice[static_cast<size_t>(type)];
+            if (trips == 0.0)
+                continue;
+            const double whole = std::floor(static_cast<float>(trips));
+            const double fraction = trips - whole;
+            if (fraction > 0.0)
+                trips = DrawUniform(seed) <= fraction ? whole + 1.0 : whole;
+        }
+}
+
+bool HasTrips(const Destination& entry, int vehicleTypes)
+{
+    for (const std::vector<double>& slice : entry.trips)
+        for (int type = 1; type <= vehicleTypes && static_cast<size_t>(type) < slice.size(); ++type)
+            if (slice[static_cast<size_t>(type)] != 0.0)
+                return true;
+    return false;
+}
+
+int BuildSources(YXKModel& model)
+{
+    model.sourceContainer.Reset();
+    model.sources.clear();
+    int seed = model.randomSeed;
+    const int types = model.vehicleTypeCount;
+    try {
+        for (auto& entry : model.centroids) {
+            centroide& origin = *entry.second;
+            for (Destination& destination : origin.destinations) {
+                if (destination.trips.empty())
+                    continue;
+                RoundFractionalTrips(destination, types, &seed);
+                if (!HasTrips(destination, types))
+                    continue;
+                for (int type = 1; type <= types; ++type) {
+                    auto item = std::make_unique<source>();
+                    item->origin = &origin;
+                    item->destination = destination.destination;
+                    item->nextTime = std::numeric_limits<double>::max();
+                    item->vehicleType = static_cast<std::int16_t>(type);
+                    model.sourceContainer.AddSource(item.get());
+                    model.sources.push_back(std::move(item));
+                }
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        model.sourceContainer.Reset();
+        return PrintKernelMessage(1002);
+    }
     return 0;
 }
 

@@ -7,6 +7,7 @@
 class VehiclesTemps;
 class YXKModel;
 class YXKSection;
+struct Destination;
 struct SectionArrival;
 struct enti;
 struct veh;
@@ -17,7 +18,13 @@ enum : int { kNoFeasibleLane = -7003, kNoRoom = -7004 };
 YXKERNEL_EXPORT int BuildSectionArrivals(YXKModel& model);
 YXKERNEL_EXPORT void RescheduleSectionArrivals(YXKModel& model, int endOfWarmUp);
 YXKERNEL_EXPORT int GenerateSectionVehicles(YXKModel& model);
+/// One source per vehicle type for every O/D pair with trips, after the fractional trips are
+/// rounded with draws from a copy of the model's seed; 0, or 1002.
 YXKERNEL_EXPORT int BuildSources(YXKModel& model);
+/// A fractional number of trips a becomes floor(a) + 1 with probability a − floor(a), else
+/// floor(a); whole numbers draw nothing. The slice totals stay as they were.
+YXKERNEL_EXPORT void RoundFractionalTrips(Destination& entry, int vehicleTypes, int* seed);
+YXKERNEL_EXPORT bool HasTrips(const Destination& entry, int vehicleTypes);
 YXKERNEL_EXPORT void RescheduleSourceArrivals(YXKModel& model, int endOfWarmUp);
 YXKERNEL_EXPORT int GenerateSourceVehicles(YXKModel& model);
 YXKERNEL_EXPORT void ReleaseEntranceQueues(YXKModel& model);

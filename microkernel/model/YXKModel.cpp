@@ -360,6 +360,9 @@ void YXKModel::initModel()
     constantAssignmentSeed = false;
     simulationWithOD = false;
     sliceStarts.clear();
+    sourceContainer.Reset();
+    sources.clear();
+    centroids.clear();
     lastVehicleId = 0;
     entities.clear();
     leaderInfoOrder.clear();

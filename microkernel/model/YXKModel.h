@@ -10,6 +10,7 @@
 #include "microkernel/behaviour/VehicleManager.h"
 #include "microkernel/demand/SectionArrival.h"
 #include "microkernel/demand/SourceContainer.h"
+#include "microkernel/demand/centroide.h"
 #include "microkernel/model/vehmodal.h"
 #include "microkernel/statistics/DetectorMeasuresManager.h"
 #include "microkernel/statistics/StreamManager.h"
@@ -285,6 +286,9 @@ public:
     VehicleManager vehicleManager;
     StreamManager streamManager;
     SourceContainer sourceContainer;
+    /// The O/D demand's centroids by id, and the sources built from them for a run.
+    std::map<int, std::unique_ptr<centroide>> centroids;
+    std::vector<std::unique_ptr<source>> sources;
     CriticalGapManager criticalGaps;
     LaneChangingDecisionManager laneChangeDecisions;
     DetectorMeasuresManager detectorMeasures;
