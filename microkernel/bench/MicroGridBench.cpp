@@ -157,6 +157,7 @@ void BM_MicroGrid(benchmark::State& state)
         state.counters["parallel_share"] = AMTGetParallelTicks() / 1e9 / wall;
         state.counters["vs_serial"] = serialRate.count(step) ? updates / wall / serialRate[step] : 1.0;
         state.counters["entered"] = run.entered();
+        state.counters["exited"] = run.exited();
         state.counters["lost"] = run.lost();
         state.SetIterationTime(wall);
     }
