@@ -4,9 +4,9 @@
 #include "gui/framework/GKActionMenu.h"
 #include "gui/framework/GKGUISystem.h"
 #include "gui/mainwindow/GGui.h"
-#include "gui/tests/support/DemoProjectTest.h"
 #include "gui/tests/support/VemoraGuiTestEnvironment.h"
 #include "gui/tests/support/ViewFrames.h"
+#include "gui/tests/view3d/Demo3DViewTest.h"
 #include "gui/view3d/G3DDrawContext.h"
 #include "gui/view3d/G3DGKFloorDrawer.h"
 #include "gui/view3d/G3DGKSectionDrawer.h"
@@ -51,19 +51,6 @@
 
 namespace {
 
-QList<GKSection*> sectionsOf(GKModel* model)
-{
-    QList<GKSection*> found;
-    GKType* type = model->getType(QStringLiteral("GKSection"));
-    for (const GKCatalog::ObjectMap* objects : model->getCatalog().getUsedSubTypesFromType(type)) {
-        for (GKObject* object : *objects) {
-            if (auto* section = dynamic_cast<GKSection*>(object))
-                found.append(section);
-        }
-    }
-    return found;
-}
-
 // Draws a 40 m square at its point, under its own name as many times as asked: enough names at one
 // pixel overflow the view's first select buffer.
 class StackDrawer : public G3DDrawer
@@ -99,57 +86,7 @@ G3DDrawer* stackDrawerFactory(GKModel*)
     return new StackDrawer();
 }
 
-// The demo in a 3D view; `view` and `window` here are the 3D ones.
-class G3DViewGLTest : public DemoProjectTest
-{
-protected:
-    void SetUp() override
-    {
-        openDemo();
-        if (HasFatalFailure())
-            return;
-        window = gui->new3DView(model);
-        ASSERT_NE(window, nullptr);
-        view = window->get3DView();
-        ASSERT_NE(view, nullptr);
-        ASSERT_NE(view->getCamera(), nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
-        ASSERT_TRUE(waitForNextFrame(view));
-    }
-
-    /// Where a model point shows in the view's widget, through the view's own matrices.
-    QPointF onScreen(const GKPoint& p)
-    {
-        view->makeCurrent();
-        view->resize(view->size());
-        GLdouble modelview[16];
-        GLdouble projection[16];
-        GLint viewport[4];
-        glMatrixMode(GL_MODELVIEW);
-        glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
-        glGetDoublev(GL_PROJECTION_MATRIX, projection);
-        glGetIntegerv(GL_VIEWPORT, viewport);
-        const GKPoint& t = view->getGeneralTranslation();
-        GLdouble x = 0;
-        GLdouble y = 0;
-        GLdouble z = 0;
-        gluProject(p.x - t.x, p.y - t.y, p.z, modelview, projection, viewport, &x, &y, &z);
-        return QPointF(x, viewport[3] - y);
-    }
-
-    /// Looks straight down at the point from the height, through the main camera.
-    void lookDownAt(const GKPoint& p, double height)
-    {
-        GKCamera* camera = view->getCamera();
-        camera->setParameters(GKPoint(p.x, p.y, p.z + height), GKPoint(p.x, p.y, p.z), GKVector(0, 1, 0));
-        ASSERT_TRUE(waitForNextFrame(view));
-    }
-
-    GKFloor* floor() { return GK3DSystem::get3DSystem().getFloor(model); }
-
-    G3DViewWindow* window = nullptr;
-    G3DView* view = nullptr;
-};
+using G3DViewGLTest = Demo3DViewTest;
 
 } // namespace
 
