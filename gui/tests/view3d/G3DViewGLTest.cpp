@@ -12,6 +12,7 @@
 #include "gui/view3d/G3DGKSectionDrawer.h"
 #include "gui/view3d/G3DView.h"
 #include "gui/view3d/G3DViewWindow.h"
+#include "kernel/commands/GKCameraNewCmd.h"
 #include "kernel/core/GKCatalog.h"
 #include "kernel/core/GKCommander.h"
 #include "kernel/core/GKModel.h"
@@ -27,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
@@ -36,6 +38,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPixmap>
 #include <QPushButton>
@@ -129,13 +132,47 @@ TEST_F(G3DViewGLTest, TheDemoShowsFloorSkyAndTexturedRoads)
     EXPECT_LT(road.lightness(), 170) << road.name().toStdString();
     EXPECT_LT(std::abs(road.red() - road.blue()), 60) << road.name().toStdString();
 
-    // The other render modes draw too.
-    for (void (G3DViewWindow::*mode)() :
-        { &G3DViewWindow::renderWireframe, &G3DViewWindow::renderSolidLowLod }) {
-        (window->*mode)();
+    // The other render modes, at the middle of the first lane (clear of the lane lines): the wireframe
+    // shows what lies under the road, the low level of detail an untextured grey road.
+    const auto* shown = dynamic_cast<G3DGKSectionDrawer*>(view->getDrawers().value(section->getId()));
+    ASSERT_NE(shown, nullptr);
+    const GKPoints& hull = shown->getHull();
+    const GKPoints& firstLine = shown->getLines().first();
+    const int n = shown->getLeftCount();
+    const GKPoint& t = view->getGeneralTranslation();
+    // The first lane's middle on a straight section: the mean of its four end corners.
+    const GKPoint inLane((hull[0].x + hull[n - 1].x + firstLine[0].x + firstLine[n - 1].x) / 4 + t.x,
+        (hull[0].y + hull[n - 1].y + firstLine[0].y + firstLine[n - 1].y) / 4 + t.y,
+        (hull[0].z + hull[n - 1].z + firstLine[0].z + firstLine[n - 1].z) / 4);
+    const QPoint lanePixel = onScreen(inLane).toPoint();
+    ASSERT_TRUE(above.rect().contains(lanePixel))
+        << lanePixel.x() << "," << lanePixel.y() << " middle at " << at.x() << "," << at.y();
+    QMap<QString, QColor> colours;
+    const struct
+    {
+        void (G3DViewWindow::*mode)();
+        const char* file;
+    } modes[] = { { &G3DViewWindow::renderSolid, nullptr },
+        { &G3DViewWindow::renderWireframe, "/demo-3d-wireframe.png" },
+        { &G3DViewWindow::renderSolidLowLod, "/demo-3d-lowlod.png" } };
+    for (const auto& mode : modes) {
+        (window->*mode.mode)();
         QPixmap other(view->size());
-        EXPECT_TRUE(view->saveSnapshot(other, GKBBox(), false));
+        ASSERT_TRUE(view->saveSnapshot(other, GKBBox(), false));
+        if (mode.file)
+            EXPECT_TRUE(other.save(shots + QLatin1String(mode.file)));
+        colours.insert(mode.file ? QLatin1String(mode.file) : QStringLiteral("solid"),
+            QColor(other.toImage().pixel(lanePixel)));
     }
+    const QColor solidLane = colours.value("solid");
+    const QColor wireLane = colours.value("/demo-3d-wireframe.png");
+    const QColor greyLane = colours.value("/demo-3d-lowlod.png");
+    EXPECT_GT(
+        std::abs(wireLane.lightness() - solidLane.lightness()) + std::abs(wireLane.blue() - solidLane.blue()),
+        20)
+        << wireLane.name().toStdString() << " " << solidLane.name().toStdString();
+    EXPECT_LT(std::abs(greyLane.red() - greyLane.blue()), 20) << greyLane.name().toStdString();
+    EXPECT_NE(greyLane, solidLane);
     window->renderSolid();
 
     // A file snapshot gets the format's extension unless it has it already.
@@ -244,6 +281,58 @@ TEST_F(G3DViewGLTest, TheCameraListFollowsTheModel)
     EXPECT_FALSE(window->getDeleteButton()->isEnabled());
     EXPECT_TRUE(waitForNextFrame(view));
     EXPECT_EQ(view->store(), "<view camera=\"0\" />");
+}
+
+TEST_F(G3DViewGLTest, NewCamerasJoinTheListAndDeleteRemovesTheCurrentOneUndoably)
+{
+    QComboBox* list = window->getCameraList();
+    ASSERT_EQ(list->count(), 4);
+    auto* creation = new GKCameraNewCmd();
+    creation->setData(GKPoint(10, 20, 30));
+    delete model->getCommander().addCommand(creation);
+    GKCamera* added = creation->createdObject();
+    ASSERT_NE(added, nullptr);
+    ASSERT_EQ(list->count(), 5);
+    EXPECT_EQ(window->getCameras().last(), added);
+    EXPECT_EQ(list->itemText(4), added->getExtendedId());
+
+    // Choosing it in the list shows it; a rename updates its entry and keeps the choice.
+    list->setCurrentIndex(4);
+    emit list->activated(4);
+    EXPECT_EQ(view->getCamera(), added);
+    added->setName(QStringLiteral("Bridge view"));
+    added->setStatus(GKObject::eModified);
+    EXPECT_EQ(list->itemText(4), added->getExtendedId());
+    EXPECT_EQ(list->currentIndex(), 4);
+
+    // No keeps it; Yes deletes it as one undoable step and shows the first camera.
+    allowDialogs();
+    {
+        ModalDialogCatcher no([](QDialog* dialog) {
+            if (auto* box = qobject_cast<QMessageBox*>(dialog))
+                box->button(QMessageBox::No)->click();
+        });
+        window->getDeleteButton()->click();
+        ASSERT_EQ(no.seen.size(), 1);
+        EXPECT_EQ(no.seen.first().title, "Delete Current Camera");
+        EXPECT_EQ(no.seen.first().text, "Are you sure you want to delete Bridge view?");
+    }
+    EXPECT_EQ(list->count(), 5);
+    {
+        ModalDialogCatcher yes([](QDialog* dialog) {
+            if (auto* box = qobject_cast<QMessageBox*>(dialog))
+                box->button(QMessageBox::Yes)->click();
+        });
+        window->getDeleteButton()->click();
+    }
+    EXPECT_EQ(list->count(), 4);
+    EXPECT_FALSE(window->getCameras().contains(added));
+    // It was the last entry: the first one is shown.
+    EXPECT_EQ(view->getCamera(), window->getCameras().first());
+    EXPECT_EQ(model->getCommander().undoName(), "Delete Camera");
+    model->getCommander().undoCommand();
+    EXPECT_EQ(list->count(), 5);
+    EXPECT_TRUE(window->getCameras().contains(added));
 }
 
 TEST_F(G3DViewGLTest, FloorAndSkyAreSizedFromTheNetwork)
