@@ -17,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QImage>
+#include <QPixmap>
 
 #include <algorithm>
 #include <cmath>
@@ -164,7 +166,15 @@ TEST_F(G3DSectionDrawerGLTest, SideLanesSplitTheMainLaneIntoStretchesAndNarrowTh
             for (const GKVector& normal : batch.getNormals())
                 EXPECT_NEAR(normal.getLength(), 1.0, 1e-6) << c.what;
         }
+        origin.y += 25.0;
     }
+    // Both sections from above, for people to look at.
+    lookDownAt(GKPoint(origin.x + 50.0, origin.y - 37.5, 0.0), 110.0);
+    QPixmap shot(view->size());
+    ASSERT_TRUE(view->saveSnapshot(shot, GKBBox(), false));
+    const QString shots = buildFolder() + QStringLiteral("/screenshots");
+    QDir().mkpath(shots);
+    EXPECT_TRUE(shot.save(shots + QStringLiteral("/side-lanes-3d.png")));
 }
 
 TEST_F(G3DSectionDrawerGLTest, AParkingStripRunsAlongTheLeftEdge)
