@@ -3,6 +3,7 @@
 #include "gui/tests/view3d/Demo3DViewTest.h"
 #include "gui/view3d/G3DBlockWall.h"
 #include "gui/view3d/G3DDoubleTexturedWall.h"
+#include "gui/view3d/G3DDrawContext.h"
 #include "gui/view3d/G3DGKSectionDrawer.h"
 #include "gui/view3d/G3DLine.h"
 #include "gui/view3d/G3DPolygon.h"
@@ -118,6 +119,21 @@ protected:
         drawer.updateGeometry(view);
     }
 
+    /// The first demo section whose end node has turnings leaving it, with those turnings, none set.
+    GKSection* sectionWithTurnings(QVector<GKTurning*>& turnings)
+    {
+        for (GKSection* candidate : sectionsOf(model)) {
+            GKNode* node = candidate->getDestination();
+            turnings = node ? node->getFromTurnings(candidate) : QVector<GKTurning*>();
+            if (!turnings.isEmpty()) {
+                for (GKTurning* turning : turnings)
+                    turning->setWarningIndicator(GKTurning::eNone);
+                return candidate;
+            }
+        }
+        return nullptr;
+    }
+
     GKPoint origin { 1.0e5, 1.0e5, 0.0 };
 };
 
@@ -203,20 +219,10 @@ TEST_F(G3DSectionDrawerGLTest, AParkingStripRunsAlongTheLeftEdge)
 
 TEST_F(G3DSectionDrawerGLTest, AStopOnATurningPutsOneSignAtTheEndOnEveryRebuild)
 {
-    GKSection* section = nullptr;
-    GKTurning* turning = nullptr;
-    for (GKSection* candidate : sectionsOf(model)) {
-        GKNode* node = candidate->getDestination();
-        const QVector<GKTurning*> turnings = node ? node->getFromTurnings(candidate) : QVector<GKTurning*>();
-        if (!turnings.isEmpty()) {
-            section = candidate;
-            turning = turnings.first();
-            break;
-        }
-    }
-    ASSERT_NE(turning, nullptr) << "the demo has turnings";
-    for (GKTurning* other : section->getDestination()->getFromTurnings(section))
-        other->setWarningIndicator(GKTurning::eNone);
+    QVector<GKTurning*> turnings;
+    GKSection* section = sectionWithTurnings(turnings);
+    ASSERT_NE(section, nullptr) << "the demo has turnings";
+    GKTurning* turning = turnings.first();
     G3DGKSectionDrawer drawer;
     rebuild(drawer, section);
     EXPECT_TRUE(drawer.getSigns().isEmpty());
@@ -236,6 +242,39 @@ TEST_F(G3DSectionDrawerGLTest, AStopOnATurningPutsOneSignAtTheEndOnEveryRebuild)
         || std::hypot(at[0] + t.x - ends[3].x, at[1] + t.y - ends[3].y) < 1e-6;
     EXPECT_TRUE(onEndCorner);
     EXPECT_NEAR(sign.getZRotation(), section->getExitAngle() * 180.0 / M_PI, 1e-9);
+}
+
+TEST_F(G3DSectionDrawerGLTest, SignsShowOnlyInTheTexturedDrawing)
+{
+    QVector<GKTurning*> turnings;
+    GKSection* section = sectionWithTurnings(turnings);
+    ASSERT_NE(section, nullptr) << "the demo has turnings";
+    auto* drawer = dynamic_cast<G3DGKSectionDrawer*>(view->getDrawers().value(section->getId()));
+    ASSERT_NE(drawer, nullptr);
+    // The section's end seen from above, so that the frustum test keeps it.
+    lookDownAt(section->getPoints().last(), 80.0);
+    auto polygons = [&](G3DView::G3DRenderMode mode) {
+        view->setRenderMode(mode);
+        section->increaseTick();
+        beginScene();
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(-1e5, 1e5, -1e5, 1e5, -1e5, 1e5);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        G3DDrawContext context(view);
+        drawer->updateGeometry(view);
+        const size_t count = feedback([&] { drawer->draw(context); }).size();
+        endScene();
+        return count;
+    };
+    const size_t plain = polygons(G3DView::eSolid);
+    ASSERT_GT(plain, 0u);
+    EXPECT_EQ(polygons(G3DView::eSolidLowLOD), plain);
+    turnings.first()->setWarningIndicator(GKTurning::eStop);
+    EXPECT_EQ(polygons(G3DView::eSolidLowLOD), plain);
+    EXPECT_GT(polygons(G3DView::eSolid), plain);
+    view->setRenderMode(G3DView::eSolid);
 }
 
 TEST_F(G3DSectionDrawerGLTest, SignsDrawTheirBoardOfTheKindAndLeaveTheMatrixAlone)
