@@ -12,6 +12,7 @@
 #include "gui/views/GView.h"
 #include "gui/views/GViewWindow.h"
 #include "gui/widgets/GFilterViewForModel.h"
+#include "kernel/commands/GRenameCmd.h"
 #include "gui/widgets/GKTableView.h"
 #include "gui/widgets/GListViewForTypes.h"
 #include "gui/widgets/GListViewForView.h"
@@ -819,18 +820,47 @@ void GGui::updateEditors()
         editor->update();
 }
 
+void GGui::renameObject(GKObject* object)
+{
+    if (!object || !object->getModel())
+        return;
+    const QString typeName = object->getType() ? object->getType()->getExternalName() : QString();
+    bool ok = false;
+    const QString name = QInputDialog::getText(this, tr("%1 renaming").arg(typeName), tr("New name"),
+        QLineEdit::Normal, object->getName(), &ok);
+    if (!ok || name == object->getName())
+        return;
+    auto* command = new GRenameCmd();
+    command->setName(object, object->getName(), name);
+    delete object->getModel()->getCommander().addCommand(command);
+    invalidateViews(false);
+}
+
 void GGui::renameObjects(const QList<GKObject*>* objects)
 {
     if (!objects || objects->isEmpty())
         return;
-    const QString current = objects->size() == 1 ? objects->first()->getName() : QString();
+    if (objects->size() == 1) {
+        renameObject(objects->first());
+        return;
+    }
+    GKModel* model = objects->first() ? objects->first()->getModel() : nullptr;
+    if (!model)
+        return;
+    // The common name when all share one, else nothing proposed.
+    QString common = objects->first()->getName();
+    for (GKObject* object : *objects) {
+        if (!object || object->getName() != common)
+            common.clear();
+    }
     bool ok = false;
-    const QString name
-        = QInputDialog::getText(this, tr("Rename"), tr("New name:"), QLineEdit::Normal, current, &ok);
+    const QString name = QInputDialog::getText(
+        this, tr("Selection renaming"), tr("New name"), QLineEdit::Normal, common, &ok);
     if (!ok)
         return;
-    for (GKObject* object : *objects)
-        object->setName(name);
+    auto* command = new GRenameCmd();
+    command->setName(objects, name);
+    delete model->getCommander().addCommand(command);
     invalidateViews(false);
 }
 

@@ -160,6 +160,8 @@ public slots:
     void activateView(GViewWindow* window);
     void viewDestroyed(GViewWindow* window);
     void invalidateViews(bool showProgress = false);
+    /// Asks for a new name; a change is one undoable rename.
+    void renameObject(GKObject* object);
     void renameObjects(const QList<GKObject*>* objects);
     /// Imports the file into the active model through the matching import filter.
     bool importFile(const QString& fileName);

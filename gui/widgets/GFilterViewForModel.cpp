@@ -1,38 +1,15 @@
 #include "gui/widgets/GFilterViewForModel.h"
 
-#include "kernel/core/GKCatalog.h"
-#include "kernel/core/GKFolder.h"
-#include "kernel/core/GKModel.h"
+#include "gui/widgets/GListViewForModel.h"
 
+#include <QDebug>
 #include <QDomElement>
-#include <QHeaderView>
-#include <QTreeWidget>
-
-namespace {
-void addFolder(QTreeWidgetItem* parent, GKFolder* folder, int depth)
-{
-    // Folder trees are shallow; the bound guards against a damaged project that loops.
-    if (!folder || depth > 32)
-        return;
-    for (GKObject* object : folder->getContents()) {
-        if (!object)
-            continue;
-        auto* item = new QTreeWidgetItem(parent,
-            QStringList {
-                object->getName().isEmpty() ? QString::number(object->getId()) : object->getName() });
-        if (auto* sub = dynamic_cast<GKFolder*>(object))
-            addFolder(item, sub, depth + 1);
-    }
-}
-} // namespace
 
 GFilterViewForModel::GFilterViewForModel(GGui* mainWindow, Qt::Orientation orientation, QWidget* parent)
     : QSplitter(orientation, parent)
     , gui(mainWindow)
-    , model(nullptr)
-    , list(new QTreeWidget(this))
+    , list(new GListViewForModel(mainWindow, this))
 {
-    list->setHeaderHidden(true);
     addWidget(list);
 }
 
@@ -40,33 +17,24 @@ GFilterViewForModel::~GFilterViewForModel() = default;
 
 void GFilterViewForModel::setModel(GKModel* shown)
 {
-    model = shown;
-    list->clear();
-    if (!model || !model->getRootFolder())
-        return;
-    auto* root = new QTreeWidgetItem(list, QStringList { tr("Project") });
-    addFolder(root, model->getRootFolder(), 0);
-    root->setExpanded(true);
+    list->setActiveModel(shown);
 }
 
 void GFilterViewForModel::clear(GKModel* shown)
 {
-    if (shown == model || !shown) {
-        list->clear();
-        model = nullptr;
-    }
+    list->clear(shown);
 }
 
-QString GFilterViewForModel::store(GKModel*) const
+QString GFilterViewForModel::store(GKModel* model) const
 {
     QStringList values;
     for (int size : sizes())
         values.append(QString::number(size));
     return QStringLiteral("<GSplitterViewForModel sizes=\"%1\">").arg(values.join(QLatin1Char(',')))
-        + QStringLiteral("</GSplitterViewForModel>");
+        + list->store(model) + QStringLiteral("</GSplitterViewForModel>");
 }
 
-void GFilterViewForModel::restore(GKModel*, const QDomNode& node)
+void GFilterViewForModel::restore(GKModel* model, const QDomNode& node)
 {
     QDomElement element = node.toElement();
     if (element.tagName() != QLatin1String("GSplitterViewForModel")) {
@@ -87,4 +55,10 @@ void GFilterViewForModel::restore(GKModel*, const QDomNode& node)
     }
     if (values.size() == count())
         setSizes(values);
+    const QDomElement tree = element.firstChildElement(QStringLiteral("GListViewForModel"));
+    if (tree.isNull()) {
+        qDebug("nop !");
+        return;
+    }
+    list->restore(model, tree);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The project browser of the main window (least form: the model's folders and objects as a tree
-// in a splitter, with the stored splitter sizes).
+// The project dock of the main window (least form: the project browser tree in a splitter, with the
+// stored splitter sizes and the tree's own state).
 
 #include "gui/vrxgui_export.h"
 
@@ -9,7 +9,7 @@
 class GGui;
 class GKModel;
 class QDomNode;
-class QTreeWidget;
+class GListViewForModel;
 
 class VRXGUI_EXPORT GFilterViewForModel : public QSplitter
 {
@@ -20,13 +20,12 @@ public:
 
     void setModel(GKModel* model);
     void clear(GKModel* model);
-    QTreeWidget* getList() const { return list; }
-    /// "<GSplitterViewForModel sizes=\"a,b\">" and the closing tag.
+    GListViewForModel* getList() const { return list; }
+    /// "<GSplitterViewForModel sizes=\"a,b\">", the tree's state and the closing tag.
     QString store(GKModel* model) const;
     void restore(GKModel* model, const QDomNode& node);
 
 private:
     GGui* gui;
-    GKModel* model;
-    QTreeWidget* list;
+    GListViewForModel* list;
 };

@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+
 class DemoProjectTest : public ::testing::Test
 {
 protected:
@@ -72,7 +74,11 @@ protected:
         return nullptr;
     }
 
-    ModalDialogCatcher unexpected { ModalDialogCatcher::eFailOnAny };
+    /// Lets a test answer the dialogs it expects: no dialog is unexpected from then on.
+    void allowDialogs() { unexpected.reset(); }
+
+    std::unique_ptr<ModalDialogCatcher> unexpected
+        = std::make_unique<ModalDialogCatcher>(ModalDialogCatcher::eFailOnAny);
     QTemporaryDir folder;
     QString project;
     GGui* gui = nullptr;

@@ -4,14 +4,15 @@
 #include "gui/framework/GKActionMenu.h"
 #include "gui/framework/GKGUISystem.h"
 #include "gui/mainwindow/GGui.h"
-#include "gui/tests/support/DemoProjectTest.h"
 #include "gui/tests/support/VemoraGuiTestEnvironment.h"
 #include "gui/tests/support/ViewFrames.h"
+#include "gui/tests/view3d/Demo3DViewTest.h"
 #include "gui/view3d/G3DDrawContext.h"
 #include "gui/view3d/G3DGKFloorDrawer.h"
 #include "gui/view3d/G3DGKSectionDrawer.h"
 #include "gui/view3d/G3DView.h"
 #include "gui/view3d/G3DViewWindow.h"
+#include "kernel/commands/GKCameraNewCmd.h"
 #include "kernel/core/GKCatalog.h"
 #include "kernel/core/GKCommander.h"
 #include "kernel/core/GKModel.h"
@@ -27,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
@@ -36,6 +38,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPixmap>
 #include <QPushButton>
@@ -50,19 +53,6 @@
 #include <memory>
 
 namespace {
-
-QList<GKSection*> sectionsOf(GKModel* model)
-{
-    QList<GKSection*> found;
-    GKType* type = model->getType(QStringLiteral("GKSection"));
-    for (const GKCatalog::ObjectMap* objects : model->getCatalog().getUsedSubTypesFromType(type)) {
-        for (GKObject* object : *objects) {
-            if (auto* section = dynamic_cast<GKSection*>(object))
-                found.append(section);
-        }
-    }
-    return found;
-}
 
 // Draws a 40 m square at its point, under its own name as many times as asked: enough names at one
 // pixel overflow the view's first select buffer.
@@ -99,57 +89,7 @@ G3DDrawer* stackDrawerFactory(GKModel*)
     return new StackDrawer();
 }
 
-// The demo in a 3D view; `view` and `window` here are the 3D ones.
-class G3DViewGLTest : public DemoProjectTest
-{
-protected:
-    void SetUp() override
-    {
-        openDemo();
-        if (HasFatalFailure())
-            return;
-        window = gui->new3DView(model);
-        ASSERT_NE(window, nullptr);
-        view = window->get3DView();
-        ASSERT_NE(view, nullptr);
-        ASSERT_NE(view->getCamera(), nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
-        ASSERT_TRUE(waitForNextFrame(view));
-    }
-
-    /// Where a model point shows in the view's widget, through the view's own matrices.
-    QPointF onScreen(const GKPoint& p)
-    {
-        view->makeCurrent();
-        view->resize(view->size());
-        GLdouble modelview[16];
-        GLdouble projection[16];
-        GLint viewport[4];
-        glMatrixMode(GL_MODELVIEW);
-        glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
-        glGetDoublev(GL_PROJECTION_MATRIX, projection);
-        glGetIntegerv(GL_VIEWPORT, viewport);
-        const GKPoint& t = view->getGeneralTranslation();
-        GLdouble x = 0;
-        GLdouble y = 0;
-        GLdouble z = 0;
-        gluProject(p.x - t.x, p.y - t.y, p.z, modelview, projection, viewport, &x, &y, &z);
-        return QPointF(x, viewport[3] - y);
-    }
-
-    /// Looks straight down at the point from the height, through the main camera.
-    void lookDownAt(const GKPoint& p, double height)
-    {
-        GKCamera* camera = view->getCamera();
-        camera->setParameters(GKPoint(p.x, p.y, p.z + height), GKPoint(p.x, p.y, p.z), GKVector(0, 1, 0));
-        ASSERT_TRUE(waitForNextFrame(view));
-    }
-
-    GKFloor* floor() { return GK3DSystem::get3DSystem().getFloor(model); }
-
-    G3DViewWindow* window = nullptr;
-    G3DView* view = nullptr;
-};
+using G3DViewGLTest = Demo3DViewTest;
 
 } // namespace
 
@@ -192,13 +132,47 @@ TEST_F(G3DViewGLTest, TheDemoShowsFloorSkyAndTexturedRoads)
     EXPECT_LT(road.lightness(), 170) << road.name().toStdString();
     EXPECT_LT(std::abs(road.red() - road.blue()), 60) << road.name().toStdString();
 
-    // The other render modes draw too.
-    for (void (G3DViewWindow::*mode)() :
-        { &G3DViewWindow::renderWireframe, &G3DViewWindow::renderSolidLowLod }) {
-        (window->*mode)();
+    // The other render modes, at the middle of the first lane (clear of the lane lines): the wireframe
+    // shows what lies under the road, the low level of detail an untextured grey road.
+    const auto* shown = dynamic_cast<G3DGKSectionDrawer*>(view->getDrawers().value(section->getId()));
+    ASSERT_NE(shown, nullptr);
+    const GKPoints& hull = shown->getHull();
+    const GKPoints& firstLine = shown->getLines().first();
+    const int n = shown->getLeftCount();
+    const GKPoint& t = view->getGeneralTranslation();
+    // The first lane's middle on a straight section: the mean of its four end corners.
+    const GKPoint inLane((hull[0].x + hull[n - 1].x + firstLine[0].x + firstLine[n - 1].x) / 4 + t.x,
+        (hull[0].y + hull[n - 1].y + firstLine[0].y + firstLine[n - 1].y) / 4 + t.y,
+        (hull[0].z + hull[n - 1].z + firstLine[0].z + firstLine[n - 1].z) / 4);
+    const QPoint lanePixel = onScreen(inLane).toPoint();
+    ASSERT_TRUE(above.rect().contains(lanePixel))
+        << lanePixel.x() << "," << lanePixel.y() << " middle at " << at.x() << "," << at.y();
+    QMap<QString, QColor> colours;
+    const struct
+    {
+        void (G3DViewWindow::*mode)();
+        const char* file;
+    } modes[] = { { &G3DViewWindow::renderSolid, nullptr },
+        { &G3DViewWindow::renderWireframe, "/demo-3d-wireframe.png" },
+        { &G3DViewWindow::renderSolidLowLod, "/demo-3d-lowlod.png" } };
+    for (const auto& mode : modes) {
+        (window->*mode.mode)();
         QPixmap other(view->size());
-        EXPECT_TRUE(view->saveSnapshot(other, GKBBox(), false));
+        ASSERT_TRUE(view->saveSnapshot(other, GKBBox(), false));
+        if (mode.file)
+            EXPECT_TRUE(other.save(shots + QLatin1String(mode.file)));
+        colours.insert(mode.file ? QLatin1String(mode.file) : QStringLiteral("solid"),
+            QColor(other.toImage().pixel(lanePixel)));
     }
+    const QColor solidLane = colours.value("solid");
+    const QColor wireLane = colours.value("/demo-3d-wireframe.png");
+    const QColor greyLane = colours.value("/demo-3d-lowlod.png");
+    EXPECT_GT(
+        std::abs(wireLane.lightness() - solidLane.lightness()) + std::abs(wireLane.blue() - solidLane.blue()),
+        20)
+        << wireLane.name().toStdString() << " " << solidLane.name().toStdString();
+    EXPECT_LT(std::abs(greyLane.red() - greyLane.blue()), 20) << greyLane.name().toStdString();
+    EXPECT_NE(greyLane, solidLane);
     window->renderSolid();
 
     // A file snapshot gets the format's extension unless it has it already.
@@ -307,6 +281,58 @@ TEST_F(G3DViewGLTest, TheCameraListFollowsTheModel)
     EXPECT_FALSE(window->getDeleteButton()->isEnabled());
     EXPECT_TRUE(waitForNextFrame(view));
     EXPECT_EQ(view->store(), "<view camera=\"0\" />");
+}
+
+TEST_F(G3DViewGLTest, NewCamerasJoinTheListAndDeleteRemovesTheCurrentOneUndoably)
+{
+    QComboBox* list = window->getCameraList();
+    ASSERT_EQ(list->count(), 4);
+    auto* creation = new GKCameraNewCmd();
+    creation->setData(GKPoint(10, 20, 30));
+    delete model->getCommander().addCommand(creation);
+    GKCamera* added = creation->createdObject();
+    ASSERT_NE(added, nullptr);
+    ASSERT_EQ(list->count(), 5);
+    EXPECT_EQ(window->getCameras().last(), added);
+    EXPECT_EQ(list->itemText(4), added->getExtendedId());
+
+    // Choosing it in the list shows it; a rename updates its entry and keeps the choice.
+    list->setCurrentIndex(4);
+    emit list->activated(4);
+    EXPECT_EQ(view->getCamera(), added);
+    added->setName(QStringLiteral("Bridge view"));
+    added->setStatus(GKObject::eModified);
+    EXPECT_EQ(list->itemText(4), added->getExtendedId());
+    EXPECT_EQ(list->currentIndex(), 4);
+
+    // No keeps it; Yes deletes it as one undoable step and shows the first camera.
+    allowDialogs();
+    {
+        ModalDialogCatcher no([](QDialog* dialog) {
+            if (auto* box = qobject_cast<QMessageBox*>(dialog))
+                box->button(QMessageBox::No)->click();
+        });
+        window->getDeleteButton()->click();
+        ASSERT_EQ(no.seen.size(), 1);
+        EXPECT_EQ(no.seen.first().title, "Delete Current Camera");
+        EXPECT_EQ(no.seen.first().text, "Are you sure you want to delete Bridge view?");
+    }
+    EXPECT_EQ(list->count(), 5);
+    {
+        ModalDialogCatcher yes([](QDialog* dialog) {
+            if (auto* box = qobject_cast<QMessageBox*>(dialog))
+                box->button(QMessageBox::Yes)->click();
+        });
+        window->getDeleteButton()->click();
+    }
+    EXPECT_EQ(list->count(), 4);
+    EXPECT_FALSE(window->getCameras().contains(added));
+    // It was the last entry: the first one is shown.
+    EXPECT_EQ(view->getCamera(), window->getCameras().first());
+    EXPECT_EQ(model->getCommander().undoName(), "Delete Camera");
+    model->getCommander().undoCommand();
+    EXPECT_EQ(list->count(), 5);
+    EXPECT_TRUE(window->getCameras().contains(added));
 }
 
 TEST_F(G3DViewGLTest, FloorAndSkyAreSizedFromTheNetwork)
