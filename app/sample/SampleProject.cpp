@@ -18,6 +18,9 @@
 #include "kernel/network/GKNode.h"
 #include "kernel/network/GKSection.h"
 #include "kernel/network/GKTurning.h"
+#include "kernel/scene/GKViewMode.h"
+#include "kernel/scene/GKViewModeStyle.h"
+#include "kernel/scene/GKViewModeStyleRange.h"
 #include "kernel/storage/GKModelStorer.h"
 
 #include <QColor>
@@ -70,6 +73,33 @@ GKLayer* layer(GKModel* model, const QString& name, const QString& internalName,
     found->setName(name);
     found->setLevel(level);
     return found;
+}
+/// A view mode that colours the sections by their number of lanes: two blue, three orange.
+void addLanesMode(GKModel* model)
+{
+    GKColumn* lanes = model->getColumn(QStringLiteral("GKSection::nblanesAtt"));
+    auto* style = create<GKViewModeStyle>(model, "GKViewModeStyle");
+    auto* mode = create<GKViewMode>(model, "GKViewMode");
+    if (!lanes || !style || !mode)
+        return;
+    style->setName(QObject::tr("Lanes"));
+    style->setColumn(model->getType(QStringLiteral("GKSection")), lanes);
+    style->setStyleType(GKViewModeStyle::eColor);
+    const struct
+    {
+        float lanes;
+        QColor colour;
+        const char* label;
+    } ranges[] = { { 2, QColor(30, 110, 220), "Two lanes" }, { 3, QColor(240, 140, 30), "Three lanes" } };
+    for (const auto& range : ranges) {
+        GKViewModeStyleRange* made = style->addRange(range.lanes, false);
+        made->setColor(range.colour);
+        made->setLabel(QObject::tr(range.label));
+    }
+    mode->setName(QObject::tr("Lanes"));
+    mode->addStyle(style);
+    model->getGeoModel().addStyle(style);
+    model->getGeoModel().addMode(mode);
 }
 } // namespace
 
@@ -165,6 +195,7 @@ void buildSampleNetwork(GKModel* model)
         river->setPenSize(3);
         model->getGeoModel().add(background, river);
     }
+    addLanesMode(model);
 }
 
 bool writeSampleProject(const QString& fileName, QString* error)

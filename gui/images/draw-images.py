@@ -133,6 +133,113 @@ def shape(kind, size=16, colour=QColor(40, 40, 40)):
     return image
 
 
+def chart(kind, size=22):
+    """The time-series widget's view buttons: a line, areas, stacked areas, a scatter with its line, a table."""
+    image, painter = canvas(size, size)
+    painter.setPen(QPen(QColor(60, 60, 60), 1))
+    painter.drawLine(QPointF(2, 2), QPointF(2, 20))
+    painter.drawLine(QPointF(2, 20), QPointF(20, 20))
+    blue, green = QColor(40, 100, 200), QColor(60, 170, 80)
+    line = [QPointF(3, 16), QPointF(8, 9), QPointF(12, 12), QPointF(19, 4)]
+    if kind == "line":
+        painter.setPen(QPen(blue, 2))
+        painter.drawPolyline(QPolygonF(line))
+    elif kind == "area" or kind == "stacked":
+        lower = [QPointF(3, 18), QPointF(8, 14), QPointF(12, 16), QPointF(19, 12)]
+        painter.setPen(Qt.NoPen)
+        painter.setBrush(blue)
+        painter.drawPolygon(QPolygonF(line + [QPointF(19, 19), QPointF(3, 19)]))
+        painter.setBrush(green)
+        if kind == "stacked":
+            painter.drawPolygon(QPolygonF(lower + [QPointF(19, 19), QPointF(3, 19)]))
+        else:
+            painter.setOpacity(0.7)
+            painter.drawPolygon(QPolygonF([QPointF(3, 10), QPointF(10, 15), QPointF(19, 9), QPointF(19, 19), QPointF(3, 19)]))
+    elif kind == "regression":
+        painter.setPen(Qt.NoPen)
+        painter.setBrush(blue)
+        for x, y in ((5, 15), (8, 14), (10, 10), (13, 11), (16, 6), (18, 7)):
+            painter.drawEllipse(QPointF(x, y), 1.5, 1.5)
+        painter.setPen(QPen(QColor(200, 50, 50), 1.5))
+        painter.drawLine(QPointF(3, 18), QPointF(20, 4))
+    elif kind == "table":
+        painter.setPen(QPen(QColor(60, 60, 60), 1))
+        painter.setBrush(Qt.white)
+        painter.drawRect(QRectF(4, 3, 16, 15))
+        for y in (7, 11, 15):
+            painter.drawLine(QPointF(4, y), QPointF(20, y))
+        painter.drawLine(QPointF(10, 3), QPointF(10, 18))
+    painter.end()
+    return image
+
+
+def sign(kind, size=16):
+    """Add and remove buttons, and the arrows that move styles between two lists."""
+    image, painter = canvas(size, size)
+    if kind in ("add", "remove"):
+        painter.setPen(QPen(QColor(40, 140, 60) if kind == "add" else QColor(190, 50, 50), 3))
+        painter.drawLine(QPointF(3, 8), QPointF(13, 8))
+        if kind == "add":
+            painter.drawLine(QPointF(8, 3), QPointF(8, 13))
+    else:
+        up = kind == "arrowUpRed"
+        painter.setPen(Qt.NoPen)
+        painter.setBrush(QColor(200, 50, 50) if up else QColor(40, 150, 60))
+        tip, base = (2, 9) if up else (14, 7)
+        painter.drawPolygon(QPolygonF([QPointF(8, tip), QPointF(14, base), QPointF(2, base)]))
+        painter.drawRect(QRectF(5, 9 if up else 2, 6, 5))
+    painter.end()
+    return image
+
+
+def tool(kind, active=False, size=22):
+    """The tool bar's tools: an arrow to select, a magnifying glass to zoom, a hand to pan. The active
+    form sits on a pale blue plate; the inactive hand is greyed."""
+    image, painter = canvas(size, size)
+    if active:
+        painter.setPen(Qt.NoPen)
+        painter.setBrush(QColor(190, 215, 245))
+        painter.drawRoundedRect(QRectF(0.5, 0.5, size - 1, size - 1), 3, 3)
+    ink = QColor(150, 150, 150) if kind == "hand_inactive" else QColor(30, 30, 30)
+    painter.setPen(QPen(ink, 1.2))
+    if kind == "selection":
+        painter.setBrush(Qt.white)
+        painter.drawPolygon(QPolygonF([QPointF(6, 3), QPointF(6, 18), QPointF(10, 14), QPointF(13, 20),
+                                       QPointF(15, 19), QPointF(12, 13), QPointF(17, 13)]))
+    elif kind == "zoom":
+        painter.setBrush(QColor(220, 235, 250))
+        painter.drawEllipse(QRectF(3, 3, 11, 11))
+        painter.setPen(QPen(ink, 3, Qt.SolidLine, Qt.RoundCap))
+        painter.drawLine(QPointF(13, 13), QPointF(19, 19))
+    else:
+        painter.setBrush(QColor(245, 215, 180) if kind == "hand" else QColor(235, 235, 235))
+        palm = QPolygonF([QPointF(6, 20), QPointF(4, 12), QPointF(5, 11), QPointF(7, 13), QPointF(7, 5),
+                          QPointF(9, 4), QPointF(10, 10), QPointF(10, 3), QPointF(12, 3), QPointF(13, 10),
+                          QPointF(13, 4), QPointF(15, 4), QPointF(16, 11), QPointF(16, 6), QPointF(18, 7),
+                          QPointF(18, 15), QPointF(15, 20)])
+        painter.drawPolygon(palm)
+    painter.end()
+    return image
+
+
+def cursor(kind, size=32):
+    """The zoom and pan cursors, centred on their hot spot: a lens with a cross, or an open hand."""
+    image, painter = canvas(size, size)
+    painter.setPen(QPen(Qt.white, 3))
+    if kind == "zoom":
+        painter.setBrush(Qt.NoBrush)
+        for pen in (QPen(Qt.white, 4), QPen(Qt.black, 1.5)):
+            painter.setPen(pen)
+            painter.drawEllipse(QRectF(9, 9, 14, 14))
+            painter.drawLine(QPointF(16, 12), QPointF(16, 20))
+            painter.drawLine(QPointF(12, 16), QPointF(20, 16))
+            painter.drawLine(QPointF(21, 21), QPointF(27, 27))
+    else:
+        painter.drawImage(QPointF(5, 5), tool("hand"))
+    painter.end()
+    return image
+
+
 def main():
     app = QGuiApplication(sys.argv[:1] + ["-platform", "offscreen"])
     spin(52).save("spin-52x52-px.png")
@@ -147,6 +254,20 @@ def main():
         shape(kind).save("WIN/%s.png" % name)
     for kind in ("play", "stop", "step_forward", "step_back", "document"):
         shape(kind).save("%s.png" % kind)
+    for name, kind in (("ts_grafica", "line"), ("ts_multi_grafica", "area"), ("ts_multi_grafica_sum", "stacked"),
+                       ("ts_regresion", "regression"), ("ts_tabla", "table")):
+        chart(kind).save("%s.png" % name)
+    for kind in ("add", "remove", "arrowUpRed", "arrowDownGreen"):
+        sign(kind).save("%s.png" % kind)
+    tool("selection").save("selection.png")
+    tool("selection", True).save("selection_active.png")
+    tool("zoom").save("zoom.png")
+    tool("zoom", True).save("zoom_active.png")
+    tool("hand").save("hand.png")
+    tool("hand", True).save("hand_active.png")
+    tool("hand_inactive").save("hand_inactive.png")
+    cursor("zoom").save("curs_zoom.png")
+    cursor("hand").save("curs_hand.png")
     del app
 
 

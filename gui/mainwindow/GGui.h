@@ -121,6 +121,8 @@ public:
     /// The view of the active view window (for the model, when one is given), or null.
     GView* getActiveView(GKModel* model) const;
     GViewWindow* getActiveViewWindow(GKModel* model = nullptr) const;
+    /// Centres the active 2D view of the object's model on the object (a turning: on its node).
+    void pan(const GKGeoObject* object);
     const QList<GViewWindow*>& getOpenViews() const { return openViews; }
     unsigned int getNumbeOfOpenViews(GKModel* model) const;
     bool has3DViews() const;

@@ -18,6 +18,8 @@
 #include "kernel/geometry/GKGeoModel.h"
 #include "kernel/geometry/GKGeoObject.h"
 #include "kernel/geometry/GKLayer.h"
+#include "kernel/network/GKNode.h"
+#include "kernel/network/GKTurning.h"
 #include "kernel/scene/GKCamera.h"
 
 #include <QAction>
@@ -349,6 +351,22 @@ GView* GGui::getActiveView(GKModel* model) const
 {
     GViewWindow* window = getActiveViewWindow(model);
     return window ? window->getView() : nullptr;
+}
+
+void GGui::pan(const GKGeoObject* object)
+{
+    if (!object)
+        return;
+    G2DView* view = nullptr;
+    if (GViewWindow* window = getActiveViewWindow(object->getModel()))
+        view = dynamic_cast<G2DView*>(window->getView());
+    if (!view)
+        return;
+    if (auto turning = dynamic_cast<const GKTurning*>(object)) {
+        if (turning->getNode())
+            object = turning->getNode();
+    }
+    view->panToObject(object);
 }
 
 unsigned int GGui::getNumbeOfOpenViews(GKModel* model) const

@@ -21,3 +21,14 @@ inline QwtPlotCurve::CurveStyle GKCurveStyle(int style)
         return QwtPlotCurve::Lines;
     }
 }
+
+#include <qwt_picker_machine.h>
+
+/// The older interface's point type of the plot coordinates.
+typedef QPointF QwtDoublePoint;
+
+/// The older interface chose a picker's selection by flags; any flags here mean a single click point.
+inline QwtPickerMachine* GKPickerMachine(int selectionFlags)
+{
+    return selectionFlags ? new QwtPickerClickPointMachine() : nullptr;
+}

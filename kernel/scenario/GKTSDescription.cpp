@@ -1,4 +1,5 @@
 #include "kernel/scenario/GKTSDescription.h"
+#include "kernel/scenario/GKTimeSerie.h"
 
 #include "kernel/core/GKContext.h"
 
@@ -78,6 +79,14 @@ int GKTSDescription::getInterval(const QTime& time) const
 QDateTime GKTSDescription::getTimeFromInterval(int index) const
 {
     return fromTime.addMSecs(qint64(index) * intervalTime.toMilliseconds());
+}
+
+GKTimeDuration GKTSDescription::getDuration(const GKTimeSerie* serie) const
+{
+    if (toTimeKnown)
+        return GKTimeDuration().addMSecs(qMax<qint64>(0, fromTime.msecsTo(toTime)));
+    const int count = serie ? serie->size() : 0;
+    return GKTimeDuration().addMSecs(count > 0 ? qint64(count - 1) * intervalTime.toMilliseconds() : 0);
 }
 
 GKContext GKTSDescription::toContext() const

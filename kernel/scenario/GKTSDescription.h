@@ -49,6 +49,8 @@ public:
     /// The interval of a time of day.
     int getInterval(const QTime& time) const;
     QDateTime getTimeFromInterval(int index) const;
+    /// A fixed period's length; else the interval times the series' values less one (zero without values).
+    GKTimeDuration getDuration(const GKTimeSerie* serie) const;
     GKContext toContext() const;
 
     void setMinMax(double minimumValue, double maximumValue);

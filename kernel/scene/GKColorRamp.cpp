@@ -41,8 +41,38 @@ QColor GKColorRamp::getColor(int i, int n) const
     return blend(colors[stop], colors[stop + 1], position - stop, type);
 }
 
+namespace {
+// The ramps made in code, added once per process before any other.
+void addBuiltInRamps()
+{
+    static bool filled = false;
+    if (filled)
+        return;
+    filled = true;
+    const struct
+    {
+        const char* name;
+        QRgb stops[3];
+    } builtIn[] = {
+        { "HSV_RED_YELLOW_GREEN", { qRgb(255, 0, 0), qRgb(255, 255, 0), qRgb(0, 255, 0) } },
+        { "HSV_GREEN_YELLOW_RED", { qRgb(0, 255, 0), qRgb(255, 255, 0), qRgb(255, 0, 0) } },
+        { "HSV_RED_GREEN_RED", { qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(255, 0, 0) } },
+    };
+    int at = 0;
+    for (const auto& entry : builtIn) {
+        auto ramp = new GKColorRamp();
+        ramp->setName(QString::fromLatin1(entry.name));
+        ramp->setType(GKColorRamp::eHSV);
+        for (QRgb stop : entry.stops)
+            ramp->addColor(QColor(stop));
+        GKColorRamp::ramps.insert(at++, ramp);
+    }
+}
+} // namespace
+
 GKColorRamp* GKColorRamp::getRamp(const QString& name)
 {
+    addBuiltInRamps();
     for (GKColorRamp* ramp : ramps) {
         if (ramp && ramp->getName() == name)
             return ramp;
@@ -52,5 +82,6 @@ GKColorRamp* GKColorRamp::getRamp(const QString& name)
 
 QVector<GKColorRamp*> GKColorRamp::getRamps()
 {
+    addBuiltInRamps();
     return ramps;
 }

@@ -12,6 +12,7 @@
 #include "gui/tests/support/ViewFrames.h"
 #include "gui/view2d/G2DView.h"
 #include "gui/view2d/G2DViewWindow.h"
+#include "kernel/core/GKCatalog.h"
 #include "kernel/core/GKModel.h"
 #include "kernel/core/GKType.h"
 #include "kernel/geometry/GKGeoModel.h"
@@ -20,6 +21,7 @@
 #include "kernel/network/GKNode.h"
 #include "kernel/network/GKSection.h"
 #include "kernel/network/GKTurning.h"
+#include "kernel/scene/GKViewMode.h"
 #include "kernel/tests/support/ModalDialogCatcher.h"
 
 #include <gtest/gtest.h>
@@ -124,6 +126,44 @@ TEST_F(Demo2DScreenshotGLTest, ZoomedOnTheJunctionItsAreaAndTurningsShow)
         dark += QColor(image.pixel(x, image.height() / 2)).lightness() < 60 ? 1 : 0;
     EXPECT_GE(dark, 4);
     drawer->setForceTurningVisibility(false);
+}
+
+TEST_F(Demo2DScreenshotGLTest, TheLanesModeRecoloursTheSections)
+{
+    GKViewMode* lanes = nullptr;
+    for (GKObject* object :
+        model->getCatalog().getObjects().value(model->getType(QStringLiteral("GKViewMode"))))
+        if (object->getName() == QLatin1String("Lanes"))
+            lanes = static_cast<GKViewMode*>(object);
+    ASSERT_NE(lanes, nullptr) << "the demo carries the mode";
+    auto* window = qobject_cast<G2DViewWindow*>(gui->getOpenViews().first());
+    window->setMode(lanes);
+    // The whole demo: both colours of the mode show.
+    const QImage whole = shoot(QStringLiteral("demo-2d-mode.png"));
+    int orange = 0;
+    int blue = 0;
+    for (int y = 0; y < whole.height(); ++y) {
+        for (int x = 0; x < whole.width(); ++x) {
+            const QColor colour(whole.pixel(x, y));
+            orange += colour == QColor(240, 140, 30) ? 1 : 0;
+            blue += colour == QColor(30, 110, 220) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(orange, 100);
+    EXPECT_GT(blue, 100);
+    // Zoomed in, the middle of a lane: three-lane eastern arms orange, two-lane northern ones blue.
+    view->zoom(300, false);
+    view->pan(GKPoint(60, 0, 0), true);
+    const QImage east = shoot(QStringLiteral("demo-2d-mode-east.png"));
+    EXPECT_EQ(at(east, GKPoint(60, 5, 0)), QColor(240, 140, 30))
+        << at(east, GKPoint(60, 5, 0)).name().toStdString();
+    view->pan(GKPoint(0, 60, 0), true);
+    const QImage north = shoot(QStringLiteral("demo-2d-mode-north.png"));
+    const GKPoint lane(-6.75, 60, 0);
+    EXPECT_EQ(at(north, lane), QColor(30, 110, 220)) << at(north, lane).name().toStdString();
+    window->setMode(nullptr);
+    const QImage plain = shoot(QStringLiteral("demo-2d-mode-off.png"));
+    EXPECT_EQ(at(plain, lane), GKSection::gkDefaultSectionColor) << at(plain, lane).name().toStdString();
 }
 
 namespace {

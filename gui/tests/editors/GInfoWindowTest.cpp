@@ -110,8 +110,10 @@ TEST_F(GInfoWindowTest, AttributesPageStaysInTheViewerEvenWhenEmpty)
     auto* viewer = qobject_cast<GInfoWindow*>(gui()->editThis(nullptr, target));
     ASSERT_NE(viewer, nullptr);
     EXPECT_EQ(viewer->infoWidget->getTable()->rowCount(), 0);
-    EXPECT_EQ(viewer->tabWidget->count(), 2);
+    // An object without series loses the time-series page; the attributes page stays.
+    EXPECT_EQ(viewer->tabWidget->count(), 1);
     EXPECT_EQ(viewer->tabWidget->indexOf(viewer->attributesTab), 0);
+    EXPECT_FALSE(viewer->timeSeriesWidget->getPagePresent());
     viewer->reject();
     deleteClosedWindows();
     EXPECT_TRUE(gui()->getOpenEditors().isEmpty());
