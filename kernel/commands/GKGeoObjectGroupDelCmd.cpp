@@ -1,11 +1,11 @@
 #include "kernel/commands/GKGeoObjectGroupDelCmd.h"
 
-#include "kernel/core/GKModel.h"
-#include "kernel/geometry/GKGeoModel.h"
 #include "kernel/geometry/GKGeoObjectGroup.h"
-#include "kernel/geometry/GKLayer.h"
 
-GKGeoObjectGroupDelCmd::GKGeoObjectGroupDelCmd() : group(nullptr), layer(nullptr) {}
+GKGeoObjectGroupDelCmd::GKGeoObjectGroupDelCmd()
+    : group(nullptr)
+{
+}
 
 GKGeoObjectGroupDelCmd::~GKGeoObjectGroupDelCmd() = default;
 
@@ -17,15 +17,13 @@ bool GKGeoObjectGroupDelCmd::init(GKObject* object)
     return GKObjectDelCmd::init(object);
 }
 
+// The generic steps take the group out of its layer and put it back in the same place.
 void GKGeoObjectGroupDelCmd::doit()
 {
     if (group) {
-        layer = group->getLayer();
         members = group->getObjects();
         for (GKGeoObject* member : members)
             group->removeObject(member);
-        if (layer && group->getModel())
-            group->getModel()->getGeoModel().remove(layer, group);
     }
     GKObjectDelCmd::doit();
 }
@@ -35,8 +33,6 @@ void GKGeoObjectGroupDelCmd::undoit()
     GKObjectDelCmd::undoit();
     if (!group)
         return;
-    if (layer && group->getModel())
-        group->getModel()->getGeoModel().add(layer, group);
     for (GKGeoObject* member : members)
         group->addObject(member);
 }

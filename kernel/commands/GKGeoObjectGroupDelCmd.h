@@ -8,7 +8,6 @@
 
 class GKGeoObject;
 class GKGeoObjectGroup;
-class GKLayer;
 
 class VRXKERNEL_EXPORT GKGeoObjectGroupDelCmd : public GKObjectDelCmd
 {
@@ -24,6 +23,5 @@ public:
 
 private:
     GKGeoObjectGroup* group;
-    GKLayer* layer;
     QVector<GKGeoObject*> members;
 };

@@ -1,6 +1,5 @@
 #include "kernel/commands/GKODMatrixDelCmd.h"
 
-#include "kernel/demand/GKCentroidConfiguration.h"
 #include "kernel/demand/GKODMatrix.h"
 
 GKODMatrixDelCmd::GKODMatrixDelCmd() = default;
@@ -8,26 +7,8 @@ GKODMatrixDelCmd::~GKODMatrixDelCmd() = default;
 
 bool GKODMatrixDelCmd::init(GKObject* object)
 {
-    auto* matrix = dynamic_cast<GKODMatrix*>(object);
-    if (!matrix || !GKTrafficDemandItemDelCmd::init(object))
-        return false;
-    // The configuration files the matrix; the generic steps leave folders alone.
-    configuration = matrix->getCentroidConfiguration();
-    if (configuration)
-        setFolder(nullptr);
-    return true;
-}
-
-void GKODMatrixDelCmd::doit()
-{
-    if (configuration)
-        configuration->removeODMatrix(static_cast<GKODMatrix*>(getObject()));
-    GKTrafficDemandItemDelCmd::doit();
-}
-
-void GKODMatrixDelCmd::undoit()
-{
-    GKTrafficDemandItemDelCmd::undoit();
-    if (configuration)
-        configuration->addODMatrix(static_cast<GKODMatrix*>(getObject()));
+    // The matrix leaves the folder of its configuration that holds it and goes back to the same place on
+    // undo; asking the configuration instead would look the folder up by name, which the deletion of the
+    // configuration itself has already taken away, and make a second one on undo.
+    return dynamic_cast<GKODMatrix*>(object) && GKTrafficDemandItemDelCmd::init(object);
 }

@@ -4,8 +4,6 @@
 #include "kernel/commands/GKTrafficDemandItemDelCmd.h"
 #include "kernel/vrxkernel_export.h"
 
-class GKCentroidConfiguration;
-
 class VRXKERNEL_EXPORT GKODMatrixDelCmd : public GKTrafficDemandItemDelCmd
 {
 public:
@@ -14,9 +12,4 @@ public:
 
     bool init(GKObject* object) override;
     using GKTrafficDemandItemDelCmd::init;
-    void doit() override;
-    void undoit() override;
-
-private:
-    GKCentroidConfiguration* configuration = nullptr;
 };

@@ -51,6 +51,9 @@ GKObjectDelCmd::~GKObjectDelCmd()
             deepDeletions.at(i)->setDone(true);
         qDeleteAll(deepDeletions);
         deepDeletions.clear();
+        // A group the deletion dissolved is out of the model with the object: its ungrouping frees it.
+        if (ungroup)
+            ungroup->setDone(true);
         delete object;
     }
     qDeleteAll(topDeletions);

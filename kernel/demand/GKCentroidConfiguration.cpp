@@ -78,11 +78,14 @@ GKFolder* GKCentroidConfiguration::createFolder(const QString& name)
     return folder;
 }
 
-void GKCentroidConfiguration::addCentroid(GKCentroid* centroid)
+void GKCentroidConfiguration::addCentroid(GKCentroid* centroid, int position)
 {
     if (!centroid || centroids.contains(centroid))
         return;
-    centroids.append(centroid);
+    if (position >= 0 && position < centroids.size())
+        centroids.insert(position, centroid);
+    else
+        centroids.append(centroid);
     centroid->setCentroidConfiguration(this);
     if (const GKFolder* matrices = getODMatrices()) {
         for (GKObject* object : matrices->getContents()) {

@@ -46,8 +46,9 @@ public:
     void setProblemNet(GKProblemNet* value) { problemNet = value; }
     bool isActive() const { return active; }
 
-    /// Appends a centroid not yet listed, makes this its configuration and tells the matrices.
-    void addCentroid(GKCentroid* centroid);
+    /// Appends a centroid not yet listed (or puts it at the list position given), makes this its
+    /// configuration and tells the matrices, which append it.
+    void addCentroid(GKCentroid* centroid, int position = -1);
     /// Takes the centroid out of the list and tells the matrices; its own configuration pointer is left as it
     /// is.
     void removeCentroid(GKCentroid* centroid);

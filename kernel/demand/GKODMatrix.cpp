@@ -295,6 +295,34 @@ void GKODMatrix::centroidAdded(GKCentroid* centroid)
     index.insert(centroid, int(n));
 }
 
+void GKODMatrix::moveCentroid(GKCentroid* centroid, int position)
+{
+    const int from = index.value(centroid, -1);
+    const int n = index.size();
+    if (from < 0 || position < 0 || position >= n || position == from)
+        return;
+    const auto moved = [from, position](int k) {
+        if (k == from)
+            return position;
+        if (from < position)
+            return k > from && k <= position ? k - 1 : k;
+        return k >= position && k < from ? k + 1 : k;
+    };
+    if (values && values->getSize() == (unsigned int)n) {
+        std::unique_ptr<GKODMatrixValues> reordered = zeroValues((unsigned int)n);
+        for (int i = 0; i < n; ++i) {
+            for (int j = 0; j < n; ++j) {
+                const double cell = values->getTrips((unsigned int)i, (unsigned int)j);
+                if (cell != 0.0)
+                    reordered->setTrips((unsigned int)moved(i), (unsigned int)moved(j), cell);
+            }
+        }
+        values = std::move(reordered);
+    }
+    for (int& k : index)
+        k = moved(k);
+}
+
 void GKODMatrix::centroidRemoved(GKCentroid* centroid)
 {
     const int removed = index.value(centroid, -1);

@@ -59,6 +59,9 @@ public:
     void setCentroidConfiguration(GKCentroidConfiguration* value);
     void centroidAdded(GKCentroid* centroid);
     void centroidRemoved(GKCentroid* centroid);
+    /// Gives the centroid that index position, the others keeping their order, with their trips; what undo
+    /// of a removal needs to give back the former storage.
+    void moveCentroid(GKCentroid* centroid, int position);
 
     const RoutePercentages& getRoutes() const { return routes; }
     float getRoutePercentage(const GKODRoute* route) const { return routes.value(route, 0.0f); }

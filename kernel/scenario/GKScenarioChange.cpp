@@ -4,16 +4,15 @@
 #include "kernel/core/GKModel.h"
 #include "kernel/core/GKTypeDeclaration.h"
 #include "kernel/demand/GKVehicleClass.h"
+#include "kernel/network/GKProblemNet.h"
 #include "kernel/network/GKVMS.h"
+#include "kernel/scenario/GKGenericExperiment.h"
+#include "kernel/scenario/GKGenericScenario.h"
 #include "kernel/scenario/GKPolicy.h"
 #include "kernel/storage/GKDataStream.h"
 #include "kernel/storage/GKReferenceList.h"
 
 VRX_DECLARE_TYPE(GKScenarioChange)
-
-namespace {
-
-} // namespace
 
 GKScenarioChange::GKScenarioChange()
     : policy(nullptr)
@@ -27,6 +26,17 @@ GKScenarioChange::~GKScenarioChange() = default;
 bool GKScenarioChange::canBeUsed(const GKGenericExperiment*) const
 {
     return true;
+}
+
+bool GKScenarioChange::insideSubNetwork(const GKGenericExperiment* experiment, const GKObject* object)
+{
+    const GKGenericScenario* scenario = experiment ? experiment->getScenario() : nullptr;
+    const GKProblemNet* subNetwork = scenario ? scenario->getProblemNet() : nullptr;
+    if (!subNetwork)
+        return true;
+    auto* geo = dynamic_cast<const GKGeoObject*>(object);
+    return geo
+        && geo->getContainedWay(subNetwork->getPoints(), subNetwork->getBBox()) != GKGeoObject::eOutside;
 }
 
 void GKScenarioChange::setVehicleClass(GKVehicleClass* value)

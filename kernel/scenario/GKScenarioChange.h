@@ -50,6 +50,10 @@ public:
     /// Takes the change's text off every sign it names.
     void deactivateMessagesInVMS() const;
 
+protected:
+    /// Whether the object lies inside the sub-network of the experiment's scenario, or there is none.
+    static bool insideSubNetwork(const GKGenericExperiment* experiment, const GKObject* object);
+
 private:
     GKPolicy* policy;
     QString complianceLevel;

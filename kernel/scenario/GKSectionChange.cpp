@@ -1,9 +1,6 @@
 #include "kernel/scenario/GKSectionChange.h"
 
-#include "kernel/network/GKProblemNet.h"
 #include "kernel/network/GKSection.h"
-#include "kernel/scenario/GKGenericExperiment.h"
-#include "kernel/scenario/GKGenericScenario.h"
 #include "kernel/storage/GKDataStream.h"
 #include "kernel/storage/GKReferenceList.h"
 
@@ -52,17 +49,6 @@ void GKSectionChange::postRestore(GKDataStream& stream)
     GKScenarioChange::postRestore(stream);
     if (section && section->getNbLanes() > 0)
         adjust();
-}
-
-bool GKSectionChange::insideSubNetwork(const GKGenericExperiment* experiment, const GKObject* object)
-{
-    const GKGenericScenario* scenario = experiment ? experiment->getScenario() : nullptr;
-    const GKProblemNet* subNetwork = scenario ? scenario->getProblemNet() : nullptr;
-    if (!subNetwork)
-        return true;
-    auto* geo = dynamic_cast<const GKGeoObject*>(object);
-    return geo
-        && geo->getContainedWay(subNetwork->getPoints(), subNetwork->getBBox()) != GKGeoObject::eOutside;
 }
 
 bool GKSectionChange::canBeUsed(const GKGenericExperiment* experiment) const

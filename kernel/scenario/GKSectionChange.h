@@ -42,8 +42,6 @@ public:
     void setLength(float value) { length = value; }
 
 protected:
-    /// Whether the object lies inside the sub-network of the experiment's scenario, or there is none.
-    static bool insideSubNetwork(const GKGenericExperiment* experiment, const GKObject* object);
     void setLaneAndSegmentRange(int value);
 
 private:

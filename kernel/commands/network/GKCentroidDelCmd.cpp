@@ -10,10 +10,12 @@
 #include "kernel/scenario/GKDestinationChange.h"
 #include "kernel/scenario/GKForceTurning.h"
 #include "kernel/scenario/GKScenario.h"
+#include "kernel/scenario/GKTurningClosingChange.h"
 
 GKCentroidDelCmd::GKCentroidDelCmd()
     : centroid(nullptr)
     , configuration(nullptr)
+    , listPosition(-1)
 {
 }
 
@@ -24,6 +26,7 @@ bool GKCentroidDelCmd::init(GKObject* object)
     const bool accepted = GKObjectDelCmd::init(object);
     centroid = dynamic_cast<GKCentroid*>(object);
     configuration = centroid ? centroid->getCentroidConfiguration() : nullptr;
+    listPosition = configuration ? configuration->getCentroids().indexOf(centroid) : -1;
     if (centroid) {
         recordMatrices();
         recordOthers();
@@ -40,6 +43,7 @@ void GKCentroidDelCmd::recordMatrices()
         auto* matrix = dynamic_cast<GKODMatrix*>(content);
         if (!matrix)
             continue;
+        matrixPositions.append(qMakePair(matrix, matrix->indexOfCentroid(centroid)));
         for (GKCentroid* other : configuration->getCentroids()) {
             const auto keep = [&](QVector<Cell>& list, double value) {
                 if (value > 0)
@@ -87,6 +91,11 @@ void GKCentroidDelCmd::recordOthers()
                 actions.append({ action, 0 });
             if (modification->getDestination() == centroid)
                 actions.append({ action, 1 });
+        } else if (auto* closing = dynamic_cast<GKTurningClosingChange*>(action)) {
+            if (closing->getOriginCentroid() == centroid)
+                actions.append({ action, 0 });
+            if (closing->getDestinationCentroid() == centroid)
+                actions.append({ action, 1 });
         }
     });
     for (GKScenario* scenario :
@@ -125,6 +134,11 @@ void GKCentroidDelCmd::setActionEnd(const ActionEnd& end, GKCentroid* value)
             modification->setOrigin(value);
         else
             modification->setDestination(value);
+    } else if (auto* closing = dynamic_cast<GKTurningClosingChange*>(end.action)) {
+        if (end.kind == 0)
+            closing->setOriginCentroid(value);
+        else
+            closing->setDestinationCentroid(value);
     }
 }
 
@@ -155,7 +169,9 @@ void GKCentroidDelCmd::undoit()
 {
     GKObjectDelCmd::undoit();
     if (configuration)
-        configuration->addCentroid(centroid);
+        configuration->addCentroid(centroid, listPosition);
+    for (const auto& entry : matrixPositions)
+        entry.first->moveCentroid(centroid, entry.second);
     for (const Cell& cell : tripsTo)
         cell.matrix->setTrips(cell.other, centroid, double(cell.value));
     for (const Cell& cell : tripsFrom)

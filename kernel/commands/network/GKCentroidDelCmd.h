@@ -66,6 +66,9 @@ private:
 
     GKCentroid* centroid;
     GKCentroidConfiguration* configuration;
+    // Where the centroid stood in the configuration's list and in each matrix's storage.
+    int listPosition;
+    QVector<QPair<GKODMatrix*, int>> matrixPositions;
     QVector<Cell> tripsTo;
     QVector<Cell> tripsFrom;
     QVector<Cell> percentagesTo;

@@ -10,6 +10,7 @@
 #include "kernel/network/GKSection.h"
 #include "kernel/network/GKTurning.h"
 #include "kernel/scenario/GKForceTurning.h"
+#include "kernel/scenario/GKTurningClosingChange.h"
 
 GKSectionDelCmd::GKSectionDelCmd()
     : originNodeDeletion(nullptr)
@@ -70,23 +71,29 @@ bool GKSectionDelCmd::init(GKObject* object)
         if (state->useInputTurnings(section))
             inputTurnings.append(state);
     });
-    // The actions on the section first, then the forced turnings that only lead to it.
+    // The actions on the section first, then the forced turnings that only lead to it, then the turning
+    // closures from or to it.
     QVector<GKObjectDelCmd*> forcedTurnings;
+    QVector<GKObjectDelCmd*> turningClosings;
     GKForEachObjectOfType(model, QStringLiteral("GKScenarioChange"), [&](GKObject* candidate) {
         auto* change = dynamic_cast<GKSectionChange*>(candidate);
         auto* forced = dynamic_cast<GKForceTurning*>(candidate);
+        auto* closing = dynamic_cast<GKTurningClosingChange*>(candidate);
         QVector<GKObjectDelCmd*>* list = nullptr;
         if (change && change->getSection() == section)
             list = &changeDeletions;
         else if (forced
             && (forced->getNextSection() == section || forced->getOriginalNextSection() == section))
             list = &forcedTurnings;
+        else if (closing && (closing->getFromSection() == section || closing->getToSection() == section))
+            list = &turningClosings;
         if (list) {
             if (GKObjectDelCmd* deletion = candidate->getDelCmd())
                 list->append(deletion);
         }
     });
     changeDeletions += forcedTurnings;
+    changeDeletions += turningClosings;
     return result;
 }
 

@@ -35,7 +35,8 @@ private:
     GKObjectDelCmd* originNodeDeletion;
     GKObjectDelCmd* destinationNodeDeletion;
     QVector<GKObjectDelCmd*> turningDeletions;
-    // Deletions of the traffic-management actions on the section, then of the forced turnings towards it.
+    // Deletions of the traffic-management actions on the section, then of the forced turnings towards it,
+    // then of the turning closures from or to it.
     QVector<GKObjectDelCmd*> changeDeletions;
     // Per traffic state, the whole entries that involve the section, and the section's input-turnings flag
     // where it was set.

@@ -40,14 +40,26 @@ protected:
         if (expectChange)
             EXPECT_NE(before, after) << "the step changed nothing";
         commander.undoCommand();
-        EXPECT_EQ(digest(), before) << "undo";
+        expectSameDigest(before, "undo");
         commander.doCommand();
-        EXPECT_EQ(digest(), after) << "redo";
+        expectSameDigest(after, "redo");
         commander.undoCommand();
-        EXPECT_EQ(digest(), before) << "second undo";
+        expectSameDigest(before, "second undo");
         commander.doCommand();
-        EXPECT_EQ(digest(), after) << "second redo";
+        expectSameDigest(after, "second redo");
         return after;
+    }
+
+    /// Compares the model's digest with an earlier one and shows only the lines that differ.
+    void expectSameDigest(const std::string& expected, const char* when)
+    {
+        const std::string actual = digest();
+        if (actual == expected)
+            return;
+        const QStringList differences
+            = digestDifferences(QString::fromStdString(expected).split(QLatin1Char('\n')),
+                QString::fromStdString(actual).split(QLatin1Char('\n')));
+        ADD_FAILURE() << when << ":\n" << differences.join(QLatin1Char('\n')).toStdString();
     }
 
     /// Hands a command to the commander; fails the test on a refusal.

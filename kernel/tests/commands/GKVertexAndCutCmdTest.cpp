@@ -2,6 +2,7 @@
 #include "kernel/commands/GKBezierCurveTranslateVertexCmd.h"
 #include "kernel/commands/GKCutMultipleCmd.h"
 #include "kernel/commands/GKGeoObjectCutCmd.h"
+#include "kernel/commands/GKPolygonCutCmd.h"
 #include "kernel/commands/GKPolylineDeleteVertexCmd.h"
 #include "kernel/commands/GKPolylineNewVertexCmd.h"
 #include "kernel/geometry/GKPolygon.h"
@@ -132,4 +133,25 @@ TEST_F(GKVertexAndCutCmdTest, CutSelectionCutsEveryCrossedShapeAsOneStep)
     });
     EXPECT_EQ(shape->getPoints(), polyline({ GKPoint(0, 0, 0), GKPoint(10, 0, 0), GKPoint(15, 0, 0) }));
     EXPECT_EQ(layer->getObjects().size(), 4);
+}
+
+TEST_F(GKVertexAndCutCmdTest, ALineCrossingAnOutlineFourTimesSwitchesSidesAtEachCrossing)
+{
+    // A U open to the top, cut across both arms; each crossing takes the height of its edge's first vertex.
+    auto* shape = placed<GKPolygon>("GKPolygon");
+    const GKPoint v[] = { GKPoint(0, 0, 1), GKPoint(30, 0, 2), GKPoint(30, 20, 3), GKPoint(20, 20, 4),
+        GKPoint(20, 10, 5), GKPoint(10, 10, 6), GKPoint(10, 20, 7), GKPoint(0, 20, 8) };
+    shape->setPoints(polyline({ v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7] }));
+    const GKPoint x1(30, 15, 2), x2(20, 15, 4), x3(10, 15, 6), x4(0, 15, 8);
+    GKGeoObjectCutCmd* cut = shape->getCutCmd(GKPoint(-5, 15, 0), GKPoint(35, 15, 0), true);
+    auto* polygonCut = dynamic_cast<GKPolygonCutCmd*>(cut);
+    ASSERT_NE(polygonCut, nullptr);
+    expectUndoRedo([&] {
+        auto* command = new GKCutMultipleCmd();
+        command->add(cut);
+        run(command);
+    });
+    EXPECT_EQ(shape->getPoints(), polyline({ v[0], v[1], x1, x2, v[4], v[5], x3, x4 }));
+    ASSERT_NE(polygonCut->getNewPolygon(), nullptr);
+    EXPECT_EQ(polygonCut->getNewPolygon()->getPoints(), polyline({ x1, v[2], v[3], x2, x3, v[6], v[7], x4 }));
 }

@@ -3,16 +3,36 @@
 #include "kernel/core/GKCatalog.h"
 #include "kernel/core/GKColumn.h"
 #include "kernel/core/GKFolder.h"
+#include "kernel/demand/GKCentroidConfiguration.h"
+#include "kernel/demand/GKDynamicTrafficSnapshot.h"
 #include "kernel/demand/GKFunctionCost.h"
+#include "kernel/demand/GKODMatrix.h"
+#include "kernel/demand/GKODRoute.h"
 #include "kernel/demand/GKTrafficDemand.h"
 #include "kernel/demand/GKVehicle.h"
 #include "kernel/demand/GKVehicleClass.h"
+#include "kernel/network/GKCentroid.h"
+#include "kernel/network/GKSection.h"
+#include "kernel/scenario/GKDemandModification.h"
+#include "kernel/scenario/GKDestinationChange.h"
+#include "kernel/scenario/GKExperiment.h"
+#include "kernel/scenario/GKForceTurning.h"
 #include "kernel/scenario/GKGenericExperiment.h"
 #include "kernel/scenario/GKGenericScenario.h"
+#include "kernel/scenario/GKLaneClosingChange.h"
+#include "kernel/scenario/GKPolicy.h"
+#include "kernel/scenario/GKReplication.h"
+#include "kernel/scenario/GKScenario.h"
+#include "kernel/scenario/GKSectionIncident.h"
+#include "kernel/scenario/GKSpeedChange.h"
+#include "kernel/scenario/GKStrategy.h"
+#include "kernel/scenario/GKTrafficCondition.h"
 #include "kernel/scenario/GKTrafficState.h"
 #include "kernel/scenario/GKTrigger.h"
+#include "kernel/scenario/GKTurningClosingChange.h"
 #include "kernel/storage/GKDataStream.h"
 #include "kernel/storage/GKModelStorer.h"
+#include "kernel/tests/support/ModelDigest.h"
 #include "kernel/tests/support/VemoraModelTest.h"
 
 #include <QFile>
@@ -36,9 +56,30 @@ protected:
         return object;
     }
 
+    static GKPoints line(std::initializer_list<GKPoint> list)
+    {
+        GKPoints result;
+        for (const GKPoint& point : list)
+            result.append(point);
+        return result;
+    }
+
     template <typename T> static T* find(GKModel* target, const char* name)
     {
         return dynamic_cast<T*>(target->getCatalog().find(QLatin1String(name), nullptr));
+    }
+
+    /// A trigger that holds while the vehicle type's mean length is above 10.
+    GKTrigger* longTrucks(GKVehicle* truck)
+    {
+        auto* trigger = add<GKTrigger>(model, "GKTrigger", "long trucks");
+        GKTriggerCondition condition;
+        condition.setTargetId(truck->getId(), truck->getType());
+        condition.setAttributte(model->getColumn(QStringLiteral("GKVehicle::lengthMean")));
+        condition.setValue(QStringLiteral("10"));
+        condition.setOperator(GKTriggerCondition::OperatorGreater);
+        trigger->setConditions({ condition });
+        return trigger;
     }
 
     /// The model written to a project file and opened in a new model.
@@ -91,13 +132,7 @@ TEST_F(DemandProjectFileTest, EveryObjectComesBackEqual)
     function->setFunctionType(GKFunctionCost::eMacroVDF);
     function->setDefinition(QStringLiteral("LINKLENGTH(S)*(1+LINKVOLUME(S)/LINKCAPACITY(S))"));
 
-    auto* trigger = add<GKTrigger>(model, "GKTrigger", "long trucks");
-    GKTriggerCondition condition;
-    condition.setTargetId(truck->getId(), truck->getType());
-    condition.setAttributte(model->getColumn(QStringLiteral("GKVehicle::lengthMean")));
-    condition.setValue(QStringLiteral("10"));
-    condition.setOperator(GKTriggerCondition::OperatorGreater);
-    trigger->setConditions({ condition });
+    GKTrigger* trigger = longTrucks(truck);
 
     GKModel* read = reopen(model);
     auto* readTruck = find<GKVehicle>(read, "truck");
@@ -167,4 +202,145 @@ TEST_F(DemandProjectFileTest, TrafficDemandsAndStatesComeBackEqual)
     EXPECT_EQ(readDemand->getSchedule()[0].getTrafficDemandItem(), readState);
     EXPECT_EQ(readDemand->getSchedule()[0].getFactor(), "110");
     EXPECT_EQ(readDemand->duration(), GKTimeDuration(1, 30, 0, 0));
+}
+
+// One object of every demand and scenario kind, each with its references set, comes back from the project
+// file with the same id, name, record, folder places and references.
+TEST_F(DemandProjectFileTest, EveryKindComesBackWithTheSameRecord)
+{
+    opened(model);
+    GKLayer* layer = model->getGeoModel().getActiveLayer(true);
+    auto* section = add<GKSection>(model, "GKSection", "main road");
+    section->setFromPoints(line({ GKPoint(0, 0, 0), GKPoint(100, 0, 0) }), GKBezierCurve::eSegment);
+    section->setDataValue(model->getColumn(QStringLiteral("GKSection::nblanesAtt")), 2);
+    model->getGeoModel().add(layer, section);
+    auto* next = add<GKSection>(model, "GKSection", "side road");
+    next->setFromPoints(line({ GKPoint(110, 0, 0), GKPoint(200, 0, 0) }), GKBezierCurve::eSegment);
+    next->setDataValue(model->getColumn(QStringLiteral("GKSection::nblanesAtt")), 1);
+    model->getGeoModel().add(layer, next);
+
+    auto* heavy = add<GKVehicleClass>(model, "GKVehicleClass", "heavy");
+    auto* truck = add<GKVehicle>(model, "GKVehicle", "truck");
+    truck->addVehicleClass(heavy);
+    auto* configuration = add<GKCentroidConfiguration>(model, "GKCentroidConfiguration", "zones");
+    auto* o = add<GKCentroid>(model, "GKCentroid", "north");
+    auto* d = add<GKCentroid>(model, "GKCentroid", "south");
+    o->setFromPosition(GKPoint(-20, 0, 0));
+    d->setFromPosition(GKPoint(220, 0, 0));
+    for (GKCentroid* centroid : { o, d }) {
+        configuration->addCentroid(centroid);
+        model->getGeoModel().add(layer, centroid);
+    }
+    auto* matrix = add<GKODMatrix>(model, "GKODMatrix", "trucks 7:00");
+    configuration->addODMatrix(matrix);
+    matrix->setVehicle(truck);
+    matrix->setTrips(o, d, 12.5);
+    auto* route = add<GKODRoute>(model, "GKODRoute", "by the main road");
+    configuration->addRoute(route);
+    route->setCentroids(o, d);
+    route->add(section);
+    matrix->setRoutePercentage(route, 40.0f);
+    // A loaded matrix holds its trips compressed: compare like with like.
+    matrix->compress();
+    auto* state = add<GKTrafficState>(model, "GKTrafficState", "morning state");
+    state->setVehicle(truck);
+    state->setEntranceFlow(section, nullptr, 300.0f);
+    state->setTurningPercentage(section, next, nullptr, 30.0f);
+    auto* demand = add<GKTrafficDemand>(model, "GKTrafficDemand", "weekday");
+    GKScheduleDemandItem entry;
+    entry.setTrafficDemandItem(matrix);
+    entry.setFrom(7 * 3600);
+    entry.setDuration(3600);
+    demand->addToSchedule(entry);
+    auto* function = add<GKFunctionCost>(model, "GKFunctionCost", "bpr");
+    function->setDefinition(QStringLiteral("LINKLENGTH(S)*(1+LINKVOLUME(S)/LINKCAPACITY(S))"));
+    GKTrigger* trigger = longTrucks(truck);
+
+    auto* strategy = add<GKStrategy>(model, "GKStrategy", "incident plan");
+    auto* policy = add<GKPolicy>(model, "GKPolicy", "close the side road");
+    strategy->addPolicy(policy);
+    policy->setStartTrigger(trigger);
+    auto* speed = add<GKSpeedChange>(model, "GKSpeedChange", "limit");
+    speed->setSection(section);
+    speed->setSpeed(QStringLiteral("$limit"));
+    auto* laneClosure = add<GKLaneClosingChange>(model, "GKLaneClosingChange", "lane closed");
+    laneClosure->setSection(section);
+    laneClosure->setFromLane(1);
+    laneClosure->setToLane(1);
+    auto* incident = add<GKSectionIncident>(model, "GKSectionIncident", "breakdown");
+    incident->setSection(next);
+    // Fitted to the section already: a restore fits a section change to its section.
+    incident->setFromLane(0);
+    incident->setToLane(0);
+    auto* turningClosure = add<GKTurningClosingChange>(model, "GKTurningClosingChange", "no right turn");
+    turningClosure->setFromSection(section);
+    turningClosure->setToSection(next);
+    turningClosure->setOriginCentroid(o);
+    turningClosure->setSpecificLanes({ 1, 0 });
+    auto* rerouting = add<GKDestinationChange>(model, "GKDestinationChange", "detour");
+    rerouting->setSection(section);
+    rerouting->setCentroidConfiguration(configuration);
+    rerouting->setOrigin(o);
+    rerouting->setNewDestination(d);
+    auto* forced = add<GKForceTurning>(model, "GKForceTurning", "forced");
+    forced->setSection(section);
+    forced->setNextSection(next);
+    forced->setSubpath(route);
+    auto* modification = add<GKDemandModification>(model, "GKDemandModification", "fewer trucks");
+    modification->setCentroidConfiguration(configuration);
+    modification->setDestination(d);
+    modification->setTrips(20.0f);
+    for (GKScenarioChange* action : std::initializer_list<GKScenarioChange*> {
+             speed, laneClosure, incident, turningClosure, rerouting, forced, modification }) {
+        action->setVehicleClass(heavy);
+        action->setComplianceLevel(QStringLiteral("75"));
+        policy->addChange(action);
+    }
+    auto* condition2 = add<GKTrafficCondition>(model, "GKTrafficCondition", "rain");
+
+    auto* scenario = add<GKScenario>(model, "GKScenario", "morning");
+    scenario->setDemand(demand);
+    scenario->addStrategy(strategy);
+    scenario->addTrafficCondition(condition2);
+    scenario->getInputData().addSectListStatistics(section);
+    auto* experiment = add<GKExperiment>(model, "GKExperiment", "calibrated");
+    scenario->addExperiment(experiment);
+    experiment->addPolicy(policy);
+    experiment->setArrivalType(o, GKExperiment::eUniform);
+    auto* snapshot = add<GKDynamicTrafficSnapshot>(model, "GKDynamicTrafficSnapshot", "at 7:30");
+    experiment->setTrafficSnapshot(snapshot);
+    auto* replication = add<GKReplication>(model, "GKReplication", "first");
+    replication->setRandomSeed(4711);
+    experiment->addReplication(replication);
+    auto* result = add<GKExperimentResult>(model, "GKExperimentResult", "average");
+    result->addReplication(replication);
+    experiment->addReplication(result);
+
+    const QStringList kinds = { "GKVehicleClass", "GKVehicle", "GKCentroidConfiguration", "GKODMatrix",
+        "GKODRoute", "GKTrafficState", "GKTrafficDemand", "GKFunctionCost", "GKTrigger", "GKStrategy",
+        "GKPolicy", "GKSpeedChange", "GKLaneClosingChange", "GKSectionIncident", "GKTurningClosingChange",
+        "GKDestinationChange", "GKForceTurning", "GKDemandModification", "GKTrafficCondition", "GKScenario",
+        "GKExperiment", "GKDynamicTrafficSnapshot", "GKReplication", "GKExperimentResult" };
+    auto ofThoseKinds = [&kinds](const QStringList& digest) {
+        QStringList lines;
+        QSet<QString> seen;
+        for (const QString& line : digest) {
+            const QString kind = line.section(QLatin1Char(' '), 1, 1);
+            if (kinds.contains(kind)) {
+                lines << line;
+                seen.insert(kind);
+            }
+        }
+        EXPECT_EQ(seen.size(), kinds.size()) << "a kind is missing from the model";
+        return lines;
+    };
+    const QStringList written = ofThoseKinds(modelDigest(model));
+    GKModel* read = reopen(model);
+    EXPECT_TRUE(digestDifferences(written, ofThoseKinds(modelDigest(read))).isEmpty())
+        << digestDifferences(written, ofThoseKinds(modelDigest(read))).join(QLatin1Char('\n')).toStdString();
+    auto* readClosure
+        = dynamic_cast<GKTurningClosingChange*>(read->getCatalog().find(turningClosure->getId()));
+    ASSERT_NE(readClosure, nullptr);
+    EXPECT_EQ(readClosure->getSpecificLanes(), (QVector<quint32> { 1, 0 }));
+    GKFunctionExpress::clearHash();
 }

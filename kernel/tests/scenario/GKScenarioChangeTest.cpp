@@ -18,6 +18,7 @@
 #include "kernel/scenario/GKSectionIncident.h"
 #include "kernel/scenario/GKSpeedChange.h"
 #include "kernel/scenario/GKStrategy.h"
+#include "kernel/scenario/GKTurningClosingChange.h"
 #include "kernel/tests/network/NetworkTestSupport.h"
 #include "kernel/tests/support/StreamTestSupport.h"
 
@@ -292,4 +293,74 @@ TEST_F(GKScenarioChangeTest, CentroidActionsComeBackAsStoredAndCheckTheirConfigu
     EXPECT_EQ(readModification->getDestination(), nullptr);
     EXPECT_FLOAT_EQ(readModification->getTrips(), -12.5f);
     EXPECT_EQ(readModification->getTripType(), 1);
+}
+
+TEST_F(GKScenarioChangeTest, TurningClosureCarriesItsLanesInItsColumn)
+{
+    // Away from the section, which runs from (0, 0) to (100, 0).
+    GKSection* next = newSection(polyline({ GKPoint(200, 200, 0), GKPoint(250, 200, 0) }), 2);
+    auto* o = create<GKCentroid>("GKCentroid");
+    auto* d = create<GKCentroid>("GKCentroid");
+    auto* closing = action<GKTurningClosingChange>("GKTurningClosingChange");
+    EXPECT_TRUE(closing->getSpecificLanes().isEmpty());
+    EXPECT_EQ(closing->getFromSection(), nullptr);
+    const GKColumn* lanesColumn = column("GKTurningClosingChange::detailedLanes");
+    ASSERT_EQ(lanesColumn, GKTurningClosingChange::detailedLanesAtt);
+    EXPECT_FALSE(lanesColumn->isEditable());
+
+    closing->setFromSection(section);
+    closing->setToSection(next);
+    closing->setOriginCentroid(o);
+    closing->setDestinationCentroid(d);
+    closing->setSpecificLanes({ 2, 0 });
+    auto* read = create<GKTurningClosingChange>("GKTurningClosingChange");
+    ASSERT_TRUE(recordRoundTrip(closing, read, model));
+    EXPECT_EQ(closing->getDataValueString(lanesColumn), "2 0 ");
+    EXPECT_EQ(read->getSpecificLanes(), (QVector<quint32> { 2, 0 }));
+    EXPECT_EQ(read->getFromSection(), section);
+    EXPECT_EQ(read->getToSection(), next);
+    EXPECT_EQ(read->getOriginCentroid(), o);
+    EXPECT_EQ(read->getDestinationCentroid(), d);
+    EXPECT_EQ(read->getPolicy(), policy);
+
+    // Older layouts, built by hand: 1000 has the two sections only, 1001 one more reference that is skipped;
+    // parts of the lanes text that are not whole numbers of 0 or more are dropped.
+    closing->setDataValue(lanesColumn, QVariant(QStringLiteral("1 x -3  4")));
+    for (unsigned int version : { 1000u, 1001u }) {
+        QByteArray data;
+        {
+            GKDataStream out(&data, QIODevice::WriteOnly);
+            prepareModelStream(out, model, { { "GKTurningClosingChange", version } });
+            closing->GKScenarioChange::store(out);
+            out.storeReference(next, GKDataStream::eReferencedObject);
+            out.storeReference(section, GKDataStream::eReferencedObject);
+            if (version == 1001)
+                out.storeReference(o, GKDataStream::eReferencedObject);
+        }
+        GKDataStream in(data);
+        prepareModelStream(in, model, { { "GKTurningClosingChange", version } });
+        read->restore(in);
+        EXPECT_TRUE(in.status() == QDataStream::Ok && in.atEnd()) << version;
+        EXPECT_EQ(read->getFromSection(), next) << version;
+        EXPECT_EQ(read->getToSection(), section) << version;
+        EXPECT_EQ(read->getOriginCentroid(), nullptr) << version;
+        EXPECT_EQ(read->getDestinationCentroid(), nullptr) << version;
+        EXPECT_EQ(read->getSpecificLanes(), (QVector<quint32> { 1, 4 })) << version;
+    }
+
+    // Both sections must lie inside the scenario's sub-network.
+    auto* scenario = create<GKGenericScenario>("GKGenericScenario");
+    auto* experiment = create<GKGenericExperiment>("GKGenericExperiment");
+    experiment->setScenario(scenario);
+    EXPECT_TRUE(closing->canBeUsed(experiment));
+    GKProblemNet area;
+    scenario->setProblemNet(&area);
+    area.setPoints(
+        polyline({ GKPoint(-10, -10, 0), GKPoint(110, -10, 0), GKPoint(110, 10, 0), GKPoint(-10, 10, 0) }));
+    EXPECT_FALSE(closing->canBeUsed(experiment));
+    closing->setToSection(section);
+    EXPECT_TRUE(closing->canBeUsed(experiment));
+    closing->setToSection(nullptr);
+    EXPECT_FALSE(closing->canBeUsed(experiment));
+    scenario->setProblemNet(nullptr);
 }

@@ -68,9 +68,10 @@ inline QStringList modelDigest(GKModel* model)
                         .arg(layer ? layer->getObjects().indexOf(geo) : -1);
             line += QStringLiteral(" group=") + id(geo->getGroup());
             line += QStringLiteral(" bottom=") + id(geo->getBottomObject());
-            if (geo->getTopObjects())
+            // An emptied list is no list: neither is stored.
+            if (geo->getTopObjects() && !geo->getTopObjects()->isEmpty())
                 line += QStringLiteral(" tops=") + ids(*geo->getTopObjects());
-            if (geo->getConnections()) {
+            if (geo->getConnections() && !geo->getConnections()->isEmpty()) {
                 QStringList connections;
                 for (GKObjectConnection* connection : *geo->getConnections())
                     connections << QStringLiteral("%1>%2").arg(
@@ -87,4 +88,21 @@ inline QStringList modelDigest(GKModel* model)
     }
     lines << QStringLiteral("layers=") + ids(model->getGeoModel().getLayers());
     return lines;
+}
+
+/// The lines of one digest missing from the other ("- ") and those added ("+ "); empty for equal digests.
+inline QStringList digestDifferences(const QStringList& was, const QStringList& is)
+{
+    QStringList differences;
+    for (const QString& line : was) {
+        if (!is.contains(line))
+            differences << QStringLiteral("- ") + line;
+    }
+    for (const QString& line : is) {
+        if (!was.contains(line))
+            differences << QStringLiteral("+ ") + line;
+    }
+    if (differences.isEmpty() && was != is)
+        differences << QStringLiteral("(same lines in another order)");
+    return differences;
 }
