@@ -49,7 +49,8 @@ sanitize: deps
 	cmake -S . -B $(SANITIZE_BUILD_DIR) -G Ninja -DVEMORA_SANITIZE=ON -DVEMORA_BENCH=OFF \
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 	  "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only"
-	cmake --build $(SANITIZE_BUILD_DIR) -j $(JOBS)
+	# The build runs sanitized programs too (sample project, fuzz seeds): the same leak suppressions hold.
+	LSAN_OPTIONS=suppressions=$(CURDIR)/fuzz/lsan.supp cmake --build $(SANITIZE_BUILD_DIR) -j $(JOBS)
 	cd $(SANITIZE_BUILD_DIR) && LSAN_OPTIONS=suppressions=$(CURDIR)/fuzz/lsan.supp ctest --output-on-failure -j $(JOBS)
 
 clean:

@@ -1,6 +1,7 @@
 // Writes the seed inputs of the fuzz targets that are too large to keep in the tree, each from a model or a
 // forest filled as a user's would be:  vemora_fuzz_seeds <output folder>
 // The output holds one folder per target.
+#include "fuzz/FuzzControlPlans.h"
 #include "fuzz/FuzzRecords.h"
 #include "fuzz/FuzzSimStats.h"
 #include "fuzz/FuzzStatistics.h"
@@ -8,6 +9,7 @@
 
 #include "kernel/core/GKCatalog.h"
 #include "kernel/core/GKFolder.h"
+#include "kernel/demand/GKDynamicTrafficSnapshot.h"
 #include "kernel/geometry/GKBezierCurve.h"
 #include "kernel/geometry/GKDPoint.h"
 #include "kernel/geometry/GKGeoModel.h"
@@ -30,16 +32,22 @@
 #include <QDir>
 #include <QFile>
 #include <QMimeData>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 #include <cstdio>
 #include <memory>
 
 namespace {
-// Types whose objects need more than a default to be stored; the network ones are made by hand below.
-const char* const plainTypes[]
-    = { "GKVehicleClass", "GKVehicle", "GKLaneType", "GKRoadType", "GKFunctionCost", "GKControlPlan",
-          "GKMasterControlPlan", "GKViewBookmarkStatic", "GKAuthority", "GKTrigger", "GKRoute", "GKProblem",
-          "GKStrategy", "GKTrafficDemand", "GKScenario", "GKExperiment", "GKReplication" };
+// Types whose objects are stored as a default one; the network ones are made by hand below.
+const char* const plainTypes[] = { "GKVehicleClass", "GKVehicle", "GKLaneType", "GKRoadType",
+    "GKFunctionCost", "GKControlPlan", "GKMasterControlPlan", "GKViewBookmarkStatic", "GKAuthority",
+    "GKTrigger", "GKRoute", "GKProblem", "GKStrategy", "GKTrafficDemand", "GKScenario", "GKExperiment",
+    "GKReplication", "GKDynamicTrafficSnapshot", "GKPublicLine", "GKPublicLinePlan", "GKPolicy",
+    "GKSpeedChange", "GKLaneClosingChange", "GKDestinationChange", "GKForceTurning", "GKSectionIncident",
+    "GKControlPlanChange", "GKDemandModification", "GKTrafficCondition", "GKODRoute", "GKRealDataSet",
+    "GKViewMode", "GKViewModeStyle", "GKViewBookmarkDynamic", "GKScript", "GKController",
+    "GKCentroidConfiguration", "GKODMatrix", "GKTrafficState", "GKExperimentResult", "GKStatStream" };
 const char* const geoTypes[] = { "GKDPoint", "GKPolyline", "GKPolygon", "GKText", "GKCircle", "GKArc",
     "GKBezierCurve", "GKExtrudedPolygon", "GKExtrudedPolyline", "GKCamera", "GKLight" };
 
@@ -185,6 +193,74 @@ void writeSimStats(const QString& fileName)
     }
 }
 
+/// Three vehicles caught on the fixture's sections, one of them turning next.
+bool writeInitialState(const QString& fileName)
+{
+    std::unique_ptr<GKModel> model(vemoraFuzzNewModel());
+    auto* snapshot = dynamic_cast<GKDynamicTrafficSnapshot*>(
+        GKSystem::newObject(QStringLiteral("GKDynamicTrafficSnapshot"), model.get(), -1, true));
+    if (!snapshot)
+        return false;
+    snapshot->setFileName(fileName);
+    for (qint32 id = 1; id <= 3; ++id) {
+        GKDynamicTrafficSnapshotCar vehicle;
+        vehicle.vehicleId = id;
+        vehicle.vehicleType = 1;
+        vehicle.section = 10 + id % 2;
+        vehicle.lane = id % 2;
+        vehicle.nextSection = id == 2 ? 11 : -1;
+        vehicle.origin = 3;
+        vehicle.destination = 4;
+        vehicle.speed = 8.5 * id;
+        vehicle.position = 12.5 * id;
+        snapshot->addVehicle(vehicle);
+    }
+    snapshot->storeData();
+    return QFile::exists(fileName);
+}
+
+/// The timing rows of the fixture's node under the plan's key, and rows the reader passes over: another
+/// key, an unknown node and an unknown group.
+bool writeControlPlans(const QString& fileName)
+{
+    using namespace VemoraFuzzControlPlans;
+    const QString connection = QStringLiteral("vemora_fuzz_seed_plans");
+    bool ok = false;
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        database.setDatabaseName(fileName);
+        ok = database.open();
+        QSqlQuery query(database);
+        ok = ok
+            && query.exec(
+                QStringLiteral("CREATE TABLE PLANESCRUCES (FECHA TEXT, CRUCE TEXT, NUMGRUPO INTEGER, "
+                               "INICIOVERDE REAL, DURACIONVERDE REAL, CICLO REAL, DESFASE REAL)"));
+        const struct
+        {
+            const char* key;
+            const char* node;
+            int group;
+            int start;
+            int duration;
+        } rows[]
+            = { { planKey, nodeId, 1, 0, 40 }, { planKey, nodeId, 2, 40, 30 }, { planKey, nodeId, 3, 75, 20 },
+                  { planKey, "N9", 1, 0, 30 }, { planKey, nodeId, 9, 0, 30 }, { "8", nodeId, 1, 10, 30 } };
+        for (const auto& row : rows) {
+            ok = ok
+                && query.prepare(QStringLiteral("INSERT INTO PLANESCRUCES VALUES (?, ?, ?, ?, ?, 90, 5)"));
+            query.addBindValue(QLatin1String(row.key));
+            query.addBindValue(QLatin1String(row.node));
+            query.addBindValue(row.group);
+            query.addBindValue(row.start);
+            query.addBindValue(row.duration);
+            ok = ok && query.exec();
+        }
+        database.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return ok;
+}
+
 bool writeBytes(const QString& fileName, const QByteArray& bytes)
 {
     QFile file(fileName);
@@ -290,6 +366,10 @@ int main(int argc, char** argv)
     ok = QFile::exists(simStatsFile) && ok;
     ok = writeRecords(VemoraFuzzRecords::networkTypes, folder("network_record")) && ok;
     ok = writeRecords(VemoraFuzzRecords::demandTypes, folder("demand_record")) && ok;
+    ok = writeInitialState(folder("initial_state") + QStringLiteral("three-vehicles.snap")) && ok;
+    const QString plansFile = folder("control_plan_db") + QStringLiteral("plans.sqlite");
+    QFile::remove(plansFile);
+    ok = writeControlPlans(plansFile) && ok;
     vemoraFuzzStopSystem();
     if (!ok)
         std::fprintf(stderr, "some seeds could not be written\n");

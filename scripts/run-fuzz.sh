@@ -12,9 +12,11 @@ shift
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${FUZZ_SECONDS:-60}
 targets=("$@")
+# Without names, every fuzz program the build made.
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(project_stream xml_project clipboard lock_file path_forest sql_store statistics network_record
-    demand_record simstats project_merge)
+  for program in "$build"/bin/fuzz_*; do
+    [ -x "$program" ] && targets+=("${program##*/fuzz_}")
+  done
 fi
 
 # The inputs are written as files for each run: a memory-backed folder keeps that cheap.

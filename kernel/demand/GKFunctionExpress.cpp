@@ -68,10 +68,19 @@ void GKFunctionExpress::init()
     voidVariables.clear();
 }
 
+namespace {
+// The table owns its entries: they go with it when the process ends.
+struct FunctionTable
+{
+    QMap<QString, GKFunctionInternal*> entries;
+    ~FunctionTable() { qDeleteAll(entries); }
+};
+} // namespace
+
 QMap<QString, GKFunctionInternal*>& GKFunctionExpress::table()
 {
-    static QMap<QString, GKFunctionInternal*> entries;
-    return entries;
+    static FunctionTable holder;
+    return holder.entries;
 }
 
 void GKFunctionExpress::addFunction(const QString& name, GKFunctionInternal* entry)
