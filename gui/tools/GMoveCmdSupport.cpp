@@ -9,6 +9,8 @@
 #include "kernel/geometry/GKGeoObject.h"
 #include "kernel/geometry/GKLayer.h"
 #include "kernel/network/GKNode.h"
+#include "kernel/scene/GK3DSystem.h"
+#include "kernel/scene/GKFloor.h"
 
 namespace GMoveCmdSupport {
 
@@ -59,4 +61,12 @@ bool isNode(const GKGeoObject* object)
     return dynamic_cast<const GKNode*>(object) != nullptr;
 }
 
+void refreshFloor(const QVector<GKGeoObject*>& objects)
+{
+    GKModel* model = objects.isEmpty() || !objects.first() ? nullptr : objects.first()->getModel();
+    if (!model)
+        return;
+    if (GKFloor* floor = GK3DSystem::get3DSystem().getFloor(model))
+        floor->increaseTick();
+}
 } // namespace GMoveCmdSupport

@@ -21,4 +21,6 @@ GKPoint inLayerUnits(const GKGeoObject* object, const GKPoint& metres);
 /// The object whose drawer shows the label.
 GKGeoObject* labelObject(const GKDyLabel2D* label);
 bool isNode(const GKGeoObject* object);
+/// Tells the 3D floor of the first object's model that the network moved.
+void refreshFloor(const QVector<GKGeoObject*>& objects);
 } // namespace GMoveCmdSupport

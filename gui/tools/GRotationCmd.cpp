@@ -62,6 +62,7 @@ void GRotationCmd::turn(double by)
         if (GKGeoObject* owner = labelObject(label))
             owner->setStatus(GKObject::eModified);
     }
+    refreshFloor(objects);
 }
 
 void GRotationCmd::doit()

@@ -61,6 +61,7 @@ void GTranslationCmd::move(double sign)
             pair.first->translate(inLayerUnits(pair.first, scaled(pair.second)));
             pair.first->setStatus(GKObject::eModified);
         }
+        refreshFloor(objects);
         return;
     }
     const GKPoint by = scaled(delta);
@@ -78,6 +79,7 @@ void GTranslationCmd::move(double sign)
         if (owner)
             owner->setStatus(GKObject::eModified);
     }
+    refreshFloor(objects);
 }
 
 void GTranslationCmd::doit()

@@ -10,6 +10,8 @@
 #include "kernel/geometry/GKLayer.h"
 #include "kernel/geometry/GKPolygon.h"
 #include "kernel/network/GKNode.h"
+#include "kernel/scene/GK3DSystem.h"
+#include "kernel/scene/GKFloor.h"
 
 #include <cmath>
 
@@ -108,4 +110,23 @@ TEST_F(GMoveCommandsTest, RotationsAboutOneCentreMergeAndUndoTogether)
     EXPECT_TRUE(commander().undoName().isEmpty());
     EXPECT_NEAR(shape->getPoints()[1].x, 10.0, 1e-9);
     EXPECT_NEAR(shape->getPoints()[1].y, 0.0, 1e-9);
+}
+
+TEST_F(GMoveCommandsTest, MovesAndTurnsRefreshTheFloor)
+{
+    auto* floor = dynamic_cast<GKFloor*>(GKSystem::newObject(QStringLiteral("GKFloor"), model, -1, true));
+    ASSERT_NE(floor, nullptr);
+    ASSERT_EQ(GK3DSystem::get3DSystem().getFloor(model), floor);
+    selection().select(square());
+    unsigned int tick = floor->getTick();
+    translate(GKPoint(1, 0, 0));
+    EXPECT_GT(floor->getTick(), tick);
+    tick = floor->getTick();
+    commander().undoCommand();
+    EXPECT_GT(floor->getTick(), tick);
+    tick = floor->getTick();
+    auto* rotation = new GRotationCmd();
+    rotation->setData(GKPoint(0, 0, 0), 0.5);
+    delete commander().addCommand(rotation);
+    EXPECT_GT(floor->getTick(), tick);
 }
