@@ -26,6 +26,7 @@
 #include "kernel/network/GKStatStream.h"
 #include "kernel/network/GKVMS.h"
 #include "kernel/tests/network/NetworkTestSupport.h"
+#include "kernel/tests/support/ModelDigest.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -673,16 +674,7 @@ protected:
     /// Lines that differ, for a readable failure.
     static QString difference(const QStringList& expected, const QStringList& actual)
     {
-        QStringList out;
-        for (const QString& line : expected) {
-            if (!actual.contains(line))
-                out << QStringLiteral("- ") + line;
-        }
-        for (const QString& line : actual) {
-            if (!expected.contains(line))
-                out << QStringLiteral("+ ") + line;
-        }
-        return out.join(QLatin1Char('\n'));
+        return digestDifferences(expected, actual).join(QLatin1Char('\n'));
     }
 
     QTemporaryDir folder;
