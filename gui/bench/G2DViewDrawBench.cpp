@@ -44,8 +44,7 @@ GKModel* modelWith(int count)
     GKGUISystem& registry = GKGUISystem::getGUISystem();
     registry.docOpened(model);
     registry.registerDrawer(model->getType(QStringLiteral("GKPolyline")), GKPolylineDrawerFactory);
-    registry.registerDrawer(
-        model->getType(QStringLiteral("GKLayer")), reinterpret_cast<G2DDrawerFactory>(GKLayerDrawerFactory));
+    registry.registerDrawer(model->getType(QStringLiteral("GKLayer")), GKLayerDrawerFactory);
     GKLayer* layer = model->getGeoModel().getActiveLayer(true);
     std::mt19937 random(7);
     std::uniform_real_distribution<double> place(0.0, 10000.0);

@@ -556,7 +556,7 @@ void G2DViewLayer::sortDrawers(bool ascending, GKColumn* column)
         drawers.append(entry.drawer);
 }
 
-G2DViewLayer* GKLayerDrawerFactory(GKModel*)
+G2DDrawer* GKLayerDrawerFactory(GKModel*)
 {
     return new G2DViewLayer();
 }

@@ -94,5 +94,6 @@ private:
     QList<G2DDrawer*> drawers;
 };
 
-/// Creates a new layer drawer; the model is not used.
-extern "C" VRXGUI_EXPORT G2DViewLayer* GKLayerDrawerFactory(GKModel* model);
+/// Creates a new layer drawer; the model is not used. Returns the base type: the registry calls every drawer
+/// factory through one function type.
+extern "C" VRXGUI_EXPORT G2DDrawer* GKLayerDrawerFactory(GKModel* model);

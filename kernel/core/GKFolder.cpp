@@ -243,6 +243,15 @@ void GKFolder::postRestore(GKDataStream&)
 bool GKFolder::checkForValidity(GKDataStream& stream)
 {
     const bool valid = GKObject::checkForValidity(stream);
+    // A damaged record may name as root an object the read then removes: the folder must not keep it.
+    // Compared by address alone: such a root may already be gone.
+    if (root) {
+        const QMap<unsigned int, GKObject*> invalid = stream.getInvalidateRestoredObjects();
+        for (const GKObject* removed : invalid) {
+            if (removed == root)
+                root = nullptr;
+        }
+    }
     QList<GKObject*> kept;
     for (GKObject* object : contents) {
         if (stream.isAnInvalidRestoredObject(object))

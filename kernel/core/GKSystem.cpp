@@ -67,6 +67,8 @@ GKSystem::~GKSystem()
         writePreferencesFile();
     importFilters.clear();
     exportFilters.clear();
+    qDeleteAll(systemScripts);
+    systemScripts.clear();
     // A task removes itself from the list when it is deleted.
     const QVector<GKTask*> ownedTasks = tasks;
     tasks.clear();

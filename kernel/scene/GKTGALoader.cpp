@@ -25,7 +25,9 @@ unsigned char* GKTGALoader::load(const QString& path, int& width, int& height, i
     height = header[14] | (header[15] << 8);
     bitsPerPixel = header[16];
     const int descriptor = header[17];
-    if (bitsPerPixel != 24 && bitsPerPixel != 32)
+    // Only plain and run-length true-colour pictures are read; any other kind is refused before its
+    // pixels are allocated.
+    if ((bitsPerPixel != 24 && bitsPerPixel != 32) || (imageType != 2 && imageType != 10))
         return nullptr;
     if (idLength > 0 && !file.seek(file.pos() + idLength))
         return nullptr;

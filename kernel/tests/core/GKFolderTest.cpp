@@ -233,6 +233,11 @@ TEST_F(GKFolderTest, BinaryRecordRoundTrip)
     in.invalidateRestoredObject(copy->getContents().first());
     EXPECT_TRUE(copy->checkForValidity(in));
     EXPECT_TRUE(copy->getContents().isEmpty());
+    // So is a root the read found invalid (a damaged record may name any object): the read deletes it,
+    // and the folder must not point at it afterwards.
+    in.invalidateRestoredObject(copy->getRoot());
+    EXPECT_TRUE(copy->checkForValidity(in));
+    EXPECT_EQ(copy->getRoot(), nullptr);
     delete target;
 }
 
