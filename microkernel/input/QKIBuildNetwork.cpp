@@ -152,13 +152,13 @@ int QKIBuildNetworkFromRX(
     if (const int code = model.ObtenerQKAPrioritatsNodes())
         return failBuild(model, code);
     if (const int code = CheckLaneWayOuts(model))
-        return code;
+        return failBuild(model, code);
     try {
         BuildEntityArray(model);
         BuildLeaderInfoOrder(model);
         model.Init_AMTBlock();
     } catch (const std::bad_alloc&) {
-        return PrintKernelMessage(1002);
+        return failBuild(model, PrintKernelMessage(1002));
     }
     const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     qDebug("QKIBuildNetworkFromRX time %.6f", elapsed);

@@ -121,6 +121,8 @@ TEST_F(KernelTest, BadNetworksAreRefusedWithTheirCodes)
         net.node(10);
         EXPECT_EQ(net.build(), 1033);
         EXPECT_NE(printed().find("Lane number  2 at Section     1 has no turning"), std::string::npos);
+        // A refused network leaves nothing behind for the next build to trip over.
+        EXPECT_TRUE(model().sections.empty());
     }
     {
         // A turning towards a section that does not exist: nothing of the network is kept.
