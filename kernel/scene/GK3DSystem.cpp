@@ -69,7 +69,13 @@ GK3DSystem& GK3DSystem::get3DSystem()
     return system;
 }
 
-GK3DSystem::~GK3DSystem() = default;
+GK3DSystem::~GK3DSystem()
+{
+    // Textures are ours alone (pixels only, no GL names), so they go with the system at exit.
+    qDeleteAll(systemTextures);
+    for (const QHash<QString, GKTexture*>& own : qAsConst(modelTextures))
+        qDeleteAll(own);
+}
 
 void GK3DSystem::init()
 {
