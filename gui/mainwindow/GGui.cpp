@@ -12,10 +12,10 @@
 #include "gui/views/GView.h"
 #include "gui/views/GViewWindow.h"
 #include "gui/widgets/GFilterViewForModel.h"
-#include "kernel/commands/GRenameCmd.h"
 #include "gui/widgets/GKTableView.h"
 #include "gui/widgets/GListViewForTypes.h"
 #include "gui/widgets/GListViewForView.h"
+#include "kernel/commands/GRenameCmd.h"
 #include "kernel/core/GKCommander.h"
 #include "kernel/core/GKLog.h"
 #include "kernel/core/GKModel.h"
@@ -40,6 +40,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QShortcut>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -360,7 +361,9 @@ void GGui::setupMenus()
 QDockWidget* GGui::addDock(const QString& objectName, const QString& title, QWidget* content,
     Qt::DockWidgetArea area, bool verticalTitle)
 {
-    auto* dock = new QDockWidget(title, this);
+    // The title bar shows the ampersand as text; only the dock's menu entry keeps it as a shortcut mark.
+    auto* dock = new QDockWidget(QString(title).remove(QRegularExpression(QStringLiteral("&(?!&)"))), this);
+    dock->toggleViewAction()->setText(title);
     dock->setObjectName(objectName);
     QDockWidget::DockWidgetFeatures features
         = QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable;
@@ -826,8 +829,8 @@ void GGui::renameObject(GKObject* object)
         return;
     const QString typeName = object->getType() ? object->getType()->getExternalName() : QString();
     bool ok = false;
-    const QString name = QInputDialog::getText(this, tr("%1 renaming").arg(typeName), tr("New name"),
-        QLineEdit::Normal, object->getName(), &ok);
+    const QString name = QInputDialog::getText(
+        this, tr("%1 renaming").arg(typeName), tr("New name"), QLineEdit::Normal, object->getName(), &ok);
     if (!ok || name == object->getName())
         return;
     auto* command = new GRenameCmd();

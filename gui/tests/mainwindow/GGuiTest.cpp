@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -44,6 +45,20 @@ TEST(GGuiTest, WithoutProjectOnlyNewOpenRecentAndQuitAreOffered)
         QStringList({ GGui::tr("&New"), GGui::tr("&Open"), GGui::tr("Recent Files"), GGui::tr("&Quit") }));
     EXPECT_FALSE(gui->getZoomField()->isEnabled());
     EXPECT_EQ(gui->getActiveModel(), nullptr);
+}
+
+TEST(GGuiTest, DockTitlesShowNoShortcutMarkButTheirMenuEntriesKeepIt)
+{
+    GGui* gui = mainWindow();
+    const QList<QPair<QString, QString>> docks
+        = { { "Dock_Project", "&Project" }, { "Dock_Layers", "&Layers" }, { "Dock_Log", "L&og" } };
+    for (const auto& dock : docks) {
+        SCOPED_TRACE(dock.first.toStdString());
+        auto* widget = gui->findChild<QDockWidget*>(dock.first);
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(widget->windowTitle(), QString(dock.second).remove(QLatin1Char('&')));
+        EXPECT_EQ(widget->toggleViewAction()->text(), dock.second);
+    }
 }
 
 TEST(GGuiTest, SplashBarFollowsOnlyTheStepsThatAdvanced)
