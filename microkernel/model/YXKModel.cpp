@@ -217,8 +217,9 @@ void YXKModel::endAddingSections()
         entry.second->SetLastPreviousNextInGroup();
     for (const auto& entry : sections) {
         maxReactionTimeVariation = std::max(maxReactionTimeVariation, entry.second->reactionTimeVariation);
-        if (const QKASection* input = inputSectionOf[entry.second])
-            entry.second->ObtenerQKAPermisosVehiculos(*this, *input);
+        const auto input = inputSectionOf.find(entry.second);
+        if (input != inputSectionOf.end() && input->second)
+            entry.second->ObtenerQKAPermisosVehiculos(*this, *input->second);
     }
     for (const auto& entry : sections) {
         entry.second->CreateCnxas(*this, simulationWithOD);
