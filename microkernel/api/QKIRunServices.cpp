@@ -16,18 +16,22 @@ int LoadExtension(const char*)
 }
 
 void QKIUnloadExtensionsFromRX() { }
-void QKIActionReset() { }
-void QKIResetVehiclesExternalDriven() { }
 
+// The results database comes with its own subsystem: until then no connection is made, so
+// enabling, disabling and the replication record do nothing.
 int QKIOutputDBEnable()
 {
-    return 1;
+    return 0;
 }
 
-void QKIOutputDBSetReplication() { }
-void QKIOutputDBDisable(int) { }
-void QKIVehDisableGraphicalInf() { }
-void QKICallAlarmDetectionCallBack() { }
-void QKICallAlarmStatisticsCallBack() { }
+int QKIOutputDBSetReplication()
+{
+    return 0;
+}
+
+int QKIOutputDBDisable(bool)
+{
+    return 0;
+}
 void QKIVehClearMapVehPosLaneChanging() { }
 void ClearTrackedVehicles() { }

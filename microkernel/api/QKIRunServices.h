@@ -2,6 +2,7 @@
 // The extension-API services a run calls. Extensions, outputs and alarms come with the API:
 // until then no extension is registered, every load fails and the outputs and alarms do nothing.
 
+#include "microkernel/api/QKIApi.h"
 #include "microkernel/yxkernel_export.h"
 
 class YXKERNEL_EXPORT RegisterFunctions
@@ -21,14 +22,6 @@ YXKERNEL_EXPORT int LoadExtension(const char* path);
 
 extern "C" {
 YXKERNEL_EXPORT void QKIUnloadExtensionsFromRX();
-YXKERNEL_EXPORT void QKIActionReset();
-YXKERNEL_EXPORT void QKIResetVehiclesExternalDriven();
-YXKERNEL_EXPORT int QKIOutputDBEnable();
-YXKERNEL_EXPORT void QKIOutputDBSetReplication();
-YXKERNEL_EXPORT void QKIOutputDBDisable(int keep);
-YXKERNEL_EXPORT void QKIVehDisableGraphicalInf();
-YXKERNEL_EXPORT void QKICallAlarmDetectionCallBack();
-YXKERNEL_EXPORT void QKICallAlarmStatisticsCallBack();
 YXKERNEL_EXPORT void QKIVehClearMapVehPosLaneChanging();
 }
 

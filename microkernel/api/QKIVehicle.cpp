@@ -1,5 +1,8 @@
 #include "microkernel/api/QKIVehicle.h"
 
+#include "microkernel/api/QKIApi.h"
+#include "microkernel/api/QKIKernelServices.h"
+
 #include "microkernel/behaviour/Conflicts.h"
 #include "microkernel/behaviour/CourtesyYield.h"
 #include "microkernel/behaviour/veh.h"
@@ -10,6 +13,7 @@
 #include "microkernel/network/enti.h"
 #include "microkernel/statistics/VehicleCounts.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -127,7 +131,26 @@ void QKIRemoveVehicleExitedFromSystem(YXKModel& model, veh* vehicle)
     model.lock();
     if (model.vehicleDeletedCallback)
         model.vehicleDeletedCallback(model.vehicleDeletedContext, vehicle);
+    ForgetVehicle(vehicle);
     model.unlock();
     DropDeferredTurnings(vehicle);
     model.vehicleManager.FreeVeh(nullptr, vehicle);
+}
+
+int QKIGetNumberMaximumTicsLaneChanging(veh* vehicle)
+{
+    return vehicle ? vehicle->laneChangeTicksTotal : 0;
+}
+
+int QKIEvaluateInitialTicsLaneChanging(veh* vehicle, YXKModel* model)
+{
+    if (!vehicle || !model || model->simulationStep <= 0.0)
+        return 0;
+    const double v = vehicle->speed;
+    double duration = 3.0;
+    if (v * 3.6 > 3.6) {
+        const double r = std::max((v * 3.6) * (v * 3.6) / 101.6, 5.3);
+        duration = std::min(3.0, (3.5 / v) / std::tan(std::asin(4.03 / r)));
+    }
+    return static_cast<int>(duration / model->simulationStep);
 }

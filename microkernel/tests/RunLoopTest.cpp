@@ -21,11 +21,12 @@ class RunLoopTest : public KernelTest
 protected:
     void configure(double step, const char* start, double end, const char* warmUp)
     {
-        QKIModelParameters parameters;
-        parameters.simulationStep = step;
-        parameters.lookAheadTurnings = 5;
+        ParamModel parameters {};
+        parameters.carFollowingModel = 41;
+        parameters.simStep = step;
+        parameters.turnsInLookAhead = 5;
         QKIParamModel(&parameters);
-        QKIRunTimeParameters times;
+        ParamRunTime times {};
         std::strncpy(times.startTime, start, sizeof times.startTime);
         std::strncpy(times.warmUp, warmUp, sizeof times.warmUp);
         times.endTime = end;
@@ -173,26 +174,27 @@ TEST(YXKTraversalTest, SweepsAlternateAndWrap)
 
 TEST_F(RunLoopTest, ParametersAndExtensions)
 {
-    QKIModelParameters parameters;
-    parameters.lookAheadTurnings = 1;
+    ParamModel parameters {};
+    parameters.carFollowingModel = 41;
+    parameters.turnsInLookAhead = 1;
     QKIParamModel(&parameters);
     EXPECT_EQ(model().lookAheadTurnings, 2);
     EXPECT_FALSE(model().lookAheadEnabled);
-    parameters.lookAheadTurnings = 3;
+    parameters.turnsInLookAhead = 3;
     QKIParamModel(&parameters);
     EXPECT_EQ(model().lookAheadTurnings, 3);
     EXPECT_TRUE(model().lookAheadEnabled);
 
     // Statistics on with a selection of unknown sections, then off again.
-    QKIReportParameters report;
-    report.statistics = 1;
+    ParamReport report {};
+    report.active = 1;
     std::strcpy(report.interval, "00:05:00");
-    report.selectedCount = 2;
-    report.selected = static_cast<int*>(std::malloc(2 * sizeof(int)));
-    report.selected[0] = 11;
-    report.selected[1] = 12;
+    report.nbSections = 2;
+    report.sectionIds = static_cast<int*>(std::calloc(2, sizeof(int)));
+    report.sectionIds[0] = 11;
+    report.sectionIds[1] = 12;
     QKIParamReport(&report);
-    EXPECT_EQ(report.selected, nullptr);
+    EXPECT_EQ(report.sectionIds, nullptr);
     EstadManager& statistics = *model().GetEstadManager();
     EXPECT_TRUE(statistics.IsGatheringEst());
     EXPECT_EQ(statistics.GetEstadTime(), 300.0);
@@ -200,12 +202,12 @@ TEST_F(RunLoopTest, ParametersAndExtensions)
     EXPECT_NE(
         printed().find("WARNING - File DefEstad: The section 12 is not defined in the current network\n"),
         std::string::npos);
-    report.statistics = 0;
+    report.active = 0;
     QKIParamReport(&report);
     EXPECT_FALSE(statistics.IsGatheringEst());
     EXPECT_EQ(statistics.intervalText, QStringLiteral("00:00:00"));
 
-    QKIRandomParameters random { 1, 7 };
+    ParamRandom random { 1, 7 };
     QKIParamRandom(&random);
     EXPECT_EQ(QKIGetIdReplication(), 7);
 

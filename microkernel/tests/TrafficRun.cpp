@@ -140,17 +140,18 @@ int TrafficRun::start(
         kept.push_back(std::move(table));
     }
     demand.setTrafficState(tables, 0);
-    QKIModelParameters parameters;
-    parameters.simulationStep = stepLength;
-    parameters.lookAheadTurnings = 3;
+    ParamModel parameters {};
+    parameters.carFollowingModel = 41;
+    parameters.simStep = stepLength;
+    parameters.turnsInLookAhead = 3;
     parameters.queueUpSpeed = 1.0;
     parameters.queueLeavingSpeed = 4.0;
-    parameters.reactionTimeAtStop = 1.35;
-    parameters.reactionTimeAtTrafficLight = 1.35;
+    parameters.reactionAtStop = 1.35;
+    parameters.reactionAtTrafficLight = 1.35;
     // As the run control sets it: a vehicle reads its own state one reaction time ago.
-    parameters.considerOwnStateAsRealTime = 1;
+    parameters.stateAsReactionTime = 1;
     QKIParamModel(&parameters);
-    QKIRunTimeParameters times;
+    ParamRunTime times {};
     std::strncpy(times.startTime, "07:00:00", sizeof times.startTime);
     std::strncpy(times.warmUp, "00:00:00", sizeof times.warmUp);
     times.endTime = 7 * 3600.0 + duration;
@@ -164,7 +165,7 @@ int TrafficRun::start(
 
 int TrafficRun::restart(int seed)
 {
-    QKIRandomParameters random;
+    ParamRandom random {};
     random.seed = seed;
     QKIParamRandom(&random);
     trips.clear();
