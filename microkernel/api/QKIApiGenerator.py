@@ -118,7 +118,7 @@ def header(items):
            "#include <stddef.h>", "#ifndef __cplusplus", "#include <stdbool.h>", "#endif", "",
            "#if defined(__GNUC__)", "#define QKI_API __attribute__((visibility(\"default\")))",
            "#else", "#define QKI_API", "#endif", "",
-           "#ifdef __cplusplus", "#include <QList>", "#include <QMap>", "#include <QPair>", "#include <QString>", "#include <QVector>",
+           "#ifdef __cplusplus", "#include <QList>", "#include <QMap>", "#include <QPair>", "#include <QString>", "#include <QVector>", "#include <vector>",
            "#endif", ""]
     for item in items:
         kind = item["kind"]

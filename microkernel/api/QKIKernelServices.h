@@ -16,3 +16,12 @@ YXKERNEL_EXPORT void ForgetVehicle(const veh* vehicle);
 /// Lets the stopped vehicle right behind a signal-stop vehicle move off, unless (checking) the
 /// stop still holds back that vehicle's next turning.
 YXKERNEL_EXPORT void ReleaseSignalStopFollower(veh* stopVehicle, bool checkAffected);
+/// The 2D distance from (x, y) to the segment, with `along` the distance from its first end to
+/// the nearest point; 100000 (along unchanged) for a point more than 2 beyond the segment's box.
+YXKERNEL_EXPORT double PointToSegmentDistance(
+    double x, double y, double x1, double y1, double x2, double y2, double* along);
+/// The front's position from the start of its road section (earlier parts of a group counted),
+/// or from the start of its turning.
+YXKERNEL_EXPORT double GetVehPositionInSection(const veh* vehicle);
+/// From the front to the end of its section (group) or turning.
+YXKERNEL_EXPORT double GetVehDistance2End(const veh* vehicle);

@@ -199,3 +199,90 @@ int QKIVehEmininarVehSem(veh* stop, int count, int* connections)
     }
     return QKIRemoveVehicleFromSystem(stop);
 }
+
+veh* QKIVehPutVehSemNextVehicle(
+    veh* vehicle, veh* stopVehicle, double distanceSign, double, int kind, double length)
+{
+    if (!vehicle || !stopVehicle || !vehicle->currentEntity || !stopVehicle->currentEntity)
+        return nullptr;
+    YXKModel& model = *YXKModel::getModel();
+    veh* stop = model.vehicleManager.GetNewVeh();
+    if (!stop) {
+        giprint("Error:allocatacio memoria vehicle semafor\n");
+        return nullptr;
+    }
+    enti* entity = stopVehicle->currentEntity;
+    if (vehicle->currentEntity != entity) {
+        // The vehicle moves onto the stop's entity, its position taken past that entity's start.
+        enti* old = vehicle->currentEntity;
+        vehicle->position = entity->startPos + (vehicle->position - old->endPos);
+        RemoveElem(&old->vehicles, vehicle);
+        InsertLastElem(&entity->vehicles, vehicle);
+        vehicle->currentEntity = entity;
+    }
+    const auto* held
+        = stopVehicle->extraInf && stopVehicle->extraInf->GetExtraInfType() == VehExtraInf::eSignal
+        ? static_cast<const VehSemafor*>(stopVehicle->extraInf)
+        : nullptr;
+    stop->extraInf = new VehSemafor(kind, distanceSign < 0.0 || !held ? 0.0 : held->GetDistance());
+    stop->type = veh::eRedSignal;
+    stop->currentEntity = vehicle->currentEntity;
+    stop->previousEntity = vehicle->previousEntity;
+    stop->length = length;
+    stop->keepfastLane = 0;
+    stop->headwayMin = 0.0;
+    stop->sensitivityFactor = 1.0;
+    stop->normalDeceleration = model.behaviourConstants[1];
+    SetVehPositionSpeed(
+        model, stop, vehicle->position - vehicle->length - stopVehicle->length, vehicle->speed, true);
+    stop->updateTime = now(model);
+    InsertElemAfter(&entity->vehicles, vehicle, stop);
+    return stop;
+}
+
+veh* QKIVehGetNextVeh(veh* vehicle, bool lookUpstream, double* lengths)
+{
+    double walked = 0.0;
+    if (lengths)
+        *lengths = 0.0;
+    if (!vehicle || !vehicle->currentEntity)
+        return nullptr;
+    if (veh* behind = static_cast<veh*>(NextElem(vehicle)))
+        return behind;
+    const enti* entity = vehicle->currentEntity;
+    if (!lookUpstream || entity->kind == enti::eJunction)
+        return nullptr;
+    auto length = [](const enti* e) { return e->endPos - e->startPos; };
+    const auto* section = static_cast<const YXKSection*>(entity->section);
+    if (section && section->GetIdGroup() > 0) {
+        for (const enti* e = entity; e->kind != enti::eJunction && e->numPredecessors > 0;) {
+            e = e->predecessors[0];
+            walked += length(e);
+            if (lengths)
+                *lengths = walked;
+            if (e->vehicles.head)
+                return static_cast<veh*>(e->vehicles.head);
+        }
+    }
+    // The nearest head vehicle of the entities that lead into this one, when close enough.
+    veh* best = nullptr;
+    const enti* bestEntity = nullptr;
+    double bestDistance = 0.0;
+    for (int i = 0; i < entity->numPredecessors; ++i) {
+        const enti* previous = entity->predecessors[i];
+        auto* head = previous ? static_cast<veh*>(previous->vehicles.head) : nullptr;
+        if (!head)
+            continue;
+        const double distance = previous->endPos - head->position;
+        if (!best || distance < bestDistance) {
+            best = head;
+            bestEntity = previous;
+            bestDistance = distance;
+        }
+    }
+    if (!best || 10.0 * best->minDistanceVeh < bestDistance + (vehicle->position - entity->startPos))
+        return nullptr;
+    if (lengths)
+        *lengths = walked + length(bestEntity);
+    return best;
+}

@@ -116,12 +116,10 @@ InfVeh MakeInfVeh(const YXKModel& model, const veh* vehicle, bool junctionList)
     inf.idSection = inf.segment = inf.numberLane = inf.idJunction = -1;
     inf.idSectionFrom = inf.idLaneFrom = inf.idSectionTo = inf.idLaneTo = -1;
     const enti* entity = vehicle->currentEntity;
-    double position = vehicle->position;
     if (const YXKSection* section = sectionOf(entity)) {
         inf.idSection = section->GetIdVRX();
         inf.segment = section->GetSegmentInSectionVRX();
         inf.numberLane = entity->lane;
-        position = section->GetVRXPos(vehicle->position);
     } else if (entity) {
         if (entity->section)
             inf.idJunction = static_cast<const nodo*>(entity->section)->id;
@@ -137,12 +135,9 @@ InfVeh MakeInfVeh(const YXKModel& model, const veh* vehicle, bool junctionList)
         }
         if (junctionList)
             inf.numberLane = entity->lane;
-        position = vehicle->position - entity->startPos;
     }
-    inf.CurrentPos = LengthToUserUnits(model, position);
-    if (entity)
-        inf.distance2End
-            = LengthToUserUnits(model, entity->endPos + entity->lengthToGroupEnd - vehicle->position);
+    inf.CurrentPos = LengthToUserUnits(model, GetVehPositionInSection(vehicle));
+    inf.distance2End = LengthToUserUnits(model, GetVehDistance2End(vehicle));
     EntityPointAt(entity, vehicle->position, &inf.xCurrentPos, &inf.yCurrentPos, &inf.zCurrentPos);
     EntityPointAt(entity, vehicle->position - vehicle->length, &inf.xCurrentPosBack, &inf.yCurrentPosBack,
         &inf.zCurrentPosBack);

@@ -226,3 +226,52 @@ TEST_F(VehicleControlApiTest, SignalStopRemovedAndAMissingOneReported)
     QKIVehEmininarVehSem(nullptr, 0, nullptr);
     EXPECT_EQ(printed(), "ERROR: Intentar  esborrar vehicle semafor inexistent\n");
 }
+
+TEST_F(VehicleControlApiTest, VehiclesAroundASignalStop)
+{
+    veh* behind = static_cast<veh*>(NextElem(first));
+    double lengths = -1.0;
+    if (behind) {
+        EXPECT_EQ(QKIVehGetNextVeh(first, false, &lengths), behind);
+        EXPECT_EQ(lengths, 0.0);
+    }
+    veh* last = first;
+    while (NextElem(last))
+        last = static_cast<veh*>(NextElem(last));
+    lengths = -1.0;
+    EXPECT_EQ(QKIVehGetNextVeh(last, false, &lengths), nullptr);
+    EXPECT_EQ(lengths, 0.0);
+
+    // A stop put right behind a vehicle: its front a vehicle length and a stop length back.
+    YXKSection* section = model().GetSection(1);
+    veh* stop = QKIVehCrearVehSem(section, first->currentEntity->lane, -1.0, 1, 0, nullptr, 1.0, 1);
+    ASSERT_NE(stop, nullptr);
+    veh* next = QKIVehPutVehSemNextVehicle(first, stop, -1.0, 0.0, 2, 1.0);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(NextElem(first), next);
+    EXPECT_DOUBLE_EQ(next->position, first->position - first->length - stop->length);
+    EXPECT_EQ(static_cast<const VehSemafor*>(next->extraInf)->GetDistance(), 0.0);
+    EXPECT_EQ(QKIVehGetVehType(next), 0);
+    QKIRemoveVehicleFromSystem(next);
+    QKIRemoveVehicleFromSystem(stop);
+}
+
+TEST_F(VehicleControlApiTest, EntityUnderAWorldPoint)
+{
+    // The section runs along x; its two lanes lie 3.5 m apart across it.
+    const enti* lane1 = model().GetSection(1)->GetEntity(1);
+    const double y = lane1->points[1];
+    std::vector<int> sections { 1 };
+    double position = -1.0;
+    // The next position must lie nearer the entity's last point than its first.
+    EXPECT_EQ(
+        QKIGetEntityFromXYCoordinatesAndFuturePosition(sections, 550.0, y + 0.5, 560.0, y, &position), lane1);
+    EXPECT_NEAR(position, lane1->startPos + 550.0 - lane1->points[0], 1e-9);
+    EXPECT_EQ(QKIGetEntityFromXYCoordinatesAndFuturePosition(sections, 50.0, y, 40.0, y, &position), nullptr);
+    // The past position must lie behind along the entity; 2 m or more away finds nothing.
+    EXPECT_EQ(QKIGetEntityFromXYCoordinatesAndPastPosition(sections, 100.0, y, 110.0, y, &position), nullptr);
+    EXPECT_EQ(QKIGetEntityFromXYCoordinatesAndPastPosition(sections, 100.0, y, 90.0, y, &position), lane1);
+    EXPECT_EQ(
+        QKIGetEntityFromXYCoordinatesAndPastPosition(sections, 100.0, y + 20.0, 90.0, y + 20.0, &position),
+        nullptr);
+}
