@@ -25,3 +25,18 @@ YXKERNEL_EXPORT double PointToSegmentDistance(
 YXKERNEL_EXPORT double GetVehPositionInSection(const veh* vehicle);
 /// From the front to the end of its section (group) or turning.
 YXKERNEL_EXPORT double GetVehDistance2End(const veh* vehicle);
+/// Whether graphical vehicle information is enabled and not paused by fast-forward mode.
+YXKERNEL_EXPORT bool GraphicalInfoActive();
+/// The deceleration (m/s², positive) from which a vehicle's brake light shows.
+YXKERNEL_EXPORT void SetBrakeLightDeceleration(double metresPerSecondSquared);
+/// Once per vehicle and step: ends a lane-change intention, a finished lane change or a turn
+/// that is over, and switches the brake light off.
+YXKERNEL_EXPORT void UpdateVehTurnSignals(veh* vehicle);
+/// A vehicle adapting to one on lane b while on lane a.
+YXKERNEL_EXPORT void SignalLaneChangeIntention(veh* vehicle, int laneFrom, int laneTo);
+/// A lane change from lane a to lane b starts or goes on.
+YXKERNEL_EXPORT void SetVehTurnSignals(veh* vehicle, int laneFrom, int laneTo);
+/// The vehicle's next turning was chosen or changed: within 30 m of its section's end a turn
+/// away from straight on shows its side.
+YXKERNEL_EXPORT void SetVehTurnSignalsForNextTurn(veh* vehicle);
+YXKERNEL_EXPORT void SetVehBrakeLight(veh* vehicle, double step);

@@ -2,6 +2,7 @@
 // records of one vehicle, its parameters, drawing state and vehicle types.
 
 #include "microkernel/api/QKIApi.h"
+#include "microkernel/api/QKIKernelServices.h"
 #include "microkernel/api/QKIVehicleList.h"
 #include "microkernel/api/QKIVehicleRecords.h"
 
@@ -37,12 +38,6 @@ GraphicalState& graphical()
 {
     static GraphicalState state;
     return state;
-}
-
-bool graphicalActive()
-{
-    const GraphicalState& g = graphical();
-    return g.enabled && !(g.fastForward && !g.alsoInFastForward);
 }
 
 bool listed(const veh* vehicle, bool withIncidents)
@@ -410,6 +405,12 @@ double QKIVehGetPartLengthVehType(int, int)
     return 0.0;
 }
 
+bool GraphicalInfoActive()
+{
+    const GraphicalState& g = graphical();
+    return g.enabled && !(g.fastForward && !g.alsoInFastForward);
+}
+
 int QKIVehEnableGraphicalInf(bool alsoInFastForward)
 {
     graphical().enabled = true;
@@ -435,7 +436,7 @@ void QKIVehGetGraphicalInf(veh* vehicle, GraphicInfVeh* out)
         return;
     *out = GraphicInfVeh {};
     out->idVeh = vehicle ? vehicle->idVeh : 0;
-    if (!vehicle || !graphicalActive()) {
+    if (!vehicle || !GraphicalInfoActive()) {
         out->report = -1;
         return;
     }

@@ -4,9 +4,11 @@
 
 #include "microkernel/api/QKIActions.h"
 #include "microkernel/api/QKIApi.h"
+#include "microkernel/api/QKIKernelServices.h"
 #include "microkernel/behaviour/veh.h"
 #include "microkernel/management/ClosedLanes.h"
 #include "microkernel/model/YXKModel.h"
+#include "microkernel/network/YXKCnxa.h"
 #include "microkernel/network/YXKSection.h"
 #include "microkernel/network/enti.h"
 
@@ -160,4 +162,58 @@ TEST_F(KernelTest, AlarmSlotsCallWhatWasSet)
     EXPECT_EQ(seen, 0.0);
     QKISetAlarmStatisticsCallback(nullptr, nullptr);
     EXPECT_EQ(QKICallAlarmStatisticsCallBack(), 0);
+}
+
+TEST_F(ActionApiTest, TurnSignalsNearTheEndOfTheSection)
+{
+    // A vehicle 20 m before the end of section 1, heading for a turning of the given angle.
+    YXKCnxa turning;
+    turning.destination = section(2);
+    YXKCnxa* turnings[2] = { &turning, nullptr };
+    veh vehicle {};
+    vehicle.type = 1;
+    vehicle.currentEntity = vehicle.previousEntity = section(1)->GetEntity(1);
+    vehicle.position = vehicle.currentEntity->endPos - 20.0;
+    vehicle.nextTurnings = turnings;
+
+    struct Case
+    {
+        int angle;
+        bool left, right;
+    };
+    const Case cases[]
+        = { { 270, true, false }, { 90, false, true }, { 180, false, false }, { 205, false, false } };
+    QKIVehEnableGraphicalInf(false);
+    for (const Case& c : cases) {
+        vehicle.signalCause = 0;
+        vehicle.leftTurnSignal = vehicle.rightTurnSignal = 0;
+        turning.turnAngle = c.angle;
+        SetVehTurnSignalsForNextTurn(&vehicle);
+        EXPECT_EQ(vehicle.leftTurnSignal != 0, c.left) << c.angle;
+        EXPECT_EQ(vehicle.rightTurnSignal != 0, c.right) << c.angle;
+    }
+
+    // Further than 30 m from the end, or with graphical information off, nothing shows.
+    vehicle.position = vehicle.currentEntity->endPos - 40.0;
+    vehicle.signalCause = vehicle.leftTurnSignal = 0;
+    turning.turnAngle = 270;
+    SetVehTurnSignalsForNextTurn(&vehicle);
+    EXPECT_EQ(vehicle.leftTurnSignal, 0);
+    QKIVehDisableGraphicalInf();
+    vehicle.position = vehicle.currentEntity->endPos - 20.0;
+    SetVehTurnSignalsForNextTurn(&vehicle);
+    EXPECT_EQ(vehicle.leftTurnSignal, 0);
+
+    // A lane change to the left (lanes count from the right) shows left, and stops when done.
+    QKIVehEnableGraphicalInf(false);
+    vehicle.signalCause = 0;
+    SetVehTurnSignals(&vehicle, 1, 2);
+    EXPECT_EQ(vehicle.leftTurnSignal, 1);
+    EXPECT_EQ(vehicle.rightTurnSignal, 0);
+    SignalLaneChangeIntention(&vehicle, 2, 1);
+    EXPECT_EQ(vehicle.leftTurnSignal, 1) << "an intention does not override a lane change";
+    vehicle.laneChangeTicks = 0;
+    UpdateVehTurnSignals(&vehicle);
+    EXPECT_EQ(vehicle.leftTurnSignal + vehicle.rightTurnSignal, 0);
+    QKIVehDisableGraphicalInf();
 }
