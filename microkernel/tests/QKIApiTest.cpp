@@ -1,5 +1,6 @@
 // The extension API's general services: its error list, strings, output location, clock,
 // O/D demand and parameter records, and the generated export list and module table.
+#include "ApiRunTest.h"
 #include "KernelTestSupport.h"
 
 #include "microkernel/api/QAPIModuleTable.h"
@@ -263,4 +264,24 @@ TEST(QKIApiTable, EveryListedFunctionIsExportedAndScriptableOnesAreInTheModuleTa
         EXPECT_EQ(records[i].fields[records[i].fieldCount - 1].offset, offsetof(InfVeh, CurrentStopTime));
     }
     EXPECT_TRUE(found);
+}
+
+TEST_F(ApiRunTest, UnloadingTheNetworkLeavesNoDemandOrSections)
+{
+    net.section(1, 0, 0, 300, 0, 1, 50.0, 0, 0).arrivalType = 3;
+    startRun(900.0, 10);
+    EXPECT_FALSE(model().stateDemandName.isEmpty());
+    QKIOutputSetLocation(2, "db", "second", "third");
+    EXPECT_EQ(QKIUnloadNetworkFromRX(), 0);
+    EXPECT_TRUE(model().stateDemandName.isEmpty());
+    EXPECT_TRUE(model().sections.empty());
+    EXPECT_EQ(QKIOutputGetLocationType(), 0);
+    EXPECT_FALSE(QKIIsODMatrixLoaded());
+}
+
+TEST_F(KernelTest, SavingTheStateFailsWithAMessage)
+{
+    printed().clear();
+    EXPECT_NE(QKISaveCurrentState(), 0);
+    EXPECT_NE(printed().find("ERROR - "), std::string::npos);
 }
