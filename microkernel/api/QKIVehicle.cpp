@@ -154,3 +154,29 @@ int QKIEvaluateInitialTicsLaneChanging(veh* vehicle, YXKModel* model)
     }
     return static_cast<int>(duration / model->simulationStep);
 }
+
+void OffsetVehPosition(YXKModel& model, veh* vehicle, double distance)
+{
+    vehicle->position += distance;
+    for (int i = 0; i < historyLength(model); ++i)
+        vehicle->positionHistory[i] += distance;
+    vehicle->laneChangeStartPos += distance;
+    if (vehicle->type > 0)
+        AdvanceSegmentIndex(vehicle);
+}
+
+void CopyVehPastStates(YXKModel& model, veh* vehicle, const veh* source)
+{
+    for (int i = 0; i < historyLength(model); ++i) {
+        vehicle->positionHistory[i] = source->positionHistory[i];
+        vehicle->speedHistory[i] = source->speedHistory[i];
+    }
+    vehicle->position = source->position;
+    vehicle->speed = source->speed;
+}
+
+void ClearVehTrackedFlag(veh* vehicle)
+{
+    if (vehicle)
+        vehicle->flags = static_cast<std::uint8_t>(vehicle->flags & ~veh::eTracked);
+}

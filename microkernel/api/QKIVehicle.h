@@ -32,3 +32,9 @@ YXKERNEL_EXPORT bool IsVehUpdatedThisStep(const YXKModel& model, const veh* vehi
 YXKERNEL_EXPORT void QKIRemoveVehicleExitedFromSystem(YXKModel& model, veh* vehicle);
 /// Advances the vehicle's segment index on its entity to the segment holding its position.
 YXKERNEL_EXPORT void AdvanceSegmentIndex(veh* vehicle);
+/// Moves the vehicle, its past positions and its lane-change reference by the distance.
+YXKERNEL_EXPORT void OffsetVehPosition(YXKModel& model, veh* vehicle, double distance);
+/// The source's histories, position and speed.
+YXKERNEL_EXPORT void CopyVehPastStates(YXKModel& model, veh* vehicle, const veh* source);
+/// Clears the tracked mark (its tracking record goes with it).
+YXKERNEL_EXPORT void ClearVehTrackedFlag(veh* vehicle);

@@ -7,7 +7,9 @@
 #include "kernel/scenario/GKReplication.h"
 #include "kernel/tests/support/VemoraModelTest.h"
 #include "microkernel/api/QKIApi.h"
+#include "microkernel/api/QKIVehicle.h"
 #include "microkernel/behaviour/VehSemafor.h"
+#include "microkernel/behaviour/VehicleManager.h"
 #include "microkernel/behaviour/veh.h"
 #include "microkernel/model/YXKModel.h"
 #include "microkernel/network/KernelList.h"
@@ -274,4 +276,26 @@ TEST_F(VehicleControlApiTest, EntityUnderAWorldPoint)
     EXPECT_EQ(
         QKIGetEntityFromXYCoordinatesAndPastPosition(sections, 100.0, y + 20.0, 90.0, y + 20.0, &position),
         nullptr);
+}
+
+TEST_F(VehicleControlApiTest, OffsetAndCopiedStatesMoveTheWholeHistory)
+{
+    const int depth = model().vehicleManager.GetHistoryLength();
+    ASSERT_GT(depth, 0);
+    const double before = first->position;
+    const double oldest = first->positionHistory[depth - 1];
+    OffsetVehPosition(model(), first, 2.5);
+    EXPECT_DOUBLE_EQ(first->position, before + 2.5);
+    EXPECT_DOUBLE_EQ(QKIGetXAnterior(model(), first, depth), oldest + 2.5);
+
+    veh* other = static_cast<veh*>(NextElem(first));
+    ASSERT_NE(other, nullptr);
+    CopyVehPastStates(model(), other, first);
+    for (int k = 0; k <= depth; ++k) {
+        EXPECT_DOUBLE_EQ(QKIGetXAnterior(model(), other, k), QKIGetXAnterior(model(), first, k)) << k;
+        EXPECT_DOUBLE_EQ(QKIGetVelAnterior(model(), other, k), QKIGetVelAnterior(model(), first, k)) << k;
+    }
+    QKIVehSetAsTrackedAttribute(first);
+    ClearVehTrackedFlag(first);
+    EXPECT_FALSE(QKIVehIsTracked(first));
 }
