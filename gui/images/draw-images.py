@@ -222,6 +222,62 @@ def tool(kind, active=False, size=22):
     return image
 
 
+def navigation(size=22):
+    """The 3D navigation tool: a steering wheel, the camera being driven."""
+    image, painter = canvas(size, size)
+    ink = QColor(30, 30, 30)
+    painter.setPen(QPen(ink, 2.2))
+    painter.setBrush(Qt.NoBrush)
+    painter.drawEllipse(QRectF(2.5, 2.5, size - 5, size - 5))
+    centre = QPointF(size / 2.0, size / 2.0)
+    painter.setPen(QPen(ink, 1.8))
+    for degrees in (90, 210, 330):
+        radians = math.radians(degrees)
+        rim = QPointF(centre.x() + math.cos(radians) * (size / 2.0 - 3), centre.y() + math.sin(radians) * (size / 2.0 - 3))
+        painter.drawLine(centre, rim)
+    painter.setPen(Qt.NoPen)
+    painter.setBrush(QColor(40, 100, 200))
+    painter.drawEllipse(centre, 3, 3)
+    painter.end()
+    return image
+
+
+def render_mode(kind, size=22):
+    """The 3D window's render-mode buttons, a box seen from above at an angle: its edges only, flat grey
+    faces, or shaded faces with a road across the top."""
+    image, painter = canvas(size, size)
+    top = QPolygonF([QPointF(11, 2), QPointF(20, 6), QPointF(11, 10), QPointF(2, 6)])
+    left = QPolygonF([QPointF(2, 6), QPointF(11, 10), QPointF(11, 20), QPointF(2, 16)])
+    right = QPolygonF([QPointF(11, 10), QPointF(20, 6), QPointF(20, 16), QPointF(11, 20)])
+    edge = QPen(QColor(30, 30, 30), 1.1)
+    if kind == "wireframe":
+        painter.setBrush(Qt.NoBrush)
+        painter.setPen(edge)
+        for face in (top, left, right):
+            painter.drawPolygon(face)
+        painter.setPen(QPen(QColor(30, 30, 30), 0.8, Qt.DashLine))
+        # The edges behind: a wireframe shows them too.
+        painter.drawLine(QPointF(11, 12), QPointF(11, 2))
+        painter.drawLine(QPointF(11, 12), QPointF(2, 16))
+        painter.drawLine(QPointF(11, 12), QPointF(20, 16))
+    elif kind == "solidLowLod":
+        painter.setPen(edge)
+        for face, grey in ((top, 200), (left, 160), (right, 130)):
+            painter.setBrush(QColor(grey, grey, grey))
+            painter.drawPolygon(face)
+    else:
+        painter.setPen(edge)
+        for face, colour in ((top, QColor(120, 190, 110)), (left, QColor(170, 120, 70)), (right, QColor(130, 90, 50))):
+            painter.setBrush(colour)
+            painter.drawPolygon(face)
+        painter.setPen(QPen(QColor(70, 70, 75), 2.4))
+        painter.drawLine(QPointF(6.5, 4), QPointF(15.5, 8))
+        painter.setPen(QPen(Qt.white, 0.6, Qt.DashLine))
+        painter.drawLine(QPointF(6.5, 4), QPointF(15.5, 8))
+    painter.end()
+    return image
+
+
 def cursor(kind, size=32):
     """The zoom and pan cursors, centred on their hot spot: a lens with a cross, or an open hand."""
     image, painter = canvas(size, size)
@@ -266,6 +322,9 @@ def main():
     tool("hand").save("hand.png")
     tool("hand", True).save("hand_active.png")
     tool("hand_inactive").save("hand_inactive.png")
+    navigation().save("nav_tool.png")
+    for kind in ("wireframe", "solidLowLod", "solid"):
+        render_mode(kind).save("%s.png" % kind)
     cursor("zoom").save("curs_zoom.png")
     cursor("hand").save("curs_hand.png")
     del app

@@ -1,8 +1,12 @@
-// The zoom and pan tools of the views.
+// The zoom, pan and 3D navigation tools of the views.
+#include "gui/tools/GNavTool.h"
 #include "gui/tools/GPanTool.h"
 #include "gui/tools/GZoomTool.h"
 #include "gui/view2d/G2DView.h"
+#include "gui/view3d/G3DView.h"
+#include "kernel/geometry/GKVector.h"
 
+#include <QDebug>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -59,8 +63,20 @@ bool GZoomTool::activate()
 
 void GZoomTool::wheelEvent(QWheelEvent* event)
 {
+    if (!event)
+        return;
+    if (qobject_cast<G3DView*>(view)) {
+        // In 3D the wheel drives the camera, which is the pan tool's gesture.
+        if (!panTool) {
+            qDebug() << "Pan Tool not defined in Zoom Tool";
+            return;
+        }
+        panTool->setView(view);
+        panTool->wheelEvent(event);
+        return;
+    }
     auto* view2D = qobject_cast<G2DView*>(view);
-    if (!view2D || !event)
+    if (!view2D)
         return;
     if (specialActivation)
         setActiveIcon();
@@ -88,8 +104,14 @@ void GZoomTool::mousePressEvent(QMouseEvent* event)
 
 void GZoomTool::mouseMoveEvent(QMouseEvent* event)
 {
+    if (!dragging || !event)
+        return;
+    if (auto* view3D = qobject_cast<G3DView*>(view)) {
+        view3D->zoom(event->pos().x(), event->pos().y());
+        return;
+    }
     auto* view2D = qobject_cast<G2DView*>(view);
-    if (!dragging || !view2D || !event)
+    if (!view2D)
         return;
     const GKPoint p = view2D->screen2World(event->localPos());
     zoomArea = GKBBox(pressPoint, p);
@@ -161,9 +183,11 @@ bool GPanTool::activate()
     return true;
 }
 
-void GPanTool::wheelEvent(QWheelEvent*)
+void GPanTool::wheelEvent(QWheelEvent* event)
 {
-    // The wheel moves a 3D camera; a 2D view zooms through the zoom tool.
+    // A 2D view zooms through the zoom tool instead.
+    if (auto* view3D = qobject_cast<G3DView*>(view); view3D && event)
+        view3D->moveCamForwardOrBackwards(event->angleDelta().y());
 }
 
 void GPanTool::mousePressEvent(QMouseEvent* event)
@@ -182,8 +206,17 @@ void GPanTool::mousePressEvent(QMouseEvent* event)
 
 void GPanTool::follow(QMouseEvent* event)
 {
+    if (!event)
+        return;
+    if (auto* view3D = qobject_cast<G3DView*>(view)) {
+        if (middle)
+            view3D->movementOrRotation(event);
+        else
+            view3D->movement(event);
+        return;
+    }
     auto* view2D = qobject_cast<G2DView*>(view);
-    if (!view2D || !event)
+    if (!view2D)
         return;
     GKPoint c = view2D->getViewArea().center();
     const GKPoint q = view2D->screen2World(event->localPos());
@@ -203,7 +236,11 @@ void GPanTool::mouseMoveEvent(QMouseEvent* event)
 
 void GPanTool::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (pressed)
+    // A 3D step without motion is a move down: a release where the last step left the mouse (a click,
+    // or the end of every drag) would drop the camera, so it takes no step.
+    auto* view3D = qobject_cast<G3DView*>(view);
+    const bool still = view3D && event && event->pos() == view3D->lastMousePosition();
+    if (pressed && !still)
         follow(event);
     pressed = false;
     middle = false;
@@ -252,4 +289,101 @@ bool GPanTool::navigationKey(G2DView* view, QKeyEvent* event)
     }
     view->pan(c, true);
     return true;
+}
+
+// ---- 3D navigation ----
+
+namespace {
+// Pixels off the view's centre per radian of turn in one steering step.
+constexpr double steeringPixels = 3000.0;
+} // namespace
+
+GNavTool::GNavTool(GToolBar* toolBar)
+    : GTool(tr("3D Navigation"), toolBar)
+    , pressed(false)
+    , middle(false)
+    , lastX(0)
+    , lastY(0)
+    , forward(true)
+    , keyDown(false)
+    , key(0)
+    , modifiers(0)
+{
+    const QPixmap image(QStringLiteral(":/images/nav_tool.png"));
+    for (QIcon::Mode mode : { QIcon::Normal, QIcon::Active }) {
+        icon.addPixmap(image, mode, QIcon::Off);
+        icon.addPixmap(image, mode, QIcon::On);
+    }
+    cursor = QCursor(Qt::ArrowCursor);
+    supportsContinuousMode = false;
+    // Interval 0: a step at every pass of the event loop.
+    cameraTimer.setInterval(0);
+    connect(&cameraTimer, &QTimer::timeout, this, &GNavTool::updateCamera);
+}
+
+GNavTool::~GNavTool() = default;
+
+bool GNavTool::activate()
+{
+    pressed = false;
+    return true;
+}
+
+void GNavTool::wheelEvent(QWheelEvent* event)
+{
+    if (auto* view3D = qobject_cast<G3DView*>(view); view3D && event)
+        view3D->moveCamForwardOrBackwards(event->angleDelta().y());
+}
+
+void GNavTool::mousePressEvent(QMouseEvent* event)
+{
+    if (!event)
+        return;
+    pressed = true;
+    if (event->button() == Qt::MiddleButton)
+        middle = true;
+    lastX = event->pos().x();
+    lastY = event->pos().y();
+    cameraTimer.start();
+}
+
+void GNavTool::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!event)
+        return;
+    lastX = event->pos().x();
+    lastY = event->pos().y();
+}
+
+void GNavTool::mouseReleaseEvent(QMouseEvent*)
+{
+    pressed = false;
+    middle = false;
+    cameraTimer.stop();
+}
+
+void GNavTool::keyPressEvent(QKeyEvent* event)
+{
+    if (!event)
+        return;
+    keyDown = true;
+    key = event->key();
+    modifiers = int(event->modifiers());
+}
+
+void GNavTool::keyReleaseEvent(QKeyEvent*)
+{
+    keyDown = false;
+}
+
+void GNavTool::updateCamera()
+{
+    auto* view3D = qobject_cast<G3DView*>(view);
+    if (!view3D || !middle)
+        return;
+    const int halfWidth = view3D->width() / 2;
+    const int halfHeight = view3D->height() / 2;
+    const GKVector change(-(lastY - halfHeight) / steeringPixels, (lastX - halfWidth) / steeringPixels, 0.0);
+    forward = !(keyDown && key == Qt::Key_Shift);
+    view3D->updateFromPosAng(change, forward);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Drags the visible area of a 2D view with the mouse, so that the world follows the cursor; the arrow
-// keys pan and the page keys zoom.
+// keys pan and the page keys zoom. In a 3D view a drag moves the camera (the middle button may also
+// turn it) and the wheel moves it forwards or backwards.
 
 #include "gui/tools/GTool.h"
 #include "gui/vrxgui_export.h"

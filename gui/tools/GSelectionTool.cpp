@@ -10,6 +10,7 @@
 #include "gui/tools/GTranslationCmd.h"
 #include "gui/view2d/G2DView.h"
 #include "gui/view2d/G2DViewLayer.h"
+#include "gui/view3d/G3DView.h"
 #include "kernel/core/GKCommandReport.h"
 #include "kernel/core/GKCommander.h"
 #include "kernel/core/GKModel.h"
@@ -245,6 +246,8 @@ void GSelectionTool::mousePressEvent(QMouseEvent* event)
     if (view2D) {
         pressPoint = lastPoint = view2D->screen2World(event->localPos());
         selectionArea = GKBBox(pressPoint, pressPoint);
+    } else if (auto* view3D = qobject_cast<G3DView*>(view)) {
+        view3D->selection(event->pos().x(), event->pos().y());
     }
 }
 
@@ -285,6 +288,9 @@ void GSelectionTool::mouseMoveEvent(QMouseEvent* event)
             if (beyond(event->pos().x(), event->pos().y(), pressX, pressY, bandPixels))
                 drawSelectionArea();
         }
+    } else if (!editorGesture && !view2D) {
+        if (auto* view3D = qobject_cast<G3DView*>(view))
+            view3D->selectionDrag(event->pos().x(), event->pos().y());
     }
     if (pressed)
         dragging = true;

@@ -1,7 +1,7 @@
 #pragma once
 // The default tool of the views: picks objects and labels under the mouse, selects by rubber band, drags
 // the selection (or one handle of one object), nudges it with the arrow keys, opens editors on double
-// click and removes the selection with Delete.
+// click and removes the selection with Delete. In a 3D view it only picks, selects and opens editors.
 
 #include "gui/tools/GTool.h"
 #include "gui/vrxgui_export.h"

@@ -1,6 +1,7 @@
 #pragma once
 // Zooms a 2D view by click (in; Shift out), dragged rectangle, wheel and page keys, about the point under
-// the cursor; the arrow keys pan.
+// the cursor; the arrow keys pan. In a 3D view a vertical drag changes the field of view and the wheel
+// moves the camera through the pan tool.
 
 #include "gui/tools/GTool.h"
 #include "gui/vrxgui_export.h"

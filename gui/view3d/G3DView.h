@@ -10,6 +10,7 @@
 
 #include <QElapsedTimer>
 #include <QMap>
+#include <QPoint>
 
 class G3DDrawer;
 class G3DViewWindow;
@@ -104,6 +105,8 @@ public:
     void selectionDrag(int x, int y);
     /// The current camera's kind; 0 without a camera.
     int currentCamType() const;
+    /// Where the last press or drag step left the mouse, in widget pixels.
+    QPoint lastMousePosition() const { return QPoint(lastMouseX, lastMouseY); }
 
 public slots:
     void objectInserted(GKLayer* layer, GKGeoObject* object, GKGeoObject* before);

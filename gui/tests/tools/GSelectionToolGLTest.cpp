@@ -2,6 +2,7 @@
 #include "gui/drawers2d/GDrawerHit.h"
 #include "gui/mainwindow/GGui.h"
 #include "gui/tests/support/DemoProjectTest.h"
+#include "gui/tests/tools/ToolTestSupport.h"
 #include "gui/tools/GPanTool.h"
 #include "gui/tools/GSelectionTool.h"
 #include "gui/tools/GToolBar.h"
@@ -27,20 +28,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-class GSelectionToolGLTest : public DemoProjectTest
+class GSelectionToolGLTest : public DemoProjectTest, protected MainWindowTools
 {
 protected:
     void SetUp() override
     {
         DemoProjectTest::SetUp();
-        bar = gui->findChild<GToolBar*>(QStringLiteral("tools"));
-        ASSERT_NE(bar, nullptr);
-        selectionTool = bar->findChild<GSelectionTool*>();
-        zoomTool = bar->findChild<GZoomTool*>();
-        panTool = bar->findChild<GPanTool*>();
-        ASSERT_NE(selectionTool, nullptr);
-        ASSERT_NE(zoomTool, nullptr);
-        ASSERT_NE(panTool, nullptr);
+        ASSERT_NO_FATAL_FAILURE(findTools(gui));
         for (GTool* tool : { static_cast<GTool*>(selectionTool), static_cast<GTool*>(zoomTool),
                  static_cast<GTool*>(panTool) })
             tool->setView(view);
@@ -71,11 +65,6 @@ protected:
         gesture(tool, at, at, modifiers);
     }
     GKSelection& selection() { return model->getGeoModel().getSelection(); }
-
-    GToolBar* bar = nullptr;
-    GSelectionTool* selectionTool = nullptr;
-    GZoomTool* zoomTool = nullptr;
-    GPanTool* panTool = nullptr;
 };
 
 TEST_F(GSelectionToolGLTest, TheSelectionToolIsTheDefaultWithZoomAndPanLentToIt)

@@ -1,8 +1,14 @@
 #pragma once
-// A tool bar whose standard tools a test names, and a tool that records what reaches it.
+// A tool bar whose standard tools a test names, a tool that records what reaches it, and the main
+// window's own basic tools.
 
+#include "gui/tools/GPanTool.h"
+#include "gui/tools/GSelectionTool.h"
 #include "gui/tools/GTool.h"
 #include "gui/tools/GToolBar.h"
+#include "gui/tools/GZoomTool.h"
+
+#include <gtest/gtest.h>
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -50,4 +56,26 @@ public:
 
 private:
     void record(const QString& event) { events.append(isSpecialActivation() ? event + "*" : event); }
+};
+
+/// The main window's tool bar with its selection, zoom and pan tools.
+struct MainWindowTools
+{
+    /// Finds them among the main window's children; a missing one fails the calling test.
+    void findTools(QWidget* mainWindow)
+    {
+        bar = mainWindow->findChild<GToolBar*>(QStringLiteral("tools"));
+        ASSERT_NE(bar, nullptr);
+        selectionTool = bar->findChild<GSelectionTool*>();
+        zoomTool = bar->findChild<GZoomTool*>();
+        panTool = bar->findChild<GPanTool*>();
+        ASSERT_NE(selectionTool, nullptr);
+        ASSERT_NE(zoomTool, nullptr);
+        ASSERT_NE(panTool, nullptr);
+    }
+
+    GToolBar* bar = nullptr;
+    GSelectionTool* selectionTool = nullptr;
+    GZoomTool* zoomTool = nullptr;
+    GPanTool* panTool = nullptr;
 };

@@ -183,6 +183,94 @@ TEST_F(G3DViewGLTest, TheDemoShowsFloorSkyAndTexturedRoads)
     EXPECT_EQ(QImage(folder.filePath("picture.png")).size(), QSize(64, 48));
 }
 
+TEST_F(G3DViewGLTest, TheWholeDemoShowsInTheThreeRenderModesOfTheWindowsButtons)
+{
+    // From south of the network, above it, looking at its centre: the floor around the roads, the sky
+    // at the top of the frame.
+    // The roads' box: the cameras and centroids around them would make it larger.
+    const QList<GKSection*> sections = sectionsOf(model);
+    ASSERT_FALSE(sections.isEmpty());
+    GKBBox roads;
+    for (GKSection* section : sections)
+        roads.expand3D(section->getPoints());
+    const double m = std::max(roads.to.x - roads.from.x, roads.to.y - roads.from.y);
+    const GKPoint centre = roads.center();
+    view->getCamera()->setParameters(GKPoint(centre.x, centre.y - 0.9 * m, roads.from.z + 0.45 * m),
+        GKPoint(centre.x, centre.y, roads.from.z), GKVector(0, 0, 1));
+    ASSERT_TRUE(waitForNextFrame(view));
+
+    // The window's render buttons, each with its own picture.
+    QMap<QString, QPushButton*> buttons;
+    for (QPushButton* button : window->findChildren<QPushButton*>()) {
+        if (button->isCheckable())
+            buttons.insert(button->toolTip(), button);
+    }
+    ASSERT_EQ(buttons.keys(), (QStringList { "Solid", "Solid with Low Level of Detail", "Wireframe" }));
+    QVector<QImage> pictures;
+    for (QPushButton* button : qAsConst(buttons)) {
+        ASSERT_FALSE(button->icon().isNull()) << button->toolTip().toStdString();
+        const QImage picture = button->icon().pixmap(22, 22).toImage();
+        EXPECT_FALSE(pictures.contains(picture)) << button->toolTip().toStdString();
+        pictures.append(picture);
+    }
+
+    // Every section lies in the frame.
+    QVector<QPoint> middles;
+    for (GKSection* section : sections) {
+        for (const GKPoint& end : { section->getPoints().first(), section->getPoints().last() })
+            EXPECT_TRUE(view->rect().contains(onScreen(end).toPoint())) << section->getId();
+        middles.append(
+            onScreen(section->getPoints().pointAtPos(float(section->getPoints().length2D() / 2))).toPoint());
+    }
+
+    const QString shots = buildFolder() + QStringLiteral("/screenshots");
+    QDir().mkpath(shots);
+    const struct
+    {
+        const char* button;
+        G3DView::G3DRenderMode mode;
+        const char* file;
+    } modes[] = { { "Wireframe", G3DView::eWireframe, "/demo-3d-whole-wireframe.png" },
+        { "Solid with Low Level of Detail", G3DView::eSolidLowLOD, "/demo-3d-whole-lowlod.png" },
+        { "Solid", G3DView::eSolid, "/demo-3d-whole-solid.png" } };
+    QMap<G3DView::G3DRenderMode, QImage> frames;
+    for (const auto& mode : modes) {
+        SCOPED_TRACE(mode.file);
+        buttons.value(QLatin1String(mode.button))->click();
+        EXPECT_EQ(view->getRenderMode(), mode.mode);
+        for (QPushButton* button : qAsConst(buttons))
+            EXPECT_EQ(button->isChecked(), button->toolTip() == QLatin1String(mode.button));
+        QPixmap shot(view->size());
+        ASSERT_TRUE(view->saveSnapshot(shot, GKBBox(), false));
+        EXPECT_TRUE(shot.save(shots + QLatin1String(mode.file)));
+        const QImage image = shot.toImage();
+        frames.insert(mode.mode, image);
+        // Sky above (blue rules), or in the wireframe, which draws no sky, the blue-white background.
+        const QColor top(image.pixel(image.width() / 2, 2));
+        EXPECT_GT(top.blue(), top.red()) << top.name().toStdString();
+    }
+
+    // Solid roads are textured grey asphalt, darker than the floor; the low detail draws them in flat
+    // grey and the wireframe in lines, so the two differ from the solid frame at the sections' middles.
+    const QImage& solid = frames.value(G3DView::eSolid);
+    const QImage& flat = frames.value(G3DView::eSolidLowLOD);
+    const QImage& wire = frames.value(G3DView::eWireframe);
+    const QColor floorColour(solid.pixel(2, solid.height() - 3));
+    int differsFlat = 0;
+    int differsWire = 0;
+    for (const QPoint& at : qAsConst(middles)) {
+        const QColor road(solid.pixel(at));
+        EXPECT_LT(road.lightness(), floorColour.lightness()) << road.name().toStdString();
+        EXPECT_LT(std::abs(road.red() - road.blue()), 60) << road.name().toStdString();
+        const QColor grey(flat.pixel(at));
+        EXPECT_LT(std::abs(grey.red() - grey.blue()), 20) << grey.name().toStdString();
+        differsFlat += grey != road;
+        differsWire += QColor(wire.pixel(at)) != road;
+    }
+    EXPECT_GT(differsFlat, middles.size() / 2);
+    EXPECT_GT(differsWire, middles.size() / 2);
+}
+
 TEST_F(G3DViewGLTest, PickingFindsTheSectionUnderThePixelAndNeverTheFloor)
 {
     const QList<GKSection*> sections = sectionsOf(model);
