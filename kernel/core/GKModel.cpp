@@ -18,6 +18,7 @@
 #include "kernel/storage/GKDBModelStorer.h"
 #include "kernel/storage/GKDataBaseInfo.h"
 #include "kernel/storage/GKModelLockFile.h"
+#include "kernel/storage/GKStrayObjects.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -168,6 +169,8 @@ void GKModel::destroy(GKTask* task)
     cleaningUp = true;
     closePlugins();
     catalog->clear(task);
+    // After the catalog: its objects may still refer to these, and their destructors may look at them.
+    GKStrayObjects::freeAll(this);
     // Column lists of this model's types must not outlive them.
     GKObject::clearColumnsCache();
     deleteAndCleanRow();

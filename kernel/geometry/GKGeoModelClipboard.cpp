@@ -18,6 +18,7 @@
 #include "kernel/network/GKSection.h"
 #include "kernel/network/GKTurning.h"
 #include "kernel/storage/GKDataStream.h"
+#include "kernel/storage/GKStrayObjects.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -278,6 +279,11 @@ QVector<GKObject*> GKGeoModel::restorePastedObjects(
         if (added && !objectList.contains(added))
             objectList.append(added);
     }
+    // An object made outside the catalog that no pasted object took (damaged data) stays with the model,
+    // which frees it: the paste must neither keep nor delete it.
+    objectList.erase(std::remove_if(objectList.begin(), objectList.end(),
+                         [this](GKObject* object) { return GKStrayObjects::isStray(model, object); }),
+        objectList.end());
 
     if (damaged) {
         // Nothing of damaged data is kept: the objects made so far leave the model again.

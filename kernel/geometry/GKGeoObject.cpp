@@ -14,6 +14,7 @@
 #include "kernel/geometry/GKPoints.h"
 #include "kernel/storage/GKDataStream.h"
 #include "kernel/storage/GKReferenceList.h"
+#include "kernel/storage/GKStrayObjects.h"
 #include "kernel/storage/GKTextStream.h"
 
 #include <QDebug>
@@ -195,8 +196,11 @@ void GKGeoObject::restore(GKDataStream& stream)
             else
                 listTopObject(top);
         }))
-        GKReadReferenceList<GKObjectConnection>(
-            stream, [this](GKObjectConnection* connection) { addConnection(connection); });
+        GKReadReferenceList<GKObjectConnection>(stream, [this, &stream](GKObjectConnection* connection) {
+            // Owned (the destructor deletes them): one another object took already is not taken twice.
+            if (GKStrayObjects::adopt(stream, connection))
+                addConnection(connection);
+        });
 
     qint32 labeledValue = 0;
     stream >> labeledValue;

@@ -16,6 +16,7 @@
 #include "kernel/network/GKTurning.h"
 #include "kernel/storage/GKDataStream.h"
 #include "kernel/storage/GKReferenceList.h"
+#include "kernel/storage/GKStrayObjects.h"
 #include "kernel/storage/GKTextStream.h"
 
 #include <QDebug>
@@ -648,7 +649,9 @@ void GKNode::restoreSignals(GKDataStream& stream)
     GKReadReferenceEntries(stream, [this, &stream, inPlace](GKObject* object) {
         if (object && inPlace)
             object->restore(stream);
-        if (auto* signal = GKReferenceAs<GKControlPlanSignal>(stream, object))
+        // The node owns its signal groups: one another node took already is not listed twice.
+        auto* signal = GKReferenceAs<GKControlPlanSignal>(stream, object);
+        if (signal && GKStrayObjects::adopt(stream, signal))
             addSignal(signal);
     });
 }

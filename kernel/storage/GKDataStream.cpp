@@ -1,5 +1,7 @@
 #include "kernel/storage/GKDataStream.h"
 
+#include "kernel/storage/GKStrayObjects.h"
+
 #include <QBrush>
 #include <QPen>
 #include <QVariant>
@@ -60,6 +62,7 @@ GKDataStream::GKDataStream(const QByteArray& array)
 GKDataStream::~GKDataStream()
 {
     endTask();
+    GKStrayObjects::streamEnded(*this);
     // The buffer goes after the stream lets go of it.
     setDevice(nullptr);
 }

@@ -11,6 +11,7 @@
 #include "kernel/core/GKType.h"
 #include "kernel/geometry/GKPoint.h"
 #include "kernel/geometry/GKPoints.h"
+#include "kernel/storage/GKStrayObjects.h"
 
 #include <QDebug>
 #include <QIODevice>
@@ -276,9 +277,10 @@ GKObject* GKDataStream::handedOut(GKObject* object)
 void GKDataStream::discardReference(GKObject* object)
 {
     const auto loose = looseObjects.find(object);
-    if (loose == looseObjects.end() || loose.value() != 1)
+    if (loose == looseObjects.end() || loose.value() != 1 || GKStrayObjects::isAdopted(*this, object))
         return;
     looseObjects.erase(loose);
+    GKStrayObjects::release(model, object);
     const quint32 id = object->getId();
     if (restoredObjects.value(id) == object)
         restoredObjects.remove(id);
@@ -395,8 +397,11 @@ GKObject* GKDataStream::createObject(GKType* type, unsigned int id)
             name.replace(QLatin1String("ODTool"), QLatin1String("Macro"));
             object = GKSystem::newObject(name, model, int(id), true);
         }
-        if (object && object->getType() && !object->getType()->getStoreObjectsOnModel())
+        if (object && object->getType() && !object->getType()->getStoreObjectsOnModel()) {
             looseObjects.insert(object, 0);
+            // Until a reader takes it as its owner; without one (a damaged file) the model frees it.
+            GKStrayObjects::made(*this, model, object);
+        }
     }
     if (!object) {
         qDebug("NULL in createObject for type: %s id: %d ",

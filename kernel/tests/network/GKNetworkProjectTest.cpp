@@ -116,8 +116,7 @@ TEST_F(GKNetworkProjectTest, FlippedBytesInTransportRecordsNeverCrash)
                 std::unique_ptr<GKObject> copy(GKSystem::newObject(object->getType(), model, -2, false));
                 ASSERT_NE(copy, nullptr);
                 // A damaged reference may name an object kept outside the catalog (a signal group) whose
-                // owner's record never comes in a lone record: the stream made it, the test deletes it.
-                QVector<GKObject*> madeOutside;
+                // owner's record never comes in a lone record: the model keeps what the stream made for it.
                 {
                     GKDataStream in(damaged);
                     prepareModelStream(in, model);
@@ -126,18 +125,12 @@ TEST_F(GKNetworkProjectTest, FlippedBytesInTransportRecordsNeverCrash)
                     } catch (int) {
                         // The stream refuses a reference it cannot make: the model's reader drops the object.
                     }
-                    for (GKObject* made : in.getRestoredObjects()) {
-                        if (made && made != copy.get() && made != GKDataStream::lastItemMark
-                            && model->getCatalog().find(made->getId()) != made)
-                            madeOutside.append(made);
-                    }
                 }
                 GKDataStream stream;
                 stream.setModel(model);
                 copy->checkForValidity(stream);
                 copy->postRestore(stream);
                 copy.reset();
-                qDeleteAll(madeOutside);
             }
         }
     }

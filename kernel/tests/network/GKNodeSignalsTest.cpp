@@ -3,9 +3,12 @@
 #include "kernel/network/GKNode.h"
 #include "kernel/network/GKPedestrianCrossing.h"
 #include "kernel/network/GKTurning.h"
+#include "kernel/storage/GKStrayObjects.h"
 #include "kernel/tests/control/ControlTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 // Tells the test when the node deletes it.
@@ -128,6 +131,49 @@ TEST_F(GKNodeSignalsTest, NodeDeletesItsSignals)
     owner->addSignal(signal);
     delete owner;
     EXPECT_TRUE(deleted);
+}
+
+// Signal groups live outside the catalog, made by the stream for the first reference to their id. A
+// damaged file naming one group in two nodes' lists must not give it two owners (each node deletes its
+// groups), and a group no node lists stays with the model, which frees it when it closes.
+TEST_F(GKNodeSignalsTest, ASignalGroupReadHasOneOwner)
+{
+    newSignal(node, "1");
+    const QByteArray record = writeRecord(node, [&](GKDataStream& out) { prepare(out, model); });
+    GKDataStream in(record + record);
+    prepare(in, model);
+    GKNode* first = newNode();
+    GKNode* second = newNode();
+    first->restore(in);
+    second->restore(in);
+    ASSERT_EQ(in.status(), QDataStream::Ok);
+    EXPECT_TRUE(in.atEnd());
+    ASSERT_EQ(first->getSignals().size(), 1);
+    GKControlPlanSignal* read = first->getSignals().first();
+    EXPECT_NE(read, node->getSignals().first());
+    EXPECT_EQ(read->getNode(), first);
+    EXPECT_TRUE(second->getSignals().isEmpty());
+    EXPECT_FALSE(GKStrayObjects::isStray(model, read));
+
+    // Read alone, a group is the model's until a reader takes it as its owner; one that drops it then
+    // leaves it to that owner.
+    QByteArray reference;
+    {
+        GKDataStream out(&reference, QIODevice::WriteOnly);
+        prepare(out, model);
+        out.storeReference(node->getSignals().first(), GKDataStream::eOwnedObject);
+    }
+    GKDataStream again(reference);
+    prepare(again, model);
+    GKObject* alone = again.restoreReference();
+    ASSERT_NE(alone, nullptr);
+    EXPECT_TRUE(GKStrayObjects::isStray(model, alone));
+    std::unique_ptr<GKObject> owned(alone);
+    EXPECT_TRUE(GKStrayObjects::adopt(again, alone));
+    EXPECT_FALSE(GKStrayObjects::isStray(model, alone));
+    again.discardReference(alone);
+    EXPECT_FALSE(GKStrayObjects::adopt(again, alone));
+    EXPECT_EQ(again.getRestoredObjects().value(alone->getId()), alone);
 }
 
 TEST_F(GKNodeSignalsTest, PrioritiesAreDirectedAndOnlyAdded)
