@@ -143,3 +143,50 @@ TEST_F(KernelTest, ODVehiclesWithoutRoomWaitAndEnterLater)
     EXPECT_LE(run.worstOverlap, 0.0);
     EXPECT_EQ(run.exited() + run.inside(), 120);
 }
+
+// The headway of a source: its slice's length shared among the slice's trips, drawn by the
+// origin's arrival type; a slice of no length or no trips makes nothing due (no endless loop).
+TEST_F(KernelTest, HeadwaysOfSources)
+{
+    const double never = std::numeric_limits<double>::max();
+    centroide origin;
+    centroide destination;
+    destination.position = 0;
+    origin.destinations.resize(1);
+    origin.destinations[0].destination = &destination;
+    origin.seed = 4711;
+    source item;
+    item.origin = &origin;
+    item.destination = &destination;
+    item.vehicleType = 1;
+    struct Case
+    {
+        std::vector<double> sliceStarts;
+        double trips;
+        int arrivals;
+        bool first;
+        double low;
+        double high;
+    };
+    // Without a running state the first slice is current; it ends where the next one starts.
+    const Case cases[] = {
+        { { 25200, 28800 }, 10, 3, true, 180.0, 180.0 },
+        { { 25200, 28800 }, 10, 3, false, 360.0, 360.0 },
+        { { 25200, 28800 }, 10, 1, false, 180.0, 540.0 },
+        { { 25200, 28800 }, 10, 2, false, 288.0, 432.0 },
+        { { 25200, 28800 }, 0, 3, false, never, never },
+        { { 25200, 28800 }, 10, 5, false, never, never },
+        // One slice and no state: it ends where it starts.
+        { { 25200 }, 10, 3, false, never, never },
+    };
+    for (const Case& c : cases) {
+        model().sliceStarts = c.sliceStarts;
+        origin.arrivalType = static_cast<std::uint8_t>(c.arrivals);
+        origin.destinations[0].trips = { { c.trips, c.trips } };
+        for (int draw = 0; draw < 10; ++draw) {
+            const double h = NextSourceHeadway(model(), item, c.first);
+            EXPECT_GE(h, c.low) << c.arrivals << " " << c.trips;
+            EXPECT_LE(h, c.high) << c.arrivals << " " << c.trips;
+        }
+    }
+}
