@@ -119,6 +119,22 @@ veh* newConflictVehicle(YXKModel& model, VehiclesTemps* temps, veh* vehicle, zon
     return cv;
 }
 
+/// Whether a conflict vehicle of the zone's conflict, standing for a vehicle on the other
+/// movement, covers the zone's begin on E.
+bool zoneHeldByOther(const enti* E, const zonaconf* zone)
+{
+    for (void* v = E->vehicles.head; v; v = NextElem(v)) {
+        const auto* cv = static_cast<const veh*>(v);
+        if (cv->type != veh::eConflictVehicle || !cv->conflictZone)
+            continue;
+        if (static_cast<const zonaconf*>(cv->conflictZone)->conflict != zone->conflict)
+            continue;
+        if (cv->position - cv->length <= zone->begin && zone->begin <= cv->position)
+            return true;
+    }
+    return false;
+}
+
 /// Zones of E that a vehicle with its front at x overlaps.
 int activateZones(YXKModel& model, VehiclesTemps* temps, veh* vehicle, enti* E, double x, int state)
 {
@@ -134,6 +150,10 @@ int activateZones(YXKModel& model, VehiclesTemps* temps, veh* vehicle, enti* E, 
             project(model, vehicle, E, zone, x, record->state, record->conflictVehicle);
             continue;
         }
+        // A vehicle still on its lane does not claim a zone that the other movement's vehicle
+        // already holds for the same conflict: the two would block each other.
+        if (state == -1 && zoneHeldByOther(E, zone))
+            continue;
         if (!temps)
             temps = model.vehicleManager.getPool(-1);
         auto* record = temps ? static_cast<zonasconfact*>(temps->conflictPool->newValue()) : nullptr;
@@ -338,7 +358,8 @@ bool mutualWait(const veh* V, const veh* leader)
         const veh* own = r->conflictVehicle;
         if (own && own->follower == P)
             return true;
-        if (own && !own->follower && r->zone == Z) {
+        // Z is P's zone on P's movement; V's record is for the same conflict on V's movement.
+        if (own && !own->follower && Z && r->zone->conflict == Z->conflict) {
             const zonasconfact* theirs = recordFor(P, Z);
             if (theirs && theirs->state == -1 && theirs->conflictVehicle == leader && leader->currentEntity
                 && leader->position < leader->currentEntity->endPos)

@@ -18,6 +18,7 @@
 #include "microkernel/run/KernelMessages.h"
 #include "microkernel/statistics/TurningLostVeh.h"
 #include "microkernel/statistics/VehicleCounts.h"
+#include "simlibs/dynassign/paths/DTAPath.h"
 
 #include <algorithm>
 
@@ -81,7 +82,40 @@ void UpdateVehicle(YXKModel& model, VehiclesTemps* temps, veh* vehicle, enti* en
     }
 }
 
-enum ExitState { eStays = 0, eIntoJunction = 1, eIntoNextLane = 2, eOutOfJunction = 3, eLeavesNetwork = 4 };
+enum ExitState {
+    eStays = 0,
+    eIntoJunction = 1,
+    eIntoNextLane = 2,
+    eOutOfJunction = 3,
+    eLeavesNetwork = 4,
+    eReachedDestination = 5
+};
+
+/// The path no longer counts a vehicle that leaves; blocks of a layer may share the path.
+void ReleaseVehPath(YXKModel& model, veh* vehicle)
+{
+    VehExtraInf* extra = vehicle->extraInf;
+    if (!extra || extra->GetExtraInfType() != VehExtraInf::eOD)
+        return;
+    auto* od = static_cast<VehODInf*>(extra);
+    if (!od->path)
+        return;
+    model.lock();
+    od->path->decNbVehicles();
+    model.unlock();
+    od->path = nullptr;
+}
+
+/// An O/D vehicle on the last part of a section where its path reaches its destination.
+bool reachesDestination(const veh* vehicle, const YXKSection* section)
+{
+    const VehExtraInf* extra = vehicle->extraInf;
+    if (!extra || extra->GetExtraInfType() != VehExtraInf::eOD || (vehicle->flags & veh::eExternallyDriven))
+        return false;
+    const auto* od = static_cast<const VehODInf*>(extra);
+    return od->path && section && section->IsLastSegment() && section->assignmentSection
+        && od->path->checkCentroidDestinationReached(vehicle->type - 1, section->assignmentSection);
+}
 
 int GetVehExitState(const veh* vehicle, const enti* entity)
 {
@@ -93,6 +127,8 @@ int GetVehExitState(const veh* vehicle, const enti* entity)
     if (entity->kind == enti::eJunction)
         return eOutOfJunction;
     const YXKSection* section = sectionOf(entity);
+    if (reachesDestination(vehicle, section))
+        return eReachedDestination;
     switch (section ? section->endKind : 2) {
     case 0:
         return eIntoJunction;
@@ -209,7 +245,10 @@ int UpdateVehsLeavingEntity(VehiclesTemps* temps, enti* entity)
             }
             break;
         }
-        if (code == eLeavesNetwork) {
+        if (code == eLeavesNetwork || code == eReachedDestination) {
+            if (code == eReachedDestination)
+                static_cast<VehODInf*>(vehicle->extraInf)->arrived = 1;
+            ReleaseVehPath(model, vehicle);
             ActualizarConte(model, entity, nullptr, vehicle);
             ActualizarConteSis(model, -1, vehicle);
             ++vehicle->sectionsPassed;

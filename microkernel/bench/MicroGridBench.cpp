@@ -1,32 +1,30 @@
-// The micro kernel on a generated 10 × 10 grid: 2 lanes per direction, 200 m links, junctions
-// with turnings from every lane, about 14,000 veh/h entering at the boundary (traffic states:
-// 0.2 right, 0.6 straight, 0.2 left), the 1.0 s reaction row, a fixed seed. Serial and 2, 4, 8
-// threads at 1 s and 0.5 s steps; prints vehicle updates per wall second, the real-time factor,
-// the peak memory and the parallel share, against the serial run of the same step.
-#include "microkernel/behaviour/veh.h"
+// The micro kernel on a generated 10 × 10 grid of priority junctions: 2 lanes per direction,
+// 200 m links, turnings from every lane, built through the input records; an O/D matrix of about
+// 14,000 trips in one hour between the 36 boundary centroids, routed by the assignment; the
+// 1.0 s reaction row, a fixed seed. Serial and 2, 4, 8 threads at 1 s and 0.5 s steps; prints
+// vehicle updates per wall second, the real-time factor, the peak memory and the parallel share,
+// with the ratio against the reference: the best open simulator's 88,000 updates/s at 1 s and
+// 77,000 at 0.5 s on this grid on this machine.
+#include "kernel/tests/support/VemoraTestEnvironment.h"
 #include "microkernel/model/YXKModel.h"
-#include "microkernel/network/YXKSection.h"
-#include "microkernel/network/enti.h"
 #include "microkernel/run/AMTBlock.h"
 #include "microkernel/tests/NetworkBuilder.h"
+#include "microkernel/tests/PriorityGrid.h"
 #include "microkernel/tests/TrafficRun.h"
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
-#include <QCoreApplication>
-
 #include <chrono>
-#include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <map>
 
 namespace {
 
 constexpr int kSize = 10;
-constexpr double kSpacing = 210.0;
-constexpr double kTotalFlow = 14000.0;
+/// Node centres 224 m apart, lanes ending 12 m before them: 200 m links.
+constexpr double kSpacing = 224.0;
+constexpr double kTrips = 14000.0;
 
 double simulatedSeconds()
 {
@@ -34,89 +32,26 @@ double simulatedSeconds()
     return text ? std::atof(text) : 3600.0;
 }
 
-/// Sections between neighbouring nodes both ways, entries and exits at the boundary.
-void grid(NetworkBuilder& net, TrafficRun& run)
+/// The reference's vehicle updates per wall second at the step (in ms).
+double reference(int stepMs)
 {
-    auto nodeId = [](int i, int j) { return 1000 + i * kSize + j; };
-    auto at = [](int i) { return i * kSpacing; };
-    int next = 1;
-    std::map<int, std::vector<int>> incoming;
-    std::map<int, std::vector<int>> outgoing;
-    // A section from one point to another, 5 m short of both ends, its right edge 7 m to the
-    // right of the centre line.
-    auto link = [&](double x0, double y0, double x1, double y1, int from, int to) {
-        const double dx = x1 - x0;
-        const double dy = y1 - y0;
-        const double length = std::hypot(dx, dy);
-        const double ux = dx / length;
-        const double uy = dy / length;
-        const double rx = uy * 7.0;
-        const double ry = -ux * 7.0;
-        const int id = next++;
-        net.section(
-            id, x0 + ux * 5 + rx, y0 + uy * 5 + ry, x1 - ux * 5 + rx, y1 - uy * 5 + ry, 2, 50, from, to);
-        if (from)
-            outgoing[from].push_back(id);
-        if (to)
-            incoming[to].push_back(id);
-        return id;
-    };
-    std::vector<int> entries;
-    for (int i = 0; i < kSize; ++i)
-        for (int j = 0; j < kSize; ++j) {
-            const int here = nodeId(i, j);
-            if (i + 1 < kSize) {
-                link(at(i), at(j), at(i + 1), at(j), here, nodeId(i + 1, j));
-                link(at(i + 1), at(j), at(i), at(j), nodeId(i + 1, j), here);
-            }
-            if (j + 1 < kSize) {
-                link(at(i), at(j), at(i), at(j + 1), here, nodeId(i, j + 1));
-                link(at(i), at(j + 1), at(i), at(j), nodeId(i, j + 1), here);
-            }
-            // Boundary nodes get an entry and an exit pointing outwards.
-            double ox = 0.0;
-            double oy = 0.0;
-            if (i == 0)
-                ox = -1;
-            else if (i == kSize - 1)
-                ox = 1;
-            else if (j == 0)
-                oy = -1;
-            else if (j == kSize - 1)
-                oy = 1;
-            if (ox != 0.0 || oy != 0.0) {
-                const double fx = at(i) + ox * 200.0;
-                const double fy = at(j) + oy * 200.0;
-                entries.push_back(link(fx, fy, at(i), at(j), 0, here));
-                link(at(i), at(j), fx, fy, here, 0);
-            }
-        }
-    for (const auto& entry : incoming) {
-        const int node = entry.first;
-        for (int in : entry.second)
-            for (int out : outgoing[node]) {
-                const QKASection& a = *net.sections[in];
-                const QKASection& b = *net.sections[out];
-                // No U-turns: the destination does not lead straight back.
-                const double ax = a.geometry.borderA[1].x - a.geometry.borderA[0].x;
-                const double ay = a.geometry.borderA[1].y - a.geometry.borderA[0].y;
-                const double bx = b.geometry.borderA[1].x - b.geometry.borderA[0].x;
-                const double by = b.geometry.borderA[1].y - b.geometry.borderA[0].y;
-                if (ax * bx + ay * by < -0.5 * std::hypot(ax, ay) * std::hypot(bx, by))
-                    continue;
-                net.turning(node, in, out, 1, 2, 1, 2, 40.0);
-            }
-        net.node(node);
-    }
-    for (int id : entries)
-        run.flow(id, kTotalFlow / entries.size());
-    for (const auto& entry : net.sections) {
-        int exits = 0;
-        for (const auto& turning : net.turnings)
-            exits += turning->origin == entry.first ? 1 : 0;
-        if (exits == 3)
-            run.shares(entry.first, { 0.2, 0.6, 0.2 });
-    }
+    return stepMs >= 1000 ? 88000.0 : 77000.0;
+}
+
+/// The grid and a uniform O/D matrix between its boundary centroids (exponential arrivals).
+void odGrid(NetworkBuilder& net, TrafficRun& run)
+{
+    PriorityGrid grid;
+    grid.build(net, kSize, kSpacing);
+    const int n = static_cast<int>(grid.entries.size());
+    for (int c = 0; c < n; ++c)
+        run.centroid(
+            c + 1, { grid.entries[static_cast<size_t>(c)] }, { grid.exits[static_cast<size_t>(c)] }, 0);
+    const double perPair = kTrips / (n * (n - 1)) * simulatedSeconds() / 3600.0;
+    for (int o = 1; o <= n; ++o)
+        for (int d = 1; d <= n; ++d)
+            if (o != d)
+                run.odPair(o, d, { perPair });
 }
 
 long peakMemoryKb()
@@ -130,15 +65,17 @@ std::map<double, double> serialRate;
 
 void BM_MicroGrid(benchmark::State& state)
 {
-    const double step = state.range(0) / 1000.0;
+    const int stepMs = static_cast<int>(state.range(0));
+    const double step = stepMs / 1000.0;
     const int threads = static_cast<int>(state.range(1));
     for (auto _ : state) {
         NetworkBuilder net;
         TrafficRun run(net);
-        grid(net, run);
+        odGrid(net, run);
         VehicleParameters vehicle;
         vehicle.maxDesiredSpeedKmh = 50.0;
         vehicle.reactionTime = 1.0;
+        vehicle.giveWayTime = 10.0;
         if (run.start(vehicle, step, simulatedSeconds(), 1234, threads) != 0) {
             state.SkipWithError("the grid did not start");
             return;
@@ -149,13 +86,15 @@ void BM_MicroGrid(benchmark::State& state)
         while (run.step())
             updates += run.inside();
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        const double rate = updates / wall;
         if (threads <= 1)
-            serialRate[step] = updates / wall;
-        state.counters["updates_per_s"] = updates / wall;
+            serialRate[step] = rate;
+        state.counters["updates_per_s"] = rate;
+        state.counters["vs_reference"] = rate / reference(stepMs);
+        state.counters["vs_serial"] = serialRate.count(step) ? rate / serialRate[step] : 1.0;
         state.counters["real_time_factor"] = simulatedSeconds() / wall;
         state.counters["peak_MB"] = peakMemoryKb() / 1024.0;
         state.counters["parallel_share"] = AMTGetParallelTicks() / 1e9 / wall;
-        state.counters["vs_serial"] = serialRate.count(step) ? updates / wall / serialRate[step] : 1.0;
         state.counters["entered"] = run.entered();
         state.counters["exited"] = run.exited();
         state.counters["lost"] = run.lost();
@@ -174,9 +113,14 @@ BENCHMARK(BM_MicroGrid)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
+    // The kernel headless, as the tests bring it up: the assignment builds on its object model.
+    VemoraTestEnvironment environment(argc, argv);
+    environment.SetUp();
     benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    environment.TearDown();
     return 0;
 }

@@ -1,12 +1,18 @@
 #include "microkernel/demand/NextTurnings.h"
 
 #include "microkernel/behaviour/veh.h"
+#include "microkernel/demand/centroide.h"
 #include "microkernel/model/SimulationState.h"
 #include "microkernel/model/YXKModel.h"
 #include "microkernel/network/YXKCnxa.h"
 #include "microkernel/network/YXKSection.h"
 #include "microkernel/network/enti.h"
 #include "simlibs/dynassign/DTARandom.h"
+#include "simlibs/dynassign/centroids/DTACentroid.h"
+#include "simlibs/dynassign/manager/DTAManager.h"
+#include "simlibs/dynassign/network/DTASection.h"
+#include "simlibs/dynassign/network/DTATurning.h"
+#include "simlibs/dynassign/paths/DTAPath.h"
 
 #include <algorithm>
 
@@ -17,7 +23,13 @@ int depth(const YXKModel& model)
     return model.vehicleManager.GetLookAhead();
 }
 
-YXKCnxa* choose(YXKModel& model, const veh* vehicle, YXKSection* previous, YXKSection* section)
+VehODInf* odOf(const veh* vehicle)
+{
+    VehExtraInf* extra = vehicle->extraInf;
+    return extra && extra->GetExtraInfType() == VehExtraInf::eOD ? static_cast<VehODInf*>(extra) : nullptr;
+}
+
+YXKCnxa* choose(YXKModel& model, veh* vehicle, YXKSection* previous, YXKSection* section, enti* entity)
 {
     if (!section)
         return nullptr;
@@ -26,7 +38,27 @@ YXKCnxa* choose(YXKModel& model, const veh* vehicle, YXKSection* previous, YXKSe
         return nullptr;
     if (!model.stateDemandName.isEmpty())
         return ChooseNextTurningByTrafficState(model, vehicle, previous, section);
+    const VehODInf* od = odOf(vehicle);
+    if (od && od->path)
+        return ChooseNextTurningOD(model, vehicle, entity, section);
     return nullptr;
+}
+
+bool sectionAllows(const YXKSection* section, int type)
+{
+    for (int lane = 1; lane <= section->GetNbLanes(); ++lane)
+        if (section->IsAllowedtoDrive(type, lane))
+            return true;
+    return false;
+}
+
+/// The kernel turning an assignment turning stands for, unless a behavioural model of its own
+/// handles it.
+YXKCnxa* kernelTurning(const DTATurning* turning)
+{
+    return turning && turning->getBehaviourModel() == 0
+        ? static_cast<YXKCnxa*>(turning->getSimulatorTurning())
+        : nullptr;
 }
 
 YXKSection* sectionOfEntity(enti* entity)
@@ -51,7 +83,8 @@ DeferredTurning* pendingOf(const veh* vehicle)
 }
 
 /// Entries from `first` on, each leaving the destination of the one before.
-void fill(YXKModel& model, veh* vehicle, int first, YXKSection* previous, YXKSection* section)
+void fill(YXKModel& model, veh* vehicle, int first, YXKSection* previous, YXKSection* section,
+    enti* entity = nullptr)
 {
     if (deferredTurnings) {
         for (int i = first; i < depth(model); ++i)
@@ -67,7 +100,7 @@ void fill(YXKModel& model, veh* vehicle, int first, YXKSection* previous, YXKSec
         return;
     }
     for (int i = first; i < depth(model); ++i) {
-        YXKCnxa* next = section ? choose(model, vehicle, previous, section) : nullptr;
+        YXKCnxa* next = section ? choose(model, vehicle, previous, section, entity) : nullptr;
         vehicle->nextTurnings[i] = next;
         previous = section;
         section = next ? next->destination : nullptr;
@@ -75,6 +108,19 @@ void fill(YXKModel& model, veh* vehicle, int first, YXKSection* previous, YXKSec
 }
 
 } // namespace
+
+DTACentroid* AssignmentCentroid(const YXKModel& model, const centroide* centroid, bool asOrigin)
+{
+    if (!centroid)
+        return nullptr;
+    if (model.assignmentManager) {
+        const DTANetwork& network = model.assignmentManager->getNetwork();
+        const auto id = static_cast<unsigned int>(centroid->id);
+        if (DTACentroid* found = asOrigin ? network.getOriginCentroid(id) : network.getDestCentroid(id))
+            return found;
+    }
+    return centroid->assignmentCentroid;
+}
 
 void SetDeferredTurnings(std::vector<DeferredTurning>* queue)
 {
@@ -174,7 +220,7 @@ void ComputeNextTurningsFromEntity(YXKModel& model, veh* vehicle, enti* entity)
         ComputeNextTurnings(model, vehicle, link ? link->connection : nullptr);
         return;
     }
-    fill(model, vehicle, 0, nullptr, sectionOfEntity(entity));
+    fill(model, vehicle, 0, nullptr, sectionOfEntity(entity), entity);
 }
 
 void AdvanceNextTurnings(YXKModel& model, veh* vehicle)
@@ -192,5 +238,66 @@ void AdvanceNextTurnings(YXKModel& model, veh* vehicle)
         pending->first = std::max(0, pending->first - 1);
         return;
     }
-    fill(model, vehicle, n - 1, previous, section);
+    fill(model, vehicle, n - 1, previous, section, vehicle->currentEntity);
+}
+
+YXKCnxa* ChooseNextTurningOD(YXKModel& model, veh* vehicle, enti* entity, YXKSection* section)
+{
+    VehODInf* od = odOf(vehicle);
+    if (!od || !od->path || !section)
+        return nullptr;
+    if (section->GetIdGroup() > 0) {
+        if (!section->IsFirstSegment() && entity && vehicle->nextTurnings)
+            return vehicle->nextTurnings[0];
+        section = section->GetLastInGroup();
+    }
+    const int type = vehicle->type - 1;
+    DTASection* place = section->assignmentSection;
+    if (place)
+        if (YXKCnxa* turning
+            = kernelTurning(od->path->getNextCnxaPointer(type, place, vehicle->routePosition)))
+            return turning;
+    if (od->GetIsArrivedToDestination())
+        return nullptr;
+    if (place && section->IsLastSegment() && od->path->checkCentroidDestinationReached(type, place))
+        return nullptr;
+    DTACentroid* destination = AssignmentCentroid(model, od->destination, false);
+    DTACentroid* origin = AssignmentCentroid(model, od->origin, true);
+    if (od->path->isHistoricalRoute() && place && destination && origin && od->destination && od->origin) {
+        int connector = -1;
+        if (destination->DecideConectionsFrom_fromSection(
+                place, &od->destination->seed, type, &connector, 0)) {
+            od->exitConnection = static_cast<std::int16_t>(connector);
+            const double u = DrawUniform(&od->origin->seed);
+            DTAPath* path = destination->decidePathtoFollow(origin, u, place, connector, type);
+            if (YXKCnxa* turning = path
+                    ? kernelTurning(path->getNextCnxaPointer(type, place, vehicle->routePosition))
+                    : nullptr) {
+                if (path != od->path) {
+                    od->path->decNbVehicles();
+                    od->path = path;
+                    od->rerouted = 1;
+                    path->incNbVehicles();
+                }
+                return turning;
+            }
+        }
+    }
+    const int m = section->GetNbCnxas();
+    if (m <= 1)
+        return m == 1 ? section->GetCnxa(0) : nullptr;
+    int* stream = od->origin ? &od->origin->seed : section->GetSemilla();
+    const int k = std::min(static_cast<int>(DrawUniformBetween(stream, 0.0, m)) + 1, m);
+    const int destinationId = od->destination ? od->destination->id : -1;
+    for (int i = 0; i < m; ++i) {
+        YXKCnxa* candidate = section->GetCnxa((k - 1 + i) % m);
+        if (candidate->destination && sectionAllows(candidate->destination, vehicle->type))
+            return candidate;
+        DTASection* from = section->assignmentSection;
+        DTASection* to = candidate->destination ? candidate->destination->assignmentSection : nullptr;
+        const DTATurning* assigned = from && to ? from->obtenirCnxaSegonsDest(to) : nullptr;
+        if (assigned && !assigned->isVehicleAllowed(vehicle->type, destinationId))
+            break;
+    }
+    return section->GetCnxa(k - 1);
 }

@@ -9,18 +9,27 @@
 #include "microkernel/demand/VirtualEntranceQueue.h"
 #include "microkernel/demand/centroide.h"
 #include "microkernel/model/SimulationState.h"
+#include "microkernel/model/VehQueued.h"
 #include "microkernel/model/YXKModel.h"
+#include "microkernel/network/YXKCnxa.h"
 #include "microkernel/network/YXKSection.h"
 #include "microkernel/network/enti.h"
 #include "microkernel/run/KernelMessages.h"
 #include "microkernel/statistics/VehicleCounts.h"
+#include "simlibs/basecontainers/RAZeziObject.h"
 #include "simlibs/dynassign/DTARandom.h"
+#include "simlibs/dynassign/centroids/DTACentroid.h"
+#include "simlibs/dynassign/manager/DTAManager.h"
+#include "simlibs/dynassign/network/DTASection.h"
+#include "simlibs/dynassign/network/DTATurning.h"
+#include "simlibs/dynassign/paths/DTAPath.h"
 
 #include <QString>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <list>
 
 namespace {
 
@@ -130,17 +139,22 @@ void announce(YXKModel& model, int id, YXKSection* section)
             }
 }
 
+void warnNoFeasibleLane(YXKModel& model, int type, int sectionId)
+{
+    PrintKernelWarning(
+        QStringLiteral("There is no feasible lane for vehicle type %1 in Section %2.\nThe demand "
+                       "defined for %1 in this section will not be generated.\n")
+            .arg(model.GetNameVehType(type))
+            .arg(sectionId));
+}
+
 /// A traffic-state vehicle of the record; 0 entered, −1 no room.
 int EnterArrivingVehicle(YXKModel& model, SectionArrival& record, double time, bool newId, int id)
 {
     const int code = QKIEnterVehARCO(model, record.section, record.vehicleType, time, newId, id, true);
     if (code == kNoFeasibleLane) {
         if (!record.reported)
-            PrintKernelWarning(
-                QStringLiteral("There is no feasible lane for vehicle type %1 in Section %2.\nThe "
-                               "demand defined for %1 in this section will not be generated.\n")
-                    .arg(model.GetNameVehType(record.vehicleType))
-                    .arg(record.section->id));
+            warnNoFeasibleLane(model, record.vehicleType, record.section->id);
         record.reported = true;
         record.nextTime = kNever;
         return 0;
@@ -152,9 +166,10 @@ int EnterArrivingVehicle(YXKModel& model, SectionArrival& record, double time, b
     return 0;
 }
 
-/// Initialises a vehicle whose parameters are drawn, appends it to the lane and places it.
+/// Initialises a vehicle whose parameters are drawn, appends it to the lane and places it; 0, or
+/// −2 when the trip's path does not go on from the lane's section (the vehicle is out again).
 int GeneraVehiculo(YXKModel& model, veh* vehicle, bool newId, int id, enti* lane, int type, double time,
-    bool withTurnings, VehiclesTemps* temps)
+    bool withTurnings, VehiclesTemps* temps, const ODTrip* trip)
 {
     veh* leader = static_cast<veh*>(lane->vehicles.tail);
     InsertLastElem(&lane->vehicles, vehicle);
@@ -163,8 +178,34 @@ int GeneraVehiculo(YXKModel& model, veh* vehicle, bool newId, int id, enti* lane
     vehicle->type = static_cast<std::int16_t>(type);
     const double t = now(model);
     const double dt = model.simulationStep;
-    if (withTurnings)
+    if (trip && !model.getHybridMode()) {
+        auto* section = static_cast<YXKSection*>(lane->section);
+        auto* od = new VehODInf();
+        od->origin = trip->origin;
+        od->destination = trip->destination;
+        od->path = trip->path;
+        od->exitConnection = static_cast<std::int16_t>(trip->exitConnection);
+        od->entranceSection = section;
+        vehicle->extraInf = od;
+        trip->path->incNbVehicles();
+        if (!section->assignmentSection
+            || !trip->path->checkVehicleFeasiblePath(type - 1, section->assignmentSection, 0)) {
+            giprint("There is no path from Centroid %d to Centroid %d through Section %d\nThis OD pair will "
+                    "not be taken into account \n",
+                trip->origin->id, trip->destination->id, section->id);
+            trip->path->decNbVehicles();
+            RemoveElem(&lane->vehicles, vehicle);
+            return -2;
+        }
         ComputeNextTurningsFromEntity(model, vehicle, lane);
+        DTACentroid* origin = AssignmentCentroid(model, trip->origin, true);
+        if (origin && model.assignmentManager
+            && origin->isEnRouteVehicle(model.assignmentManager, type - 1,
+                static_cast<DTACentroid::DTARouteType>(trip->routeType), &trip->origin->seed))
+            vehicle->flags |= veh::eEnRouteGuidance;
+    } else if (withTurnings) {
+        ComputeNextTurningsFromEntity(model, vehicle, lane);
+    }
     vehicle->freeFlowSpeed = std::min(laneLimit(lane) * vehicle->speedAcceptance, vehicle->maxDesiredSpeed);
     veh* temporary = nullptr;
     if (!leader) {
@@ -260,12 +301,48 @@ bool EntranceHasRoom(YXKModel& model, enti* lane, veh* vehicle, int r)
     return !last || entryRoom(model, lane, vehicle, last, r).slack >= 0.0;
 }
 
-int QKIEnterVehARCO(
-    YXKModel& model, YXKSection* section, int type, double time, bool newId, int id, bool withTurnings)
+namespace {
+
+/// The drawn parameters of a template vehicle, into a pooled one.
+void copyDrawnParameters(veh* to, const veh& from)
 {
+    to->length = from.length;
+    to->width = from.width;
+    to->maxAcceleration = from.maxAcceleration;
+    to->normalDeceleration = from.normalDeceleration;
+    to->maxDeceleration = from.maxDeceleration;
+    to->maxDesiredSpeed = from.maxDesiredSpeed;
+    to->speedAcceptance = from.speedAcceptance;
+    to->minDistanceVeh = from.minDistanceVeh;
+    to->minSafetyDistance = from.minSafetyDistance;
+    to->giveWayTime = from.giveWayTime;
+    to->guidanceAcceptance = from.guidanceAcceptance;
+    to->flags = from.flags;
+    to->reactionTime = from.reactionTime;
+    to->reactionTimeAtStop = from.reactionTimeAtStop;
+    to->reactionTimeAtTrafficLight = from.reactionTimeAtTrafficLight;
+    to->reactionSteps = from.reactionSteps;
+    to->keepfastLane = from.keepfastLane;
+    to->headwayMin = from.headwayMin;
+    to->sensitivityFactor = from.sensitivityFactor;
+}
+
+/// Enters a vehicle at a section: a traffic-state one drawn from the section's stream, or an O/D
+/// one drawn before (`drawn`) with its trip. Its id, or −7003, −7004, −2 (no path on), −1.
+int enterAtSection(YXKModel& model, YXKSection* section, int type, double time, bool newId, int id,
+    bool withTurnings, const veh* drawn, const ODTrip* trip)
+{
+    // An O/D vehicle takes the lanes towards its path's next turning out of the section.
+    const YXKSection* next = nullptr;
+    if (trip && section->assignmentSection) {
+        const YXKSection* end = section->GetLastInGroup() ? section->GetLastInGroup() : section;
+        if (const DTATurning* turning = trip->path->getNextCnxaPointer(type - 1, end->assignmentSection, 0))
+            if (turning->getBehaviourModel() == 0 && turning->getSimulatorTurning())
+                next = static_cast<const YXKCnxa*>(turning->getSimulatorTurning())->destination;
+    }
     std::vector<int> firstChoice;
     std::vector<int> secondChoice;
-    section->GetPossibleEntranceLanes(model, type, firstChoice, secondChoice, nullptr);
+    section->GetPossibleEntranceLanes(model, type, firstChoice, secondChoice, next);
     std::vector<enti*> lanes;
     for (int lane : firstChoice)
         if (enti* entity = section->GetEntity(lane))
@@ -280,25 +357,59 @@ int QKIEnterVehARCO(
     if (count >= 2)
         start = std::min(count - 1, static_cast<int>(DrawUniformBetween(section->GetSemilla(), 0.0, count)));
     VehiclesTemps* temps = model.vehicleManager.getPool(-1);
-    veh* vehicle = model.vehicleManager.GetNewVeh(temps);
-    if (!vehicle)
-        return -1;
+    veh* vehicle = nullptr;
     const int saved = section->GetCurrentSemilla();
-    AssignParametersPhisicsVehicle(model, vehicle, type, section->GetSemilla());
-    const int reaction = vehicle->reactionSteps > 0 ? vehicle->reactionSteps : 1;
+    if (!drawn) {
+        vehicle = model.vehicleManager.GetNewVeh(temps);
+        if (!vehicle)
+            return -1;
+        AssignParametersPhisicsVehicle(model, vehicle, type, section->GetSemilla());
+        drawn = vehicle;
+    }
+    const int reaction = drawn->reactionSteps > 0 ? drawn->reactionSteps : 1;
     // The first list cyclically from the drawn lane, then the second in order.
     for (int i = 0; i < static_cast<int>(lanes.size()); ++i) {
         enti* lane = lanes[static_cast<size_t>(i < count ? (start + i) % count : i)];
-        if (lane->closureState != 0 || !EntranceHasRoom(model, lane, vehicle, reaction))
+        if (lane->closureState != 0 || !EntranceHasRoom(model, lane, const_cast<veh*>(drawn), reaction))
             continue;
-        GeneraVehiculo(model, vehicle, newId, id, lane, type, time, withTurnings, temps);
+        if (!vehicle) {
+            vehicle = model.vehicleManager.GetNewVeh(temps);
+            if (!vehicle)
+                return -1;
+            copyDrawnParameters(vehicle, *drawn);
+        }
+        if (GeneraVehiculo(model, vehicle, newId, id, lane, type, time, withTurnings, temps, trip) != 0) {
+            model.vehicleManager.FreeVeh(temps, vehicle);
+            return -2;
+        }
         ActualizarConte(model, nullptr, lane, vehicle);
         ActualizarConteSis(model, 1, vehicle);
         return vehicle->idVeh;
     }
-    model.vehicleManager.FreeVeh(temps, vehicle);
-    section->SetSemilla(saved);
+    if (vehicle)
+        model.vehicleManager.FreeVeh(temps, vehicle);
+    if (!trip)
+        section->SetSemilla(saved);
     return kNoRoom;
+}
+
+} // namespace
+
+int QKIEnterVehARCO(
+    YXKModel& model, YXKSection* section, int type, double time, bool newId, int id, bool withTurnings)
+{
+    return enterAtSection(model, section, type, time, newId, id, withTurnings, nullptr, nullptr);
+}
+
+int QKIEnterVehSOURCE(YXKModel& model, YXKSection* section, int type, double time, bool newId, int id,
+    const veh& drawn, const ODTrip& trip)
+{
+    if (!section || !trip.path || !trip.origin || !trip.destination)
+        return -1;
+    const int code = enterAtSection(model, section, type, time, newId, id, true, &drawn, &trip);
+    if (code > 0)
+        announce(model, code, section);
+    return code;
 }
 
 double NextArrivalHeadway(YXKModel& model, const SectionArrival& record, bool first)
@@ -445,14 +556,242 @@ int BuildSources(YXKModel& model)
     return 0;
 }
 
-void RescheduleSourceArrivals(YXKModel&, int) { }
+namespace {
 
-int GenerateSourceVehicles(YXKModel&)
+constexpr std::uint8_t kASAP = 5;
+
+double tripsOf(const source& item, int slice)
 {
+    if (!item.origin || !item.destination)
+        return 0.0;
+    const size_t position = static_cast<size_t>(item.destination->position);
+    if (position >= item.origin->destinations.size())
+        return 0.0;
+    const std::vector<std::vector<double>>& trips = item.origin->destinations[position].trips;
+    if (slice < 0 || static_cast<size_t>(slice) >= trips.size())
+        return 0.0;
+    const std::vector<double>& row = trips[static_cast<size_t>(slice)];
+    return static_cast<size_t>(item.vehicleType) < row.size() ? row[static_cast<size_t>(item.vehicleType)]
+                                                              : 0.0;
+}
+
+/// Start and end (times of day) of a demand slice; the last one ends with the statistics period.
+std::pair<double, double> sliceSpan(YXKModel& model, int slice)
+{
+    const std::vector<double>& starts = model.sliceStarts;
+    const SimulationState* state = model.getSimulationState();
+    const double start = static_cast<size_t>(slice) < starts.size() ? starts[static_cast<size_t>(slice)]
+                                                                    : (state ? state->GetTimeSta() : 0.0);
+    const double end = static_cast<size_t>(slice) + 1 < starts.size()
+        ? starts[static_cast<size_t>(slice) + 1]
+        : (state ? state->GetEndTimeSta() : start);
+    return { start, end };
+}
+
+void changeWaiting(YXKModel& model, int type, int count)
+{
+    SimulationState* state = model.getSimulationState();
+    if (!state)
+        return;
+    if (count >= 0)
+        state->IncreaseVehWaiting(type, count);
+    else
+        for (int i = 0; i < -count; ++i)
+            state->DecreaseVehWaiting(type);
+}
+
+centroide* kernelCentroid(YXKModel& model, const DTACentroid* centroid)
+{
+    if (!centroid)
+        return nullptr;
+    auto found = model.centroids.find(static_cast<int>(centroid->getId()));
+    return found != model.centroids.end() ? found->second.get() : nullptr;
+}
+
+/// An O/D vehicle that waited in the queue of a section; 0 entered (or dropped without a lane),
+/// −1 no room.
+int EnterQueuedSourceVehicle(
+    YXKModel& model, YXKSection* section, int type, double time, int id, const ODTrip& trip, int* seed)
+{
+    // A trip whose centroids or path are gone cannot enter: it is dropped.
+    if (!trip.origin || !trip.destination || !trip.path || !seed)
+        return 0;
+    veh drawn {};
+    AssignParametersPhisicsVehicle(model, &drawn, type, seed);
+    const int code = QKIEnterVehSOURCE(model, section, type, time, false, id, drawn, trip);
+    if (code == kNoFeasibleLane) {
+        warnNoFeasibleLane(model, type, section->id);
+        return 0;
+    }
+    return code == kNoRoom ? -1 : 0;
+}
+
+} // namespace
+
+double NextSourceHeadway(YXKModel& model, source& item, bool first)
+{
+    const int slice = GetCurrentTrafficStateIndex(model);
+    const double trips = tripsOf(item, slice);
+    if (!(trips > 0.0) || !item.origin)
+        return kNever;
+    const std::pair<double, double> span = sliceSpan(model, slice);
+    const double mean = (span.second - span.first) / trips;
+    // A slice of no length gives no headway: nothing is due from it.
+    if (!(mean > 0.0) || !std::isfinite(mean))
+        return kNever;
+    const double headway = DrawHeadway(item.origin->arrivalType, mean, first ? 2.0 : 1.0, &item.origin->seed);
+    return headway > 0.0 && std::isfinite(headway) ? headway : kNever;
+}
+
+void RescheduleSourceArrivals(YXKModel& model, int endOfWarmUp)
+{
+    std::list<source*> all;
+    model.sourceContainer.RemoveAllSources(all);
+    const int slice = GetCurrentTrafficStateIndex(model);
+    const double t = now(model);
+    const bool severalSlices = model.sliceStarts.size() > 1;
+    for (source* item : all) {
+        if (!endOfWarmUp && item->origin && item->origin->arrivalType == kASAP) {
+            // The whole slice waits to enter as soon as there is room.
+            const int trips = static_cast<int>(tripsOf(*item, slice));
+            if (trips > 0) {
+                item->pendingASAP += trips;
+                item->lastASAPTime = 0.0;
+                changeWaiting(model, item->vehicleType, trips);
+            }
+        }
+        const bool unchanged
+            = severalSlices && slice > 0 && tripsOf(*item, slice) == tripsOf(*item, slice - 1);
+        const double x = NextSourceHeadway(model, *item, item->nextTime >= kNever || !unchanged);
+        if (x >= kNever)
+            item->nextTime = kNever;
+        else if (!unchanged)
+            item->nextTime = std::min(item->nextTime, t + x);
+    }
+    model.sourceContainer.AddSource(all);
+}
+
+int EnterSourceVehicle(YXKModel& model, source& item, double time, YXKSection** section, ODTrip* trip)
+{
+    veh drawn {};
+    AssignParametersPhisicsVehicle(model, &drawn, item.vehicleType, &item.origin->seed);
+    DTAManager* manager = model.assignmentManager;
+    DTACentroid* origin = AssignmentCentroid(model, item.origin, true);
+    DTACentroid* destination = AssignmentCentroid(model, item.destination, false);
+    DTAPath* path = nullptr;
+    DTASection* entrance = nullptr;
+    int exitConnection = -1;
+    auto routeType = DTACentroid::RouteTypeRouteChoice;
+    if (manager && origin && destination) {
+        bool warned = item.reported != 0;
+        const SimulationState* state = model.getSimulationState();
+        destination->decideEntrancePathtoFollowAndEntranceArc(manager, origin, &item.origin->seed,
+            &item.destination->seed, item.vehicleType - 1, time, state && state->IsStationary(), &warned,
+            &path, &entrance, &exitConnection, &routeType);
+    }
+    auto* at = entrance ? static_cast<YXKSection*>(entrance->getSimulatorSection()) : nullptr;
+    if (!path || !at) {
+        if (!item.reported) {
+            if (manager && origin && destination)
+                manager->reportPathError(origin, destination, item.vehicleType - 1);
+            else
+                PrintKernelWarning(QStringLiteral("There is no path from Centroid %1 to Centroid %2")
+                                       .arg(item.origin->id)
+                                       .arg(item.destination ? item.destination->id : 0));
+        }
+        item.reported = 1;
+        item.nextTime = kNever;
+        return -2;
+    }
+    model.lock();
+    manager->collectNewTrip(path, entrance, origin, destination, time, item.vehicleType - 1);
+    model.unlock();
+    const ODTrip chosen { item.origin, item.destination, path, exitConnection, static_cast<int>(routeType) };
+    const int code = QKIEnterVehSOURCE(model, at, item.vehicleType, time, true, 0, drawn, chosen);
+    if (code == kNoFeasibleLane) {
+        if (!item.reported)
+            warnNoFeasibleLane(model, item.vehicleType, at->id);
+        item.reported = 1;
+        item.nextTime = kNever;
+        return 0;
+    }
+    if (code == kNoRoom) {
+        if (section)
+            *section = at;
+        if (trip)
+            *trip = chosen;
+        return -1;
+    }
     return 0;
 }
 
-void ReleaseEntranceQueues(YXKModel&) { }
+int GenerateSourceVehicles(YXKModel& model)
+{
+    ReleaseEntranceQueues(model);
+    const double t = now(model);
+    const double dt = model.simulationStep;
+    std::list<source*> due;
+    model.sourceContainer.RemoveValidSource2Generate(due, t, dt);
+    for (source* item : due) {
+        const bool asap = item->origin->arrivalType == kASAP;
+        while (asap && item->pendingASAP > 0) {
+            if (EnterSourceVehicle(model, *item, t, nullptr, nullptr) == -1)
+                break;
+            --item->pendingASAP;
+            item->lastASAPTime = t;
+            changeWaiting(model, item->vehicleType, -1);
+        }
+        while (std::fabs(item->nextTime - t) < dt) {
+            YXKSection* section = nullptr;
+            ODTrip trip;
+            if (EnterSourceVehicle(model, *item, item->nextTime, &section, &trip) == -1) {
+                if (asap) {
+                    ++item->pendingASAP;
+                    changeWaiting(model, item->vehicleType, 1);
+                } else {
+                    queueOf(model, section->id, true)
+                        ->Add(item->vehicleType, AssignmentCentroid(model, item->origin, true),
+                            AssignmentCentroid(model, item->destination, false), trip.path,
+                            trip.exitConnection, trip.routeType, &item->origin->seed, ++model.lastVehicleId,
+                            &model);
+                    changeWaiting(model, item->vehicleType, 1);
+                    trip.path->incNbVehiclesWaiting();
+                }
+            }
+            if (item->nextTime >= kNever)
+                break;
+            const double headway = NextSourceHeadway(model, *item, false);
+            item->nextTime = headway >= kNever ? kNever : item->nextTime + headway;
+        }
+    }
+    model.sourceContainer.AddSource(due);
+    return 0;
+}
+
+void ReleaseEntranceQueues(YXKModel& model)
+{
+    const double t = now(model);
+    for (auto& entry : model.vehicleQueues) {
+        auto* queue = dynamic_cast<VirtualEntranceQueueSection*>(entry.second.get());
+        YXKSection* section = model.GetSection(entry.first);
+        while (queue && section && !queue->Empty()) {
+            const VehQueued* front = queue->GetFirstVeh();
+            if (!front->IsOD())
+                break;
+            const ODTrip trip { kernelCentroid(model, front->GetOrigin()),
+                kernelCentroid(model, front->GetDest()), front->GetPath(), front->GetIndexCon(),
+                front->GetRouteType() };
+            if (EnterQueuedSourceVehicle(
+                    model, section, front->GetVehType(), t, front->GetIdVeh(), trip, front->GetSeed())
+                != 0)
+                break;
+            if (trip.path)
+                trip.path->decNbVehiclesWaiting();
+            changeWaiting(model, front->GetVehType(), -1);
+            queue->PopFront();
+        }
+    }
+}
 
 bool DemandSliceBeganInStep(YXKModel& model)
 {

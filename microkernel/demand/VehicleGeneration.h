@@ -4,16 +4,30 @@
 
 #include "microkernel/yxkernel_export.h"
 
+class DTAPath;
 class VehiclesTemps;
 class YXKModel;
 class YXKSection;
 struct Destination;
 struct SectionArrival;
+struct centroide;
+struct source;
 struct enti;
 struct veh;
 
 /// Codes of a vehicle entry at a section.
 enum : int { kNoFeasibleLane = -7003, kNoRoom = -7004 };
+
+/// The trip of an O/D vehicle: its centroids, the path it follows and the destination's
+/// connector and route kind the assignment chose.
+struct ODTrip
+{
+    centroide* origin = nullptr;
+    centroide* destination = nullptr;
+    DTAPath* path = nullptr;
+    int exitConnection = -1;
+    int routeType = 0;
+};
 
 YXKERNEL_EXPORT int BuildSectionArrivals(YXKModel& model);
 YXKERNEL_EXPORT void RescheduleSectionArrivals(YXKModel& model, int endOfWarmUp);
@@ -25,7 +39,14 @@ YXKERNEL_EXPORT int BuildSources(YXKModel& model);
 /// floor(a); whole numbers draw nothing. The slice totals stay as they were.
 YXKERNEL_EXPORT void RoundFractionalTrips(Destination& entry, int vehicleTypes, int* seed);
 YXKERNEL_EXPORT bool HasTrips(const Destination& entry, int vehicleTypes);
+/// Seconds to the source's next arrival: its slice's length shared among the slice's trips, drawn
+/// by the origin's arrival type from the origin's stream; the largest double when nothing is due.
+YXKERNEL_EXPORT double NextSourceHeadway(YXKModel& model, source& item, bool first);
 YXKERNEL_EXPORT void RescheduleSourceArrivals(YXKModel& model, int endOfWarmUp);
+/// Enters one vehicle of the source at `time`: 0 (entered, or the type has no lane there), −1 no
+/// room (`section` and `trip` say where and how it waits), −2 no path (the source stops).
+YXKERNEL_EXPORT int EnterSourceVehicle(
+    YXKModel& model, source& item, double time, YXKSection** section, ODTrip* trip);
 YXKERNEL_EXPORT int GenerateSourceVehicles(YXKModel& model);
 YXKERNEL_EXPORT void ReleaseEntranceQueues(YXKModel& model);
 /// True in the step in which a demand slice after the first begins.
@@ -45,3 +66,7 @@ YXKERNEL_EXPORT bool EntranceHasRoom(YXKModel& model, enti* lane, veh* vehicle, 
 /// (no room), −1 (no record).
 YXKERNEL_EXPORT int QKIEnterVehARCO(
     YXKModel& model, YXKSection* section, int type, double time, bool newId, int id, bool withTurnings);
+/// Enters an O/D vehicle with drawn parameters on its trip: its id, or −7003, −7004, −2 (the path
+/// does not go on from the section); announces it.
+YXKERNEL_EXPORT int QKIEnterVehSOURCE(YXKModel& model, YXKSection* section, int type, double time, bool newId,
+    int id, const veh& drawn, const ODTrip& trip);

@@ -5,6 +5,7 @@
 #include "microkernel/yxkernel_export.h"
 
 #include <deque>
+#include <memory>
 #include <utility>
 
 class DTACentroid;
@@ -34,17 +35,26 @@ public:
     virtual int GetLastIdEntered() const { return 0; }
 };
 
-/// The vehicles of a traffic state that found no room at a section's entrance: (type, reserved
-/// id), first come first served.
+/// The vehicles that found no room at a section's entrance, first come first served: those of a
+/// traffic state (type, reserved id) and those of an O/D matrix with their trip.
 class YXKERNEL_EXPORT VirtualEntranceQueueSection : public VirtualEntranceQueue
 {
 public:
-    void AddSectionVehicle(int vehicleType, int vehicleId) { waiting.emplace_back(vehicleType, vehicleId); }
+    VirtualEntranceQueueSection();
+    ~VirtualEntranceQueueSection() override;
+
+    void AddSectionVehicle(int vehicleType, int vehicleId);
+    /// An O/D vehicle under the given id.
+    int Add(int vehicleType, DTACentroid* origin, DTACentroid* destination, DTAPath* path, int connection,
+        int routeType, int* seed, int vehicleId, YXKModel* model) override;
+    VehQueued* GetFirstVeh() const override;
+    int GetLastIdEntered() const override;
     bool Empty() const { return waiting.empty(); }
-    std::pair<int, int> Front() const { return waiting.front(); }
-    void PopFront() { waiting.pop_front(); }
+    /// Type and id of the oldest vehicle.
+    std::pair<int, int> Front() const;
+    void PopFront();
     int Size() const { return static_cast<int>(waiting.size()); }
 
 private:
-    std::deque<std::pair<int, int>> waiting;
+    std::deque<std::unique_ptr<VehQueued>> waiting;
 };

@@ -75,8 +75,15 @@ void QKAODDemand::addCenConnections(
     list.clear();
     auto add = [&](int id, double percentage) {
         YXKSection* section = model.GetSection(id);
-        if (!section)
+        if (!section) {
+            // A connection to a section the network does not hold carries no trips.
+            PrintKernelWarning(
+                QStringLiteral("The connection of centroid '%1' to section '%2' is ignored: the "
+                               "section does not exist.\n")
+                    .arg(centroid->id)
+                    .arg(id));
             return;
+        }
         if (destination) {
             if (YXKSection* last = section->GetLastInGroup(); last && last != section) {
                 PrintKernelWarning(

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+class DTASection;
 class GKSection;
 class QKALane;
 class QKATurning;
@@ -174,6 +175,8 @@ public:
     QString externalId;
     GKSection* modelObject;
     bool externallyAdded;
+    /// The assignment's record of this section in an O/D run; null otherwise.
+    DTASection* assignmentSection = nullptr;
 
 protected:
     /// Replaces the connections by `count` fresh ones.

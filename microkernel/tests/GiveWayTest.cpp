@@ -315,6 +315,58 @@ TEST_F(CrossingTest, VehiclesThatBlockEachOtherAtAConflictAreSeparated)
     clear({ V, P });
 }
 
+// P waits on lane 1 of road 1 with its front 5.5 m past the lane end, bound right (R): it takes
+// R's zones ahead of it, as far as no vehicle of the other movement holds them already.
+TEST_F(CrossingTest, AVehicleBeforeItsTurningClaimsOnlyZonesNobodyHolds)
+{
+    enti* lane = model().GetSection(1)->GetEntity(1);
+    ASSERT_NE(lane, nullptr);
+    YXKCnxa* right = model().GetSection(1)->Obtenir_Cnxa_segons_des(3);
+    ASSERT_NE(right, nullptr);
+    const double past = lane->endPos + 5.5;
+
+    // Nobody on B: at 5.5 m into R, P takes R's zones with A ([0, 6]) and with B ([5, 9]); its
+    // look-ahead conflict vehicle covers B's zone [8, 12].
+    veh* P = place(model(), lane, past, 0.0);
+    P->length = 12.0;
+    P->nextTurnings[0] = right;
+    ASSERT_EQ(ActivateEntityConflicts(model(), nullptr, lane), 0);
+    ASSERT_EQ(P->numConflictZones, 2);
+    ASSERT_EQ(conflictVehicles(B).size(), 1u);
+    EXPECT_EQ(conflictVehicles(B)[0]->conflictVehicle, P);
+    DeactivateEntityConflicts(model(), nullptr, lane);
+    clear({ P });
+
+    // V already stands in B's zone: its conflict vehicle holds R's zone with B and P claims only
+    // the zone with A, so the two cannot block each other.
+    veh* V = place(model(), B, 11.5, 0.0);
+    P = place(model(), lane, past, 0.0);
+    P->length = 12.0;
+    P->nextTurnings[0] = right;
+    ASSERT_EQ(ActivateEntityConflicts(model(), nullptr, B), 0);
+    ASSERT_EQ(ActivateEntityConflicts(model(), nullptr, lane), 0);
+    EXPECT_EQ(P->numConflictZones, 1);
+    EXPECT_TRUE(conflictVehicles(B).empty());
+    DeactivateEntityConflicts(model(), nullptr, lane);
+    clear({ V, P });
+
+    // P claimed the zone first and V stopped behind P's conflict vehicle inside its own zone:
+    // each waits for the other. V, short of the end of its movement, jumps ahead of it.
+    P = place(model(), lane, past, 0.0);
+    P->length = 12.0;
+    P->nextTurnings[0] = right;
+    V = place(model(), B, 11.5, 0.0);
+    ASSERT_EQ(ActivateEntityConflicts(model(), nullptr, lane), 0);
+    ASSERT_EQ(ActivateEntityConflicts(model(), nullptr, B), 0);
+    ASSERT_NE(V->leader, nullptr);
+    ASSERT_EQ(V->leader->type, veh::eConflictVehicle);
+    ASSERT_EQ(V->leader->conflictVehicle, P);
+    EXPECT_EQ(BreakGiveWayDeadlock(model(), V), 1);
+    EXPECT_NEAR(V->position, 12.01, 1e-9);
+    DeactivateEntityConflicts(model(), nullptr, lane);
+    clear({ V, P });
+}
+
 TEST_F(KernelTest, CriticalGapsFromTheirParameters)
 {
     CriticalGapManager gaps;

@@ -1,5 +1,10 @@
 #include "NetworkBuilder.h"
 
+#include "kernel/core/GKColumn.h"
+#include "kernel/core/GKModel.h"
+#include "kernel/network/GKNode.h"
+#include "kernel/network/GKSection.h"
+#include "kernel/network/GKTurning.h"
 #include "microkernel/input/QKANetwork.h"
 #include "microkernel/input/QKIBuildNetwork.h"
 #include "microkernel/model/YXKModel.h"
@@ -119,6 +124,11 @@ void NetworkBuilder::givesWay(int origin, int destination, std::vector<std::pair
     priorities[{ origin, destination }] = std::move(list);
 }
 
+void NetworkBuilder::conflictsFromGeometry(int node, double halfWidth, double mergeLength)
+{
+    geometricConflicts[node] = { halfWidth, mergeLength };
+}
+
 void NetworkBuilder::mergeConflict(
     int node, std::pair<int, int> first, std::pair<int, int> second, double zoneLength)
 {
@@ -134,6 +144,57 @@ std::pair<double, double> laneCentre(const QKASection& section, int lane, bool a
     const GKPoint& b = section.geometry.borderB.at(atEnd ? 1 : 0);
     const double f = (lane - 0.5) / section.nbLanes;
     return { a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f };
+}
+
+struct MovementLine
+{
+    QKATurningEntity* movement;
+    double x0, y0, x1, y1, length, ux, uy;
+};
+
+MovementLine lineOf(QKATurningEntity* movement)
+{
+    const auto from = laneCentre(*movement->origin, movement->entityOriginLane, true);
+    const auto to = laneCentre(*movement->destination, movement->entityDestinationLane, false);
+    const double length = std::hypot(to.first - from.first, to.second - from.second);
+    return { movement, from.first, from.second, to.first, to.second, length, (to.first - from.first) / length,
+        (to.second - from.second) / length };
+}
+
+void addGeometricConflicts(QKANode& node, double halfWidth, double mergeLength)
+{
+    std::vector<MovementLine> lines;
+    for (QKATurningEntity* movement : node.turningEntities)
+        lines.push_back(lineOf(movement));
+    for (size_t i = 0; i < lines.size(); ++i)
+        for (size_t j = i + 1; j < lines.size(); ++j) {
+            const MovementLine& a = lines[i];
+            const MovementLine& b = lines[j];
+            const bool sameOrigin = a.movement->origin == b.movement->origin
+                && a.movement->entityOriginLane == b.movement->entityOriginLane;
+            if (sameOrigin)
+                continue;
+            const double angle = std::acos(std::clamp(a.ux * b.ux + a.uy * b.uy, -1.0, 1.0));
+            if (a.movement->destination == b.movement->destination
+                && a.movement->entityDestinationLane == b.movement->entityDestinationLane) {
+                node.conflicts.emplace_back(a.movement, b.movement, std::max(0.0, a.length - mergeLength),
+                    a.length, std::max(0.0, b.length - mergeLength), b.length, angle);
+                continue;
+            }
+            // Crossing point of the two segments: a0 + s·ua = b0 + t·ub.
+            const double cross = a.ux * b.uy - a.uy * b.ux;
+            if (std::fabs(cross) < 1e-9)
+                continue;
+            const double dx = b.x0 - a.x0;
+            const double dy = b.y0 - a.y0;
+            const double s = (dx * b.uy - dy * b.ux) / cross;
+            const double t = (dx * a.uy - dy * a.ux) / cross;
+            if (s <= 0.0 || s >= a.length || t <= 0.0 || t >= b.length)
+                continue;
+            node.conflicts.emplace_back(a.movement, b.movement, std::max(0.0, s - halfWidth),
+                std::min(a.length, s + halfWidth), std::max(0.0, t - halfWidth),
+                std::min(b.length, t + halfWidth), angle);
+        }
 }
 
 } // namespace
@@ -206,6 +267,9 @@ QKANode& NetworkBuilder::node(int id, bool full)
         record->conflicts.emplace_back(pair[0], pair[1], length[0] - merge.zoneLength, length[0],
             length[1] - merge.zoneLength, length[1], angle);
     }
+    auto geometric = geometricConflicts.find(id);
+    if (geometric != geometricConflicts.end())
+        addGeometricConflicts(*record, geometric->second.first, geometric->second.second);
     record->entrances = entrances;
     record->exits = exits;
     QKANode& kept = *record;
@@ -223,4 +287,35 @@ int NetworkBuilder::build(bool withOD)
     model.turningPrioritiesCallback = prioritiesOf;
     model.pluginContext = this;
     return QKIBuildNetworkFromRX(u"test.ang", u"/tmp", 0, 1, withOD ? 1 : 0);
+}
+
+void NetworkBuilder::objectModel(GKModel* model)
+{
+    GKColumn* lanes = model->getColumn(QStringLiteral("GKSection::nblanesAtt"));
+    for (auto& entry : sections) {
+        QKASection& record = *entry.second;
+        auto* object = dynamic_cast<GKSection*>(model->newObject(QStringLiteral("GKSection")));
+        object->setFromPoints(record.geometry.borderA, GKBezierCurve::eSegment);
+        object->setDataValue(lanes, record.nbLanes);
+        object->setLaneWidth(3.5f);
+        object->setSpeed(static_cast<float>(record.speed));
+        record.objectModelObject = object;
+        sectionObjects[entry.first] = object;
+    }
+    std::map<int, GKNode*> nodeObjects;
+    for (size_t i = 0; i < turnings.size(); ++i) {
+        QKATurning& record = *turnings[i];
+        GKNode*& node = nodeObjects[nodeOfTurning[static_cast<int>(i)]];
+        if (!node)
+            node = dynamic_cast<GKNode*>(model->newObject(QStringLiteral("GKNode")));
+        auto* object = dynamic_cast<GKTurning*>(model->newObject(QStringLiteral("GKTurning")));
+        object->setOriginLanes(static_cast<unsigned int>(record.originFromLane - 1),
+            static_cast<unsigned int>(record.originToLane - 1));
+        object->setDestinationLanes(static_cast<unsigned int>(record.destinationFromLane - 1),
+            static_cast<unsigned int>(record.destinationToLane - 1));
+        object->setConnection(sectionObjects[record.origin], sectionObjects[record.destination]);
+        object->setSpeed(static_cast<float>(record.speed));
+        node->addTurning(object);
+        record.objectModelTurning = object;
+    }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // A small network written as the plug-in writes it: section, turning and junction input records
 // behind the network callbacks, built by the kernel's own build. Sections are straight; a
-// junction's movements run from each origin lane to its destination lane.
+// junction's movements run from each origin lane to its destination lane. The same network can
+// be written as objects of a kernel object model too, for the assignment of an O/D run.
 
 #include "microkernel/input/QKASection.h"
 #include "microkernel/input/QKATurning.h"
@@ -10,6 +11,9 @@
 #include <memory>
 #include <utility>
 #include <vector>
+
+class GKModel;
+class GKSection;
 
 class NetworkBuilder
 {
@@ -30,10 +34,20 @@ public:
     /// A conflict where the movements of two turnings of a node (their first lanes) run into one
     /// lane: the last `zoneLength` metres of each, at the angle between the two movements.
     void mergeConflict(int node, std::pair<int, int> first, std::pair<int, int> second, double zoneLength);
+    /// Conflicts of a node found from the movements' straight lines, for every pair from
+    /// different lanes: where two cross, a zone `halfWidth` either side of the crossing point on
+    /// each; where two lead into one lane, the last `mergeLength` metres of each. Before `node`.
+    void conflictsFromGeometry(int node, double halfWidth = 2.5, double mergeLength = 4.0);
     /// A node made of its turnings; `full` builds junction entities, else direct lane links.
     QKANode& node(int id, bool full = true);
     /// Registers the callbacks and runs the kernel's build; its result.
     int build(bool withOD = false);
+    /// Writes the sections, nodes and turnings as objects of the model and links each record to
+    /// its object; before `build`.
+    void objectModel(GKModel* model);
+
+    /// Object-model sections by record id (after `objectModel`).
+    std::map<int, GKSection*> sectionObjects;
 
     /// Vehicle classes the plug-in hands over before the sections.
     std::vector<QKAVehClass*> classes;
@@ -52,5 +66,6 @@ public:
         double zoneLength;
     };
     std::vector<MergeConflict> merges;
+    std::map<int, std::pair<double, double>> geometricConflicts;
     int prioritiesAsked = 0;
 };

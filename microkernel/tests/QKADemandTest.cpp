@@ -1,10 +1,13 @@
 // The demand records: start time, slices and the vehicle-type table.
 #include "KernelTestSupport.h"
+#include "NetworkBuilder.h"
 
 #include "microkernel/input/QKADemand.h"
 #include "microkernel/input/QKANetwork.h"
 #include "microkernel/input/QKASection.h"
+#include "microkernel/input/QKAStateDemand.h"
 #include "microkernel/input/QKAVehicle.h"
+#include "microkernel/network/YXKSection.h"
 
 #include <cstring>
 
@@ -88,4 +91,33 @@ TEST_F(KernelTest, VehicleTypeTable)
     ASSERT_EQ(model().vehicleClassMembership.size(), 3u);
     EXPECT_EQ(model().vehicleClassMembership[2], (std::vector<std::uint8_t> { 0, 0, 1 }));
     EXPECT_EQ(model().vehicleClassMembership[1], (std::vector<std::uint8_t> { 0, 0, 0 }));
+}
+
+// A traffic state for a section the network does not hold, or one whose table does not fit the
+// section's turnings, is left out with a warning; the others load.
+TEST_F(KernelTest, TrafficStatesOfUnknownOrMisfitSectionsAreLeftOut)
+{
+    NetworkBuilder net;
+    net.section(1, 0, 0, 200, 0, 1, 50, 0, 0);
+    ASSERT_EQ(net.build(), 0);
+    QKAVehicle car;
+    car.id = 1;
+    car.name = QStringLiteral("car");
+    QKAStateDemand demand;
+    demand.setVehicles({ &car });
+    ASSERT_EQ(demand.iniStatesStructure(1), 0);
+    QKAStateSection known(1, 1, 0);
+    known.setData(0, 0, -1, 600.0, 0.0);
+    QKAStateSection unknown(1, 1, 0);
+    unknown.setData(0, 0, -1, 600.0, 0.0);
+    QKAStateSection misfit(1, 1, 2);
+    printed().clear();
+    demand.setTrafficState({ { 1, &known }, { 77, &unknown } }, 0);
+    EXPECT_NE(printed().find("The traffic state of section 77 cannot be loaded"), std::string::npos);
+    ASSERT_EQ(model().GetSection(1)->trafficStates.size(), 1u);
+    EXPECT_EQ(model().GetSection(1)->trafficStates[0].flows, std::vector<double> { 600.0 });
+    printed().clear();
+    demand.setTrafficState({ { 1, &misfit } }, 0);
+    EXPECT_NE(printed().find("The traffic state of section 1 cannot be loaded"), std::string::npos);
+    EXPECT_EQ(model().GetSection(1)->trafficStates[0].flows, std::vector<double> { 600.0 });
 }

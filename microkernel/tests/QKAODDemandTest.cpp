@@ -51,6 +51,14 @@ TEST_F(KernelTest, ANodeConnectionSharesItsPercentageAmongTheSectionsNotReachedD
         EXPECT_NE(c->entrances[i].section, model().GetSection(2));
         EXPECT_EQ(c->entrances[i].percentage, 30.0);
     }
+    // A connection to a section the network does not hold is left out, with a warning.
+    printed().clear();
+    demand.addCenConnections(c, { connection(QKACenConnection::eSection, 77, 100.0) }, 0);
+    EXPECT_TRUE(c->entrances.empty());
+    EXPECT_NE(printed().find("section '77' is ignored"), std::string::npos);
+    demand.addCenConnections(c,
+        { connection(QKACenConnection::eSection, 2, 40.0), connection(QKACenConnection::eNode, 10, 60.0) },
+        0);
     // As a destination the node stands for its entrance.
     demand.addCenConnections(c, { connection(QKACenConnection::eNode, 10, 100.0, 1) }, 1);
     ASSERT_EQ(c->exits.size(), 1u);

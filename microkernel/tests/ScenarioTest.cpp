@@ -63,6 +63,28 @@ VehicleParameters fill(const QJsonObject& d, NetworkBuilder& net, TrafficRun& ru
     nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
     for (int node : nodes)
         net.node(node);
+    auto ids = [](const QJsonValue& list) {
+        std::vector<int> result;
+        for (const QJsonValue& id : list.toArray())
+            result.push_back(id.toInt());
+        return result;
+    };
+    for (const QJsonValue& value : d.value("centroids").toArray()) {
+        const QJsonObject c = value.toObject();
+        const int arrivals = c.value("arrivals").toString() == QLatin1String("constant") ? 3 : 0;
+        run.centroid(c.value("id").toInt(), ids(c.value("entrances")), ids(c.value("exits")), arrivals);
+    }
+    std::vector<double> slices;
+    for (const QJsonValue& length : d.value("slices").toArray())
+        slices.push_back(length.toDouble());
+    run.slices(slices);
+    for (const QJsonValue& value : d.value("trips").toArray()) {
+        const QJsonObject t = value.toObject();
+        std::vector<double> perSlice;
+        for (const QJsonValue& trips : t.value("perSlice").toArray())
+            perSlice.push_back(trips.toDouble());
+        run.odPair(t.value("origin").toInt(), t.value("destination").toInt(), perSlice);
+    }
 
     const QJsonObject v = d.value("vehicle").toObject();
     VehicleParameters vehicle;
@@ -113,6 +135,33 @@ void check(const QJsonObject& e, const NetworkBuilder& net, const TrafficRun& ru
     for (const QString& key : bySection.keys())
         expectWithin(bySection.value(key).toObject(), run.meanTravelTime(key.toInt()),
             "travel time from " + key.toStdString());
+    // O/D runs: vehicles by destination, where they left and how long they took.
+    const QJsonObject byDestination = e.value("enteredByDestination").toObject();
+    const QJsonObject exitSections = e.value("exitSectionByDestination").toObject();
+    const QJsonObject timesByDestination = e.value("travelTimeByDestination").toObject();
+    for (const QString& key : byDestination.keys()) {
+        const int destination = key.toInt();
+        int entered = 0;
+        int elsewhere = 0;
+        double sum = 0.0;
+        int exited = 0;
+        for (const auto& entry : run.trips) {
+            const Trip& trip = entry.second;
+            if (trip.destination != destination)
+                continue;
+            ++entered;
+            if (trip.exit < 0.0)
+                continue;
+            ++exited;
+            sum += trip.exit - trip.entry;
+            elsewhere += trip.exitSection != exitSections.value(key).toInt() ? 1 : 0;
+        }
+        EXPECT_EQ(entered, byDestination.value(key).toInt()) << "entered towards " << destination;
+        EXPECT_EQ(elsewhere, 0) << "left away from destination " << destination;
+        if (timesByDestination.contains(key))
+            expectWithin(timesByDestination.value(key).toObject(), exited ? sum / exited : -1.0,
+                "travel time to " + key.toStdString());
+    }
     EXPECT_EQ(run.lost(), e.value("lost").toInt());
     EXPECT_EQ(run.entered(), run.exited() + run.inside());
     EXPECT_LE(run.worstOverlap, 0.0);
@@ -135,27 +184,29 @@ TEST_P(ScenarioTest, MatchesItsHandDerivedOutputs)
     check(scenario.expected, net, run);
 }
 
-TEST_F(KernelTest, GiveWayRunsDoNotDependOnTheThreadCount)
+TEST_F(KernelTest, RunsDoNotDependOnTheThreadCount)
 {
-    Scenario scenario;
-    ASSERT_TRUE(LoadScenario(folderOf("give-way-T-junction"), scenario));
-    std::vector<std::vector<double>> first;
-    for (int threads : { 2, 4, 8 }) {
-        NetworkBuilder net;
-        TrafficRun run(net);
-        run.recordTrajectory = true;
-        ASSERT_TRUE(runScenario(scenario, net, run, threads)) << threads;
-        // The parallel order differs from the serial one; the derivation holds for both.
-        check(scenario.expected, net, run);
-        if (first.empty())
-            first = run.trajectory;
-        else
-            EXPECT_TRUE(run.trajectory == first) << threads;
+    for (const char* folder : { "give-way-T-junction", "od-routes" }) {
+        Scenario scenario;
+        ASSERT_TRUE(LoadScenario(folderOf(folder), scenario));
+        std::vector<std::vector<double>> first;
+        for (int threads : { 2, 4, 8 }) {
+            NetworkBuilder net;
+            TrafficRun run(net);
+            run.recordTrajectory = true;
+            ASSERT_TRUE(runScenario(scenario, net, run, threads)) << folder << " " << threads;
+            // The parallel order differs from the serial one; the derivation holds for both.
+            check(scenario.expected, net, run);
+            if (first.empty())
+                first = run.trajectory;
+            else
+                EXPECT_TRUE(run.trajectory == first) << folder << " " << threads;
+        }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, ScenarioTest,
-    ::testing::Values("single-lane", "merge-at-node", "give-way-T-junction"),
+    ::testing::Values("single-lane", "merge-at-node", "give-way-T-junction", "od-routes"),
     [](const ::testing::TestParamInfo<const char*>& info) {
         std::string name = info.param;
         std::replace(name.begin(), name.end(), '-', '_');
