@@ -161,17 +161,32 @@ function(vemora_add_library name)
   endif()
 endfunction()
 
-# vemora_add_plugin(<name> DESCRIPTION <file.xml> [OUTPUT_DIR <dir>] [SOURCE_DIRS ...] [SOURCES ...] [LINKS ...])
-# A plug-in library in the plug-ins folder with its description file beside it.
+# vemora_add_plugin(<name> DESCRIPTION <file.xml> [OUTPUT_DIR <dir>] [SOURCE_DIRS ...] [SOURCES ...] [LINKS ...]
+#   [SHARED EXPORT_HEADER <folder/file.h> EXPORT_MACRO <MACRO>])
+# A plug-in library in the plug-ins folder with its description file beside it. A SHARED plug-in can
+# also be linked by other plug-ins and by tests; it gets an export header like a library.
 function(vemora_add_plugin name)
-  cmake_parse_arguments(A "" "DESCRIPTION;OUTPUT_DIR" "SOURCE_DIRS;SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(A "SHARED" "DESCRIPTION;OUTPUT_DIR;EXPORT_HEADER;EXPORT_MACRO" "SOURCE_DIRS;SOURCES;LINKS" ${ARGN})
   if(NOT A_OUTPUT_DIR)
     set(A_OUTPUT_DIR ${VEMORA_PLUGINS_DIR})
   endif()
   _vemora_sources(sources)
-  add_library(${name} MODULE ${sources})
+  if(A_SHARED)
+    add_library(${name} SHARED ${sources})
+  else()
+    add_library(${name} MODULE ${sources})
+  endif()
   _vemora_common(${name})
-  target_link_libraries(${name} PRIVATE ${A_LINKS})
+  if(A_SHARED)
+    target_link_libraries(${name} PUBLIC ${A_LINKS})
+  else()
+    target_link_libraries(${name} PRIVATE ${A_LINKS})
+  endif()
+  if(A_EXPORT_HEADER)
+    generate_export_header(${name}
+      EXPORT_MACRO_NAME ${A_EXPORT_MACRO}
+      EXPORT_FILE_NAME ${VEMORA_GENERATED_INCLUDE_DIR}/${A_EXPORT_HEADER})
+  endif()
   set_target_properties(${name} PROPERTIES
     PREFIX "lib"
     LIBRARY_OUTPUT_DIRECTORY ${A_OUTPUT_DIR}

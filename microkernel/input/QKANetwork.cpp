@@ -69,6 +69,21 @@ void QKANetwork::setGetLastVemoraSegmentForGKSectionSegmentCallback(
     model->lastSegmentContext = context;
 }
 
+int QKANetwork::setDetector(const QKADetector& detector)
+{
+    YXKModel* model = YXKModel::getModel();
+    if (!model->HasSection(detector.section))
+        return 1;
+    model->detectorMeasures.detectors.push_back(detector);
+    return 0;
+}
+
+void QKANetwork::endAddingDetectors()
+{
+    YXKModel* model = YXKModel::getModel();
+    model->hasDetectors = !model->detectorMeasures.detectors.empty();
+}
+
 void QKANetwork::setNJunctions(int count)
 {
     YXKModel::getModel()->nodeCounter = count;

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+class QKADetector;
 class QKANode;
 class QKASection;
 class QKAVehClass;
@@ -31,6 +32,10 @@ public:
     int addSection(QKASection* section);
     /// Completes the sections: connections, group links; codes are thrown to the build.
     void endAddingSections();
+    /// Keeps a copy of the detector; 1 (nothing kept) when its section is not in the network.
+    int setDetector(const QKADetector& detector);
+    /// Closes the detector list of the build.
+    void endAddingDetectors();
     void setNJunctions(int count);
     /// Builds a junction from the record: 0; 1002 (unknown section) or 1003 (exit used as an
     /// entrance), recorded in the API error list; 1 when its movements cannot be built.

@@ -62,6 +62,10 @@ public:
     /// turning-priorities callback while the junction priorities are computed.
     std::vector<std::pair<int, int>> prioritaryTurnings;
     bool warning = false;
+    /// Front and back safety margins of a pedestrian crossing the turning meets; filled by the
+    /// same callback.
+    double safetyMarginFront = 0.0;
+    double safetyMarginBack = 0.0;
 };
 
 class YXKERNEL_EXPORT QKAStopLine

@@ -2,6 +2,7 @@
 // Detector measures of a micro run: the detection cycle and the per-step and per-interval
 // measurement. The measurement comes with the statistics subsystem.
 
+#include "microkernel/input/QKATurning.h"
 #include "microkernel/yxkernel_export.h"
 
 #include <deque>
@@ -26,4 +27,6 @@ public:
     std::deque<double> times;
     std::vector<int> actuated;
     std::map<int, int> byDetector;
+    /// The detectors the plug-in handed to the network build, in that order.
+    std::vector<QKADetector> detectors;
 };

@@ -1,0 +1,243 @@
+// The sample project's crossroads built into the micro kernel through the plug-in: sections, lanes,
+// the junction with its turnings, the world box and, with an O/D demand, the kernel centroids.
+#include "MicroConnectionTest.h"
+
+#include "kernel/core/GKCatalog.h"
+#include "kernel/core/GKLog.h"
+#include "kernel/core/GKModel.h"
+#include "kernel/core/GKPreferencesValues.h"
+#include "kernel/core/GKSystem.h"
+#include "kernel/demand/GKCentroidConfiguration.h"
+#include "kernel/demand/GKODMatrix.h"
+#include "kernel/demand/GKScheduleDemandItem.h"
+#include "kernel/demand/GKTrafficDemand.h"
+#include "kernel/demand/GKVehicle.h"
+#include "kernel/network/GKCentroid.h"
+#include "kernel/network/GKNode.h"
+#include "kernel/network/GKSection.h"
+#include "kernel/network/GKTurning.h"
+#include "kernel/scenario/GKExperiment.h"
+#include "kernel/scenario/GKReplication.h"
+#include "kernel/scenario/GKScenario.h"
+#include "kernel/storage/GKDataStream.h"
+#include "kernel/tests/support/VemoraTestEnvironment.h"
+#include "microkernel/input/QKASection.h"
+#include "microkernel/input/QKATurning.h"
+#include "microkernel/model/YXKModel.h"
+#include "microkernel/network/YXKJunction.h"
+#include "microkernel/network/YXKSection.h"
+#include "plugins/micro/connection/GVemoraConnection.h"
+#include "plugins/micro/run/GVemoraSimulatorPrivate.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+class DemoNetworkBuildTest : public MicroConnectionTest
+{
+protected:
+    void SetUp() override
+    {
+        const QString sample = VemoraTestEnvironment::buildFolder() + QStringLiteral("/samples/demo.vrx");
+        ASSERT_TRUE(QFile::exists(sample)) << "the build writes " << sample.toStdString();
+        const QString project = folder.filePath(QStringLiteral("demo.vrx"));
+        ASSERT_TRUE(QFile::copy(sample, project));
+        model = dynamic_cast<GKModel*>(GKSystem::newObject(QStringLiteral("GKModel"), nullptr, -1, true));
+        ASSERT_NE(model, nullptr);
+        model->setDocumentFileName(project);
+        QFile file(project);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        unsigned int version = GKModel::softwareVersion;
+        GKDataStream stream(&file);
+        stream.setModel(model);
+        model->restoreData(stream, &version);
+        model->finishRestore(version);
+        prepareRun();
+        for (const char* name : { "East", "North", "West", "South" }) {
+            inbound.append(named<GKSection>("GKSection", QStringLiteral("%1 in").arg(QLatin1String(name))));
+            outbound.append(named<GKSection>("GKSection", QStringLiteral("%1 out").arg(QLatin1String(name))));
+            zones.append(named<GKCentroid>("GKCentroid", QStringLiteral("%1 zone").arg(QLatin1String(name))));
+        }
+        for (int i = 0; i < 4; ++i)
+            ASSERT_TRUE(inbound[i] && outbound[i] && zones[i]) << i;
+        run = std::make_unique<GVemoraSimulatorPrivate>();
+    }
+
+    template <typename T> T* named(const char* type, const QString& name) const
+    {
+        return dynamic_cast<T*>(model->getCatalog().find(name, model->getType(QLatin1String(type))));
+    }
+
+    /// One vehicle type with 100 trips from the east zone to the west zone from 08:00 for an hour.
+    void addDemand()
+    {
+        auto* car = create<GKVehicle>("GKVehicle");
+        auto* matrix = create<GKODMatrix>("GKODMatrix");
+        auto* demand = create<GKTrafficDemand>("GKTrafficDemand");
+        ASSERT_TRUE(car && matrix && demand);
+        matrix->setCentroidConfiguration(model->getActiveCentroidConfiguration(false));
+        matrix->setVehicle(car);
+        matrix->setTrips(zones[0], zones[2], 100.0);
+        GKScheduleDemandItem entry;
+        entry.setTrafficDemandItem(matrix);
+        entry.setFrom(8 * 3600);
+        entry.setDuration(3600);
+        demand->addToSchedule(entry);
+        scenario->setDemand(demand);
+    }
+
+    QTemporaryDir folder;
+    QVector<GKSection*> inbound;
+    QVector<GKSection*> outbound;
+    QVector<GKCentroid*> zones;
+};
+
+} // namespace
+
+TEST_F(DemoNetworkBuildTest, CrossroadsReachesTheKernel)
+{
+    ASSERT_EQ(run->buildNetwork(replication), 0);
+    const YXKModel& kernel = *YXKModel::getModel();
+    GVemoraConnection& connection = *run->getConnection();
+
+    // Eight straight arms of 180 m, each one micro part under its own id.
+    ASSERT_EQ(kernel.sections.size(), 8u);
+    const int lanes[4] = { 3, 2, 3, 2 };
+    for (int i = 0; i < 4; ++i)
+        for (GKSection* section : { inbound[i], outbound[i] }) {
+            SCOPED_TRACE(section->getName().toStdString());
+            EXPECT_EQ(connection.getNbMicroParts(section), 1);
+            EXPECT_EQ(run->getVemoraId(section, 0), section->getId());
+            const YXKSection* built = kernel.GetSection(int(section->getId()));
+            ASSERT_NE(built, nullptr);
+            EXPECT_EQ(built->GetNbLanes(), lanes[i]);
+            const QKASection* record = connection.findQKASection(section, 0);
+            ASSERT_NE(record, nullptr);
+            EXPECT_NEAR(record->geometry.lengthA, 180.0, 1e-6);
+            EXPECT_NEAR(record->geometry.lengthB, 180.0, 1e-6);
+            EXPECT_NEAR(record->geometry.width, 3.5 * lanes[i], 1e-6);
+            EXPECT_EQ(record->geometry.slopeDirection, 1);
+            EXPECT_DOUBLE_EQ(record->geometry.slope, 0.0);
+            ASSERT_EQ(int(record->lanes.size()), lanes[i]);
+            // Kernel lanes count from the model's last lane.
+            for (int k = 0; k < lanes[i]; ++k)
+                EXPECT_EQ(record->lanes[size_t(k)].lane, lanes[i] - k);
+        }
+    // Inbound sections end at the crossroads, outbound ones start there; no node at the far ends.
+    const QKASection* eastIn = connection.findQKASection(inbound[0], 0);
+    EXPECT_EQ(eastIn->originNode, 0);
+    EXPECT_NE(eastIn->destinationNode, 0);
+    EXPECT_EQ(connection.findQKASection(outbound[0], 0)->originNode, eastIn->destinationNode);
+
+    // One junction: four entrances, four exits, twelve turnings (three leave each inbound arm).
+    ASSERT_EQ(kernel.GetNodes().size(), 1u);
+    const nodo& junction = *kernel.GetNodes().begin()->second;
+    EXPECT_EQ(junction.incoming.size(), 4u);
+    EXPECT_EQ(junction.outgoing.size(), 4u);
+    int turnings = 0;
+    for (int i = 0; i < 4; ++i) {
+        std::vector<QKATurning*> leaving;
+        connection.readQKATurnings(int(inbound[i]->getId()), 0, leaving, true);
+        EXPECT_EQ(leaving.size(), 3u);
+        EXPECT_EQ(kernel.GetSection(int(inbound[i]->getId()))->GetNbCnxas(), 3);
+        turnings += int(leaving.size());
+    }
+    EXPECT_EQ(turnings, 12);
+    // East in (3 lanes) to North out (2 lanes): model lanes 0 … 2 and 0 … 1 in kernel numbers.
+    std::vector<QKATurning*> entering;
+    connection.readQKATurnings(int(outbound[1]->getId()), 0, entering, false);
+    const QKATurning* eastToNorth = nullptr;
+    for (const QKATurning* record : entering)
+        if (record->origin == int(inbound[0]->getId()))
+            eastToNorth = record;
+    ASSERT_NE(eastToNorth, nullptr);
+    EXPECT_EQ(eastToNorth->originFromLane, 1);
+    EXPECT_EQ(eastToNorth->originToLane, 3);
+    EXPECT_EQ(eastToNorth->destinationFromLane, 1);
+    EXPECT_EQ(eastToNorth->destinationToLane, 2);
+    EXPECT_EQ(eastToNorth->destination, int(outbound[1]->getId()));
+
+    // The arms' ends span ±195 m; the world box adds 10 m on every side.
+    double box[6];
+    kernel.GetWorldCoordinates(&box[0], &box[1], &box[2], &box[3], &box[4], &box[5]);
+    EXPECT_NEAR(box[0], -205.0, 1e-6);
+    EXPECT_NEAR(box[1], -205.0, 1e-6);
+    EXPECT_NEAR(box[3], 205.0, 1e-6);
+    EXPECT_NEAR(box[4], 205.0, 1e-6);
+}
+
+TEST_F(DemoNetworkBuildTest, OriginDestinationDemandMakesTheKernelCentroids)
+{
+    addDemand();
+    ASSERT_TRUE(run->prepareVemora(replication));
+    const YXKModel& kernel = *YXKModel::getModel();
+    ASSERT_EQ(kernel.centroids.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(zones[i]->getName().toStdString());
+        auto found = kernel.centroids.find(int(zones[i]->getId()));
+        ASSERT_NE(found, kernel.centroids.end());
+        const centroide& zone = *found->second;
+        // Trips leave on the arm's inbound section and arrive on its outbound one.
+        ASSERT_EQ(zone.entrances.size(), 1u);
+        ASSERT_EQ(zone.exits.size(), 1u);
+        EXPECT_EQ(zone.entrances[0].section->id, int(inbound[i]->getId()));
+        EXPECT_EQ(zone.exits[0].section->id, int(outbound[i]->getId()));
+    }
+    // One slice from 08:00 of an hour; the east zone sends its 100 trips to the west zone.
+    ASSERT_EQ(kernel.sliceStarts.size(), 1u);
+    EXPECT_DOUBLE_EQ(kernel.sliceStarts[0], 8 * 3600.0);
+    const centroide& east = *kernel.centroids.at(int(zones[0]->getId()));
+    const centroide& west = *kernel.centroids.at(int(zones[2]->getId()));
+    ASSERT_GT(east.destinations.size(), size_t(west.position));
+    const Destination& toWest = east.destinations[size_t(west.position)];
+    EXPECT_EQ(toWest.destination, &west);
+    ASSERT_EQ(toWest.trips.size(), 1u);
+    ASSERT_GE(toWest.trips[0].size(), 2u);
+    EXPECT_NEAR(toWest.trips[0][0], 100.0, 1e-9);
+    EXPECT_NEAR(toWest.trips[0][1], 100.0, 1e-9);
+}
+
+TEST_F(DemoNetworkBuildTest, CrossingTurningsWithSignsGiveWayByTheRoadSide)
+{
+    ASSERT_EQ(run->buildNetwork(replication), 0);
+    GVemoraConnection& connection = *run->getConnection();
+    GKNode* crossroads = inbound[0]->getDestination();
+    ASSERT_NE(crossroads, nullptr);
+    // South to north crosses east to west; both carry a give-way sign.
+    GKTurning* northbound = crossroads->getTurning(inbound[3], outbound[1]);
+    GKTurning* westbound = crossroads->getTurning(inbound[0], outbound[2]);
+    ASSERT_TRUE(northbound && westbound);
+    northbound->setWarningIndicator(GKTurning::eGiveWay);
+    westbound->setWarningIndicator(GKTurning::eGiveWay);
+    const std::pair<int, int> westboundPair(int(inbound[0]->getId()), int(outbound[2]->getId()));
+    const std::pair<int, int> northboundPair(int(inbound[3]->getId()), int(outbound[1]->getId()));
+    auto listed = [&](GKTurning* turning, const std::pair<int, int>& other) {
+        QKATurning record(turning);
+        connection.turningPrioritiesCallback(record);
+        return std::count(record.prioritaryTurnings.begin(), record.prioritaryTurnings.end(), other) > 0;
+    };
+    // Seen from the northbound turning the westbound one ends on its left (cross product ≥ 0).
+    struct Case
+    {
+        const char* roadSide;
+        bool northboundYields;
+        bool westboundYields;
+    };
+    const Case cases[] = { { "0", true, false }, { "1", false, true }, { "2", false, false } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.roadSide);
+        model->getPreferences().setValue(
+            QStringLiteral("GKModel::Location::RoadSide"), QLatin1String(c.roadSide));
+        EXPECT_EQ(listed(northbound, westboundPair), c.northboundYields);
+        EXPECT_EQ(listed(westbound, northboundPair), c.westboundYields);
+    }
+    // A turning without sign is always given way to.
+    westbound->setWarningIndicator(GKTurning::eNone);
+    EXPECT_TRUE(listed(northbound, westboundPair));
+}
