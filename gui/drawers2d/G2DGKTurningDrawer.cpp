@@ -4,12 +4,18 @@
 
 #include "gui/drawers2d/G2DDrawContext.h"
 #include "gui/drawers2d/G2DTessellation.h"
+#include "gui/drawers2d/G2DUpdateGeometryContext.h"
 #include "gui/dylabels/GKDyLabel2D.h"
 #include "gui/view2d/G2DView.h"
+#include "kernel/commands/GKStopLineTranslationCmd.h"
+#include "kernel/core/GKCommander.h"
+#include "kernel/core/GKModel.h"
 #include "kernel/network/GKNode.h"
 #include "kernel/network/GKSection.h"
 #include "kernel/network/GKTurning.h"
 
+#include <QDebug>
+#include <QMouseEvent>
 #include <QPen>
 #include <cmath>
 
@@ -275,4 +281,112 @@ GDrawerHit* G2DGKTurningDrawer::preHit(G2DDrawContext& context, GKPoint& point)
             return stop;
     }
     return G2DGKPolylineDrawer::preHit(context, point);
+}
+
+// ---- stop-line drags ----
+
+namespace {
+QString stopText(GKModel* model, float position)
+{
+    return QString::number(model ? model->distanceModelToGui(position) : position, 'f', 1);
+}
+} // namespace
+
+void G2DGKTurningDrawer::mousePressEvent(GView* view, GDrawerHit* hit, QMouseEvent* event)
+{
+    G2DGKBezierCurveDrawer::mousePressEvent(view, hit, event);
+    if (!hit)
+        return;
+    qDebug() << "PRESS:" << hit->part;
+    if (hit->part == -1000) {
+        if (hit->dyLabel)
+            hit->dyLabel->select(true);
+        return;
+    }
+    selectDyLabels(false);
+    auto* record = dynamic_cast<G2DGKTurningDrawerHit*>(hit);
+    auto* turning = dynamic_cast<GKTurning*>(getModel());
+    auto* view2D = qobject_cast<G2DView*>(view);
+    if (hit->part >= 0 || !record || !turning || !view2D || !event)
+        return;
+    const int k = -hit->part - 1;
+    const GKPoint m = view2D->screen2World(event->localPos());
+    view2D->setFloatingString(stopText(turning->getModel(), record->pressPosition), m, GView::eFloatingRight);
+    if (event->modifiers() & Qt::ShiftModifier) {
+        if (turning->isStopLineSelected(k))
+            turning->deselectStopLine(k);
+        else
+            turning->selectStopLine(k);
+    } else {
+        turning->deselectAllStopLines();
+        turning->selectStopLine(k);
+    }
+}
+
+void G2DGKTurningDrawer::mouseMoveEvent(GView* view, GDrawerHit* hit, QMouseEvent* event)
+{
+    auto* turning = dynamic_cast<GKTurning*>(getModel());
+    auto* view2D = qobject_cast<G2DView*>(view);
+    if (!hit || !turning || !view2D || !event)
+        return;
+    const GKPoint m = view2D->screen2World(event->localPos());
+    if (hit->part == -1000) {
+        if (hit->dyLabel) {
+            const GKPoint centre = getCenterOfObject(view);
+            const GKPoint old = hit->dyLabel->getPos();
+            hit->dyLabel->setPos(
+                GKPoint(old.x + m.x - (centre.x + old.x), old.y + m.y - (centre.y + old.y), old.z));
+        }
+        return;
+    }
+    if (hit->part >= 0) {
+        // The first and last vertices are tied to the sections.
+        if (hit->part != 1 && hit->part != int(turning->getPoints().size()))
+            G2DGKBezierCurveDrawer::mouseMoveEvent(view, hit, event);
+        return;
+    }
+    auto* record = dynamic_cast<G2DGKTurningDrawerHit*>(hit);
+    if (!record)
+        return;
+    const int k = -hit->part - 1;
+    const float s = turning->posAtPoint(m, 0.01);
+    if (s < 0.0f || s >= float(turning->length2D()))
+        return;
+    if (record->mode == 1) {
+        record->length = std::max(0.0f, record->pressPosition - s);
+        if (record->length <= 1.0f)
+            record->length = 0.0f;
+        turning->setStopLineLength(k, record->length);
+    } else {
+        record->position = s;
+        turning->setStopLinePosition(k, s);
+    }
+    updateGeometry(view2D->getUpdateContext(G2DView::eScreenDraw));
+    view2D->setFloatingString(stopText(turning->getModel(), s), m, GView::eFloatingRight);
+}
+
+void G2DGKTurningDrawer::mouseReleaseEvent(GView* view, GDrawerHit* hit, QMouseEvent* event)
+{
+    if (!hit || hit->part == -1000)
+        return;
+    if (hit->part >= 0) {
+        G2DGKBezierCurveDrawer::mouseReleaseEvent(view, hit, event);
+        return;
+    }
+    auto* record = dynamic_cast<G2DGKTurningDrawerHit*>(hit);
+    auto* turning = dynamic_cast<GKTurning*>(getModel());
+    if (!record || !turning)
+        return;
+    if (record->pressPosition != record->position || record->pressLength != record->length) {
+        auto* command = new GKStopLineTranslationCmd();
+        command->setData(turning, -hit->part - 1, record->pressPosition, record->pressLength);
+        if (GKModel* model = turning->getModel())
+            model->getCommander().addDoneCommand(command);
+        else
+            delete command;
+    } else {
+        qDebug() << QString::asprintf("No need %.2f %.2f", record->pressPosition, record->position);
+    }
+    if (auto* view2D = qobject_cast<G2DView*>(view); view2D && event)
+        view2D->setFloatingString(QString(), view2D->screen2World(event->localPos()), GView::eFloatingRight);
 }

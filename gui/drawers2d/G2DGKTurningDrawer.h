@@ -41,6 +41,11 @@ public:
     GDrawerHit* hit(G2DDrawContext& context, GKPoint& point) override;
     GDrawerHit* preHit(G2DDrawContext& context, GKPoint& point) override;
     void updateGeometry(const G2DUpdateGeometryContext& context) override;
+    /// A stop line's drag moves it along the turning or stretches its length; the curve's first and
+    /// last vertices stay tied to the sections.
+    void mousePressEvent(GView* view, GDrawerHit* hit, QMouseEvent* event) override;
+    void mouseMoveEvent(GView* view, GDrawerHit* hit, QMouseEvent* event) override;
+    void mouseReleaseEvent(GView* view, GDrawerHit* hit, QMouseEvent* event) override;
 
     const GKPoints& getArrow() const { return arrow; }
     const QVector<StopLineShape>& getStopLineShapes() const { return stopLineShapes; }

@@ -1,7 +1,11 @@
 // The selection, zoom and pan tools of the main window's tool bar, worked on the build's demo project.
+#include "gui/drawers2d/G2DGKNodeDrawer.h"
+#include "gui/drawers2d/G2DGKTurningDrawer.h"
 #include "gui/drawers2d/GDrawerHit.h"
+#include "gui/framework/GKGUISystem.h"
 #include "gui/mainwindow/GGui.h"
 #include "gui/tests/support/DemoProjectTest.h"
+#include "gui/tests/support/ViewFrames.h"
 #include "gui/tests/tools/ToolTestSupport.h"
 #include "gui/tools/GPanTool.h"
 #include "gui/tools/GSelectionTool.h"
@@ -16,7 +20,9 @@
 #include "kernel/geometry/GKGeoModel.h"
 #include "kernel/geometry/GKLayer.h"
 #include "kernel/network/GKCentroid.h"
+#include "kernel/network/GKNode.h"
 #include "kernel/network/GKSection.h"
+#include "kernel/network/GKTurning.h"
 #include "kernel/tests/support/ModalDialogCatcher.h"
 
 #include <gtest/gtest.h>
@@ -195,4 +201,67 @@ TEST_F(GSelectionToolGLTest, ZoomClicksKeepThePointUnderTheCursorAndPanDragsTheW
     QKeyEvent pageDown(QEvent::KeyRelease, Qt::Key_PageDown, Qt::NoModifier);
     zoomTool->keyReleaseEvent(&pageDown);
     EXPECT_NEAR(view->getZoom(), current * 2, 1e-9);
+}
+
+TEST_F(GSelectionToolGLTest, StopLinesDragAlongTheirTurningAsOneUndoEntry)
+{
+    auto* node = firstOf<GKNode>("GKNode");
+    ASSERT_NE(node, nullptr);
+    ASSERT_FALSE(node->getTurnings().isEmpty());
+    GKTurning* turning = node->getTurnings().first();
+    const GKPoints& curve = turning->getPoints();
+    const float at = float(curve.length2D() / 2);
+    turning->addStopLine(GKStopLine(at, 0.0f));
+    ASSERT_EQ(turning->getStopLines().size(), 1);
+    selection().select(node);
+    selection().select(turning);
+    // Close enough for the turning's full drawing, which carries the stop-line marks.
+    view->zoom(G2DViewTransform::gcMinZoomLevel, false);
+    view->pan(curve.pointAtPos(at), true);
+    ASSERT_TRUE(waitForNextFrame(view));
+    model->getCommander().clear();
+
+    // The downstream half of the mark (between the stop line and half its depth upstream) moves the
+    // stop line; the drag is one entry.
+    auto* nodeDrawer = dynamic_cast<G2DGKNodeDrawer*>(GKGUISystem::getGUISystem().find2DDrawer(node));
+    ASSERT_NE(nodeDrawer, nullptr);
+    const G2DGKTurningDrawer* drawer = nodeDrawer->getTurningDrawers().first();
+    ASSERT_EQ(drawer->getModel(), turning);
+    ASSERT_EQ(drawer->getStopLineShapes().size(), 1);
+    const GKPoints mark = drawer->getStopLineShapes().first().mark;
+    ASSERT_EQ(mark.size(), 4);
+    ASSERT_LT(view->pixel2Unit(2, G2DViewTransform::eHorizontal),
+        drawer->getStopLineShapes().first().markDepth / 4);
+    auto between = [](const GKPoint& a, const GKPoint& b, double share) {
+        return GKPoint(a.x + (b.x - a.x) * share, a.y + (b.y - a.y) * share, a.z);
+    };
+    const GKPoint stopMiddle = between(mark[0], mark[1], 0.5);
+    const QPointF grip = screen(between(stopMiddle, between(mark[3], mark[2], 0.5), 0.25));
+    const QPointF drop = screen(curve.pointAtPos(at + 3.0f));
+    gesture(selectionTool, grip, drop);
+    // The stop line goes where the drop projects onto the turning's curve.
+    const float dropped = turning->posAtPoint(view->screen2World(drop), 0.01);
+    EXPECT_GT(dropped, at + 1.0f);
+    EXPECT_FLOAT_EQ(turning->getStopLines().first().getPosition(), dropped);
+    EXPECT_EQ(turning->getStopLines().first().getLength(), 0.0f);
+    EXPECT_TRUE(turning->isStopLineSelected(0));
+    EXPECT_EQ(model->getCommander().undoName(), "Stop Line Change");
+    const float moved = turning->getStopLines().first().getPosition();
+    model->getCommander().undoCommand();
+    EXPECT_FLOAT_EQ(turning->getStopLines().first().getPosition(), at);
+    EXPECT_EQ(model->getCommander().undoName(), "");
+    model->getCommander().doCommand();
+    EXPECT_FLOAT_EQ(turning->getStopLines().first().getPosition(), moved);
+
+    // A press and release without a move records nothing.
+    model->getCommander().clear();
+    ASSERT_TRUE(waitForNextFrame(view));
+    const GKPoints movedMark = drawer->getStopLineShapes().first().mark;
+    const QPointF again = screen(between(movedMark[0], movedMark[3], 0.25));
+    QMouseEvent press = mouse(QEvent::MouseButtonPress, again);
+    selectionTool->mousePressEvent(&press);
+    QMouseEvent release = mouse(QEvent::MouseButtonRelease, again);
+    selectionTool->mouseReleaseEvent(&release);
+    EXPECT_FLOAT_EQ(turning->getStopLines().first().getPosition(), moved);
+    EXPECT_EQ(model->getCommander().undoName(), "");
 }
