@@ -16,6 +16,7 @@
 #include "microkernel/network/YXKSection.h"
 #include "microkernel/network/enti.h"
 #include "microkernel/run/KernelMessages.h"
+#include "microkernel/statistics/StatisticsGathering.h"
 #include "microkernel/statistics/TurningLostVeh.h"
 #include "microkernel/statistics/VehicleCounts.h"
 
@@ -210,6 +211,9 @@ int UpdateVehsLeavingEntity(VehiclesTemps* temps, enti* entity)
             break;
         }
         if (code == eLeavesNetwork) {
+            AddSectionStatistics(model, vehicle, entity, nullptr);
+            AddSystemStatistics(model, vehicle);
+            AddODPairStatistics(model, vehicle, entity);
             ActualizarConte(model, entity, nullptr, vehicle);
             ActualizarConteSis(model, -1, vehicle);
             ++vehicle->sectionsPassed;
@@ -234,6 +238,8 @@ int UpdateVehsLeavingEntity(VehiclesTemps* temps, enti* entity)
         ActualizarConte(model, entity, next, vehicle);
         const YXKSection* from = sectionOf(entity);
         const YXKSection* to = sectionOf(next);
+        if (to && to != from)
+            AddSectionStatistics(model, vehicle, entity, next);
         if (code != eIntoJunction && to && (to->GetIdGroup() <= 0 || to->IsFirstSegment())) {
             vehicle->sectionEntranceTime = now(model);
             AdvanceNextTurnings(model, vehicle);

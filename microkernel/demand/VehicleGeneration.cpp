@@ -13,6 +13,7 @@
 #include "microkernel/network/YXKSection.h"
 #include "microkernel/network/enti.h"
 #include "microkernel/run/KernelMessages.h"
+#include "microkernel/statistics/StatisticsGathering.h"
 #include "microkernel/statistics/VehicleCounts.h"
 #include "simlibs/dynassign/DTARandom.h"
 
@@ -292,6 +293,7 @@ int QKIEnterVehARCO(
         if (lane->closureState != 0 || !EntranceHasRoom(model, lane, vehicle, reaction))
             continue;
         GeneraVehiculo(model, vehicle, newId, id, lane, type, time, withTurnings, temps);
+        EnterVehicleInStreams(model, vehicle, static_cast<YXKSection*>(lane->section));
         ActualizarConte(model, nullptr, lane, vehicle);
         ActualizarConteSis(model, 1, vehicle);
         return vehicle->idVeh;
