@@ -4,6 +4,7 @@
 
 #include "KernelTestSupport.h"
 #include "NetworkBuilder.h"
+#include "TrafficRun.h"
 
 #include "microkernel/behaviour/veh.h"
 #include "microkernel/model/SimulationState.h"
@@ -402,4 +403,45 @@ TEST_F(StatisticsRecordsTest, StreamsCountVehiclesThatDriveAllTheirSections)
     DiscardFirstPartialRecords(model());
     EXPECT_EQ(twoSections.GetEstadList().tail, nullptr);
     EXPECT_TRUE(twoSections.GetEstadGlobalList().tail);
+}
+
+TEST_F(KernelTest, ARunCountsEveryExitOnTheSystemAndOnTheLastTurning)
+{
+    for (int threads : { 0, 2 }) {
+        NetworkBuilder net;
+        net.section(1, 0, 0, 200, 0, 1, 50, 0, 10);
+        net.section(2, 210, 0, 410, 0, 1, 50, 10, 20);
+        net.section(3, 420, 0, 620, 0, 1, 50, 20, 0);
+        net.turning(10, 1, 2, 1, 1, 1, 1);
+        net.turning(20, 2, 3, 1, 1, 1, 1);
+        net.node(10);
+        net.node(20);
+        TrafficRun run(net);
+        run.flow(1, 600.0);
+        VehicleParameters vehicle;
+        vehicle.maxDesiredSpeedKmh = 50.0;
+        ASSERT_EQ(run.start(vehicle, 0.5, 300.0, 7, threads), 0);
+        EstadManager& m = *model().GetEstadManager();
+        m.SetEstadGlobal(true);
+        m.SetEstSys(true);
+        m.SetEstSections(true);
+        m.SetGatherAllSections(true);
+        ASSERT_EQ(run.restart(7), 0);
+        ASSERT_TRUE(run.run());
+        ASSERT_GT(run.exited(), 0);
+        StatisticsRecords& records = *model().GetStatisticsRecords();
+        const estad& system = *records.systemEstad.run.tail;
+        EXPECT_EQ(system.count[0], run.exited()) << threads;
+        const estad& last = *records.turnings.at(model().GetSection(3)->GetCnxa(0)).run.tail;
+        EXPECT_EQ(last.count[0], run.exited()) << threads;
+        const estad& first = *records.turnings.at(model().GetSection(1)->GetCnxa(0)).run.tail;
+        EXPECT_GE(first.count[0], last.count[0]) << threads;
+        // No trip beats free flow at 50 km/h: 72 s per km.
+        EXPECT_GE(system.sumTT[0] / system.count[0], 72.0 - 1e-6) << threads;
+        EXPECT_GE(last.sumTT[0] / last.count[0], 200.0 / (50.0 / 3.6) - 1e-6) << threads;
+        // Three 200 m sections and two 10 m junctions.
+        EXPECT_NEAR(system.totalTravel[0] / system.count[0], 620.0, 1.0) << threads;
+        // The vehicles still inside are present in the system's occupancy record.
+        EXPECT_EQ(records.systemConte.run.tail->nVehs[0], run.inside()) << threads;
+    }
 }
