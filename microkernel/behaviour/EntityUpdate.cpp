@@ -16,6 +16,7 @@
 #include "microkernel/network/YXKSection.h"
 #include "microkernel/network/enti.h"
 #include "microkernel/run/KernelMessages.h"
+#include "microkernel/statistics/StatisticsGathering.h"
 #include "microkernel/statistics/TurningLostVeh.h"
 #include "microkernel/statistics/VehicleCounts.h"
 #include "simlibs/dynassign/paths/DTAPath.h"
@@ -248,6 +249,9 @@ int UpdateVehsLeavingEntity(VehiclesTemps* temps, enti* entity)
         if (code == eLeavesNetwork || code == eReachedDestination) {
             if (code == eReachedDestination)
                 static_cast<VehODInf*>(vehicle->extraInf)->arrived = 1;
+            AddSectionStatistics(model, vehicle, entity, nullptr);
+            AddSystemStatistics(model, vehicle);
+            AddODPairStatistics(model, vehicle, entity);
             ReleaseVehPath(model, vehicle);
             ActualizarConte(model, entity, nullptr, vehicle);
             ActualizarConteSis(model, -1, vehicle);
@@ -273,6 +277,8 @@ int UpdateVehsLeavingEntity(VehiclesTemps* temps, enti* entity)
         ActualizarConte(model, entity, next, vehicle);
         const YXKSection* from = sectionOf(entity);
         const YXKSection* to = sectionOf(next);
+        if (to && to != from)
+            AddSectionStatistics(model, vehicle, entity, next);
         if (code != eIntoJunction && to && (to->GetIdGroup() <= 0 || to->IsFirstSegment())) {
             vehicle->sectionEntranceTime = now(model);
             AdvanceNextTurnings(model, vehicle);

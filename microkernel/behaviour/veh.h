@@ -163,6 +163,8 @@ struct YXKERNEL_EXPORT veh
     std::int32_t giveWayPointIndex;
     /// Sections passed since entry.
     std::int32_t sectionsPassed;
+    /// Free-flow time of the sections passed since entry, s: the statistics' delays.
+    double freeFlowTime;
 };
 
 inline bool IsRealVehicle(const veh* vehicle)

@@ -15,6 +15,7 @@
 #include "microkernel/network/YXKSection.h"
 #include "microkernel/network/enti.h"
 #include "microkernel/run/KernelMessages.h"
+#include "microkernel/statistics/StatisticsGathering.h"
 #include "microkernel/statistics/VehicleCounts.h"
 #include "simlibs/basecontainers/RAZeziObject.h"
 #include "simlibs/dynassign/DTARandom.h"
@@ -382,6 +383,7 @@ int enterAtSection(YXKModel& model, YXKSection* section, int type, double time, 
             model.vehicleManager.FreeVeh(temps, vehicle);
             return -2;
         }
+        EnterVehicleInStreams(model, vehicle, static_cast<YXKSection*>(lane->section));
         ActualizarConte(model, nullptr, lane, vehicle);
         ActualizarConteSis(model, 1, vehicle);
         return vehicle->idVeh;

@@ -17,6 +17,7 @@
 #include "microkernel/run/AMTBlock.h"
 #include "microkernel/run/KernelMessages.h"
 #include "microkernel/statistics/EstadManager.h"
+#include "microkernel/statistics/StatisticsRecords.h"
 #include "microkernel/transit/YXKPublicTransport.h"
 
 #include <QDebug>
@@ -57,6 +58,7 @@ YXKModel::YXKModel()
     : errors(std::make_unique<QKIError>())
     // Made at once rather than by the first initialisation, so that no caller finds them null.
     , statistics(std::make_unique<EstadManager>())
+    , statisticsRecords(std::make_unique<StatisticsRecords>())
     , closedLanes(std::make_unique<ClosedLanes>())
     , poolSet(std::make_unique<PoolSet>(static_cast<int>(sizeof(enti))))
 {
@@ -372,13 +374,14 @@ void YXKModel::initModel()
     givewayEntities.Reset();
     conflicts.clear();
     statistics = std::make_unique<EstadManager>();
+    statisticsRecords = std::make_unique<StatisticsRecords>();
     closedLanes = std::make_unique<ClosedLanes>();
     detectorMeasures.Reset();
     if (errors)
         errors->Reset();
     else
         errors = std::make_unique<QKIError>();
-    lostVehicles.Reset();
+    lostVehicles.reset();
     fleets.Reset();
     streamManager.Reset();
     vehicleManager.Reset();
@@ -393,7 +396,9 @@ void YXKModel::Reset()
     givewayEntities.Reset();
     conflicts.clear();
     fleets.Reset();
-    lostVehicles.Reset();
+    lostVehicles.reset();
+    // The records name the entities and turnings that went with the network.
+    statisticsRecords = std::make_unique<StatisticsRecords>();
     entities.clear();
     leaderInfoOrder.clear();
     junctionEntityCount = 0;

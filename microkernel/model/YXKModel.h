@@ -39,6 +39,7 @@ class DTAManager;
 class EstadManager;
 class QKIError;
 class SimulationState;
+class StatisticsRecords;
 class VirtualEntranceQueue;
 class YXKPublicTransport;
 class YXKSection;
@@ -109,6 +110,8 @@ public:
     void ClearVirtualEntranceQueue();
 
     EstadManager* GetEstadManager() const { return statistics.get(); }
+    /// The statistics records of the run: partial and run lists of every gathered object.
+    StatisticsRecords* GetStatisticsRecords() const { return statisticsRecords.get(); }
     ClosedLanes* GetClosedLanes() const { return closedLanes.get(); }
     YXKPublicTransport* GetPublicTransport() const { return publicTransport.get(); }
     /// The pool of entity records; remade by every initialisation.
@@ -332,6 +335,7 @@ private:
     std::unique_ptr<SimulationState> simulationState;
     std::unique_ptr<QKIError> errors;
     std::unique_ptr<EstadManager> statistics;
+    std::unique_ptr<StatisticsRecords> statisticsRecords;
     std::unique_ptr<ClosedLanes> closedLanes;
     std::unique_ptr<YXKPublicTransport> publicTransport;
     std::unique_ptr<PoolSet> poolSet;

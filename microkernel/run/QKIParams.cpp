@@ -138,10 +138,7 @@ void QKIParamReportAddStream(int idStream, const QVector<int>& sectionIds)
 {
     YXKModel& model = *YXKModel::getModel();
     model.GetEstadManager()->streams = true;
-    StreamManager::Stream& stream = model.streamManager.streams[idStream];
-    stream.sections.assign(sectionIds.begin(), sectionIds.end());
-    if (!stream.sections.empty())
-        model.streamManager.streamsAtEntrance[stream.sections.front()].push_back(idStream);
+    model.streamManager.AddStream(idStream, std::vector<int>(sectionIds.begin(), sectionIds.end()));
 }
 
 void QKIParamODReport(const ParamODReport* p)

@@ -221,6 +221,8 @@ int QKIIniSimulation()
         entity->vehicles = KernelList();
         entity->numVehicles = entity->numStopped = 0;
     }
+    if (const int code = InitStatisticsRecords(model))
+        return code;
     model.vehicleManager.Init(model.threadCount, HistoryLength(model), model.lookAheadTurnings);
     // The blocks are made with the network; a thread count set afterwards makes them here.
     if (model.threadCount < 2)
@@ -287,9 +289,10 @@ int QKIIniStepSimulation(YXKModel& model)
     const double ts = state.GetTimeSta();
     EstadManager& statistics = *model.GetEstadManager();
     statistics.intervalJustClosed = false;
+    statistics.setIsNewStatisticsAvailable(false);
     if (statistics.flushDeferred) {
         statistics.flushDeferred = false;
-        DropOldestStatisticsInterval(model);
+        DiscardFirstPartialRecords(model);
     }
     if (CInterface* control = controlLibrary(model)) {
         control->CIManageControl(t, ts, model.warmUpDuration, model.simulationStep);
@@ -336,9 +339,10 @@ int QKIEndTransitory(YXKModel& model)
         model.assignmentManager->manageEndTransitory(t);
     if (model.GetEstadManager()->IsGatheringEst()) {
         const double s = startOfDay(model);
-        UpdateStatisticsToTime(model, s, 1);
-        ComputeStatisticsInterval(model, s, t, 0);
-        DropOldestStatisticsInterval(model);
+        UpdateStatisticsToTime(model, s, true);
+        if (const int code = OpenStatisticsInterval(model, s, t, false))
+            return code;
+        DiscardFirstPartialRecords(model);
     }
     rescheduleArrivals(model, 1);
     state.EndTransitory();
@@ -368,15 +372,17 @@ int QKIStepStationary(YXKModel& model)
     if (statistics.IsGatheringEst() && statistics.GetEstadTime() > 0.0
         && ts >= statistics.GetEndCurrentInterval()) {
         const double end = statistics.GetEndCurrentInterval();
-        UpdateStatisticsToTime(model, end, 0);
-        ComputeStatisticsInterval(model, end, t, 1);
+        UpdateStatisticsToTime(model, end, false);
+        WriteIntervalStatistics(model);
         if (!state.CheckFinalSimulation()) {
-            ComputeStatisticsInterval(model, end, t, 0);
+            if (const int code = OpenStatisticsInterval(model, end, t, false))
+                return code;
             if (statistics.flush)
                 statistics.flushDeferred = true;
         }
         QKICallAlarmStatisticsCallBack();
         statistics.intervalJustClosed = true;
+        statistics.setIsNewStatisticsAvailable(true);
         statistics.endCurrentInterval += statistics.GetEstadTime();
     }
     return 0;
@@ -451,7 +457,7 @@ void QKIEndSimulation()
     YXKModel& model = *YXKModel::getModel();
     EstadManager& statistics = *model.GetEstadManager();
     if (statistics.IsGatheringEst() && statistics.printOut && model.getSimulationState()) {
-        UpdateStatisticsToTime(model, model.getSimulationState()->GetEndTimeSta(), 0);
+        UpdateStatisticsToTime(model, model.getSimulationState()->GetEndTimeSta(), false);
         WriteFinalStatistics(model);
     }
     if (HasRegisteredExtensions())

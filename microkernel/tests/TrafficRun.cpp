@@ -417,7 +417,10 @@ int TrafficRun::restart(int seed)
     trajectory.clear();
     worstOverlap = 0.0;
     stepsDone = 0;
-    return QKIIniSimulation();
+    const int code = QKIIniSimulation();
+    // As the plug-in's lost-vehicle display does: count the losses at every turning.
+    YXKModel::getModel()->lostVehicles.setEnabled(true);
+    return code;
 }
 
 void TrafficRun::watch()
