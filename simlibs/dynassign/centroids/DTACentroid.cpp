@@ -143,6 +143,26 @@ DTAPath* DTACentroid::getLastPath(unsigned int slice, unsigned int connector)
     return pathTreeLists[connector].back();
 }
 
+DTAPath* DTACentroid::getHistoricalRoute(DTACentroid* origin, int routeId) const
+{
+    return historicalRoutes.getHistoricalRoute(origin, routeId);
+}
+
+void DTACentroid::getHistoricalRoutes(DTACentroid* origin, std::vector<DTAHistoricalRoute*>& routes) const
+{
+    historicalRoutes.getHistoricalRoutes(origin, routes);
+}
+
+bool DTACentroid::hasHistoricalRoutesDefined(DTACentroid* origin) const
+{
+    return historicalRoutes.hasHistoricalRoutesDefined(origin);
+}
+
+bool DTACentroid::hasHistoricalRoutesDefined() const
+{
+    return historicalRoutes.hasHistoricalRoutesDefined();
+}
+
 bool DTACentroid::isStoringTravelTime() const
 {
     return storeTravelTime || (routeChoiceFunction && routeChoiceFunction->isAllowedTraveTime());

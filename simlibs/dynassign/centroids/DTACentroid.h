@@ -11,6 +11,7 @@
 
 #include <vector>
 
+class DTAHistoricalRoute;
 class DTAManager;
 class DTANetwork;
 class DTAPath;
@@ -72,6 +73,12 @@ public:
     DTAPath* getFirstPath(DTARouteType type, unsigned int row, unsigned int connector);
     DTAPath* getLastPath(unsigned int slice, unsigned int connector);
     DTAHSPTContainer& getHistoricSPContainer() { return historicSPContainer; }
+    // The O/D routes ending here.
+    DTAPath* getHistoricalRoute(DTACentroid* origin, int routeId) const;
+    void getHistoricalRoutes(DTACentroid* origin, std::vector<DTAHistoricalRoute*>& routes) const;
+    bool hasHistoricalRoutesDefined(DTACentroid* origin) const;
+    bool hasHistoricalRoutesDefined() const;
+    const DTAHRContainer& getHistoricalRoutesContainer() const { return historicalRoutes; }
     DTARouteChoiceFunction* getFunction() const { return routeChoiceFunction; }
     bool isStoringTravelTime() const;
     bool isStoringExperimentedTravelTime() const;
@@ -136,6 +143,8 @@ private:
         DTARouteType type, DTACentroid* origin, int vehicleType);
     bool DecideConectionsToandFrom(DTARouteType type, bool* warned, DTACentroid* origin, double xOrigin,
         double xDestination, int vehicleType, int* entrance, int* exit);
+    DTAPath* decideHistoricalPathtoFollow(
+        DTACentroid* origin, double random, int vehicleType, bool* useISPT, double time, bool afterWarmUp);
     DTAPath* decidePathtoFollowAndEntranceArc(
         DTACentroid* origin, double random, int exit, int vehicleType, DTASection** entrance);
     DTAPath* decideISPTPathtoFollowAndEntranceArc(

@@ -1,6 +1,7 @@
 // The decisions a destination makes for the vehicles bound to it: connectors, path family and path.
 #include "simlibs/dynassign/DTARandom.h"
 #include "simlibs/dynassign/centroids/DTACentroid.h"
+#include "simlibs/dynassign/centroids/DTAHistoricalRoute.h"
 #include "simlibs/dynassign/demand/DTATrafficDemand.h"
 #include "simlibs/dynassign/manager/DTAManager.h"
 #include "simlibs/dynassign/network/DTANetwork.h"
@@ -185,8 +186,8 @@ bool DTACentroid::DecideConectionsToandFrom(DTARouteType type, bool* warned, DTA
 }
 
 void DTACentroid::decideEntrancePathtoFollowAndEntranceArc(DTAManager* manager, DTACentroid* origin,
-    int* originSeed, int* destinationSeed, int vehicleType, double, bool, bool* warned, DTAPath** path,
-    DTASection** entrance, int* exitConnector, DTARouteType* routeType)
+    int* originSeed, int* destinationSeed, int vehicleType, double time, bool afterWarmUp, bool* warned,
+    DTAPath** path, DTASection** entrance, int* exitConnector, DTARouteType* routeType)
 {
     *path = nullptr;
     *entrance = nullptr;
@@ -216,20 +217,21 @@ void DTACentroid::decideEntrancePathtoFollowAndEntranceArc(DTAManager* manager, 
     const DTAVehicleType* type = manager->getNetwork().getDTAVehicle(vehicleType);
     // Set when the O/D routes send the vehicle along the first tree of its list.
     bool useISPT = false;
-    if (type && type->odRoutesFraction > r4
-        && historicalRoutes.hasHistoricalRoutesOrISPT(origin, vehicleType, 0)) {
-        if (DTAPath* route = historicalRoutes.getHistoricalRoute(origin, vehicleType)) {
+    if (type && type->odRoutesFraction > r4) {
+        if (DTAPath* route
+            = decideHistoricalPathtoFollow(origin, r3, vehicleType, &useISPT, time, afterWarmUp)) {
             *path = route;
+            auto* historical = dynamic_cast<DTAHistoricalRoute*>(route);
+            *entrance = historical ? historical->getNSection(0) : nullptr;
             *routeType = RouteTypeODRoute;
             return;
         }
-        useISPT = true;
     }
     if (type && type->pathAssignmentResultsFraction > r5
         && DecideConectionsToandFrom(
             RouteTypePathAssignment, warned, origin, r2, r1, vehicleType, &entranceIndex, &exit)) {
         historicSPContainer.choiceHistoricalAssignmentSPtoFollow(
-            origin, vehicleType, getIndexPath(exit), r3, entranceIndex, path, entrance, 0.0, false);
+            origin, vehicleType, getIndexPath(exit), r3, entranceIndex, path, entrance, time, afterWarmUp);
         if (*path) {
             *routeType = RouteTypePathAssignment;
             *exitConnector = exit;
@@ -255,6 +257,22 @@ void DTACentroid::decideEntrancePathtoFollowAndEntranceArc(DTAManager* manager, 
         *path = useISPT ? decideISPTPathtoFollowAndEntranceArc(origin, exit, vehicleType, entrance)
                         : decidePathtoFollowAndEntranceArc(origin, r3, exit, vehicleType, entrance);
     }
+}
+
+DTAPath* DTACentroid::decideHistoricalPathtoFollow(
+    DTACentroid* origin, double random, int vehicleType, bool* useISPT, double time, bool afterWarmUp)
+{
+    *useISPT = false;
+    const DTATrafficDemand* demand = DTAManager::getManagerWithoutCreate()
+        ? DTAManager::getManagerWithoutCreate()->getNetwork().getDemand()
+        : nullptr;
+    const unsigned int slice = demand ? demand->getSlicePosition(vehicleType, time, afterWarmUp) : 0;
+    if (!historicalRoutes.hasHistoricalRoutesOrISPT(origin, vehicleType, slice))
+        return nullptr;
+    DTAPath* chosen = nullptr;
+    if (historicalRoutes.choiceHistoricaRoute(origin, vehicleType, slice, random, &chosen) == 0 && !chosen)
+        *useISPT = true;
+    return chosen;
 }
 
 bool DTACentroid::isEnRouteVehicle(

@@ -10,6 +10,7 @@
 
 class DTACentroid;
 class DTANetwork;
+class GKODMatrix;
 
 /// One demand slice: a matrix of trips by (origin id, destination id) over a time span.
 class DYNASSIGN_EXPORT DTATrafficDemandItem
@@ -19,6 +20,9 @@ public:
 
     const ODTrips* getODMatrix() const { return matrix; }
     void setODMatrix(const ODTrips* value) { matrix = value; }
+    /// The model's matrix of the item, when there is one: its O/D routes; not owned.
+    GKODMatrix* getGKODMatrix() const { return gkMatrix; }
+    void setGKODMatrix(GKODMatrix* value) { gkMatrix = value; }
     unsigned int getFrom() const { return from; }
     void setFrom(unsigned int value) { from = value; }
     unsigned int getDuration() const { return duration; }
@@ -30,6 +34,7 @@ public:
 
 private:
     const ODTrips* matrix = nullptr;
+    GKODMatrix* gkMatrix = nullptr;
     unsigned int from = 0;
     unsigned int duration = 0;
     double factor = 1.0;

@@ -6,6 +6,8 @@
 #include "kernel/demand/GKFunctionCost.h"
 #include "kernel/demand/GKVehicle.h"
 #include "kernel/network/GKTurning.h"
+#include "kernel/scenario/GKExperiment.h"
+#include "kernel/scenario/GKReplication.h"
 #include "pathforest/NSPForest.h"
 #include "simlibs/dynassign/DTARandom.h"
 #include "simlibs/dynassign/centroids/DTACentroid.h"
@@ -27,6 +29,7 @@
 #include <QTime>
 
 #include <atomic>
+#include <iterator>
 #include <limits>
 #include <mutex>
 
@@ -492,33 +495,113 @@ DTATurningCost* DTAManager::getTurningCostFromGKFunctionCost(GKFunctionCost* fun
     return holder;
 }
 
-void DTAManager::setKernelFunctions(GKFunctionCost*)
+void DTAManager::setKernelFunctions(GKFunctionCost* function)
 {
+    struct Entry
+    {
+        const char* name;
+        int code;
+        GKFunctionInternal::Implementation implementation;
+    };
     // The names are process-wide in the language; registering them again only replaces them.
-    GKFunctionCost::addFunctionInListFunctions(
-        QStringLiteral("NETMAXSECTATTRACTIVENESS"), 491, &DTANetwork::getMaxSectCapacity);
-    GKFunctionCost::addFunctionInListFunctions(
-        QStringLiteral("NETMAXLINKATTRACTIVENESS"), 491, &DTANetwork::getMaxTurnCapacity);
-    GKFunctionCost::addFunctionInListFunctions(
-        QStringLiteral("NETATTRACTIVENESSWEIGHT"), 491, &DTAManager::getCapacityWeigthValue);
-    GKFunctionCost::addFunctionInListFunctions(
-        QStringLiteral("NETUSERDEFCOSTWEIGHT"), 491, &DTAManager::getSectUserDefinedCostValue);
-    GKFunctionCost::addFunctionInListFunctions(QStringLiteral("RAND"), 492, &DTANetwork::getNextRandom);
-    GKFunctionCost::addFunctionInListFunctions(
-        QStringLiteral("SECTLENGTH"), 492, &DTANetwork::getSectionLength);
-    GKFunctionCost::addFunctionInListFunctions(
-        QStringLiteral("SECTATTRACTIVENESS"), 492, &DTANetwork::getSectionCapacity);
-    GKFunctionCost::addFunctionInListFunctions(QStringLiteral("TURNLENGTH"), 493, &DTANetwork::getTurnLength);
-    GKFunctionCost::addFunctionInListFunctions(
-        QStringLiteral("TURNATTRACTIVENESS"), 493, &DTANetwork::getTurnCapacity);
-    GKFunctionCost::addFunctionInListFunctions(
-        QStringLiteral("SECTSTAFLOW"), 402, &DTAManager::getSectionStaFlow);
-    GKFunctionCost::addFunctionInListFunctions(
-        QStringLiteral("SECTSTATRAVELT"), 422, &DTAManager::getSectionStaTravelT);
-    GKFunctionCost::addFunctionInListFunctions(
-        QStringLiteral("LINKSTAFLOW"), 403, &DTAManager::getTurnStaFlow);
-    GKFunctionCost::addFunctionInListFunctions(
-        QStringLiteral("LINKSTATRAVELT"), 423, &DTAManager::getTurnStaTravelT);
+    static const Entry common[] = {
+        { "NETMAXSECTATTRACTIVENESS", 491, &DTANetwork::getMaxSectCapacity },
+        { "NETMAXLINKATTRACTIVENESS", 491, &DTANetwork::getMaxTurnCapacity },
+        { "NETATTRACTIVENESSWEIGHT", 491, &DTAManager::getCapacityWeigthValue },
+        { "NETUSERDEFCOSTWEIGHT", 491, &DTAManager::getSectUserDefinedCostValue },
+        { "RAND", 492, &DTANetwork::getNextRandom },
+        { "SECTLENGTH", 492, &DTANetwork::getSectionLength },
+        { "SECTMAXSPEED", 492, &DTANetwork::getMaxSectionSpeedinKmH },
+        { "SECTATTRACTIVENESS", 492, &DTANetwork::getSectionCapacity },
+        { "SECTSLOPE", 492, &DTANetwork::getSectionSlope },
+        { "SECTUSERDEFINEDCOST", 492, &DTANetwork::getSectionUserDefinedCost },
+        { "SECTSECONDUSERDEFINEDCOST", 492, &DTANetwork::getSection2UserDefinedCost },
+        { "SECTTHIRDUSERDEFINEDCOST", 492, &DTANetwork::getSection3UserDefinedCost },
+        { "SECTMONETARYCOST", 492, &DTANetwork::getSectionUserDefinedCost },
+        { "TURNLENGTH", 493, &DTANetwork::getTurnLength },
+        { "TURNMAXSPEED", 493, &DTANetwork::getTurnMaxSpeed },
+        { "TURNATTRACTIVENESS", 493, &DTANetwork::getTurnCapacity },
+        { "SECTSTAFLOW", 402, &DTAManager::getSectionStaFlow },
+        { "SECTSTADENSITY", 412, &DTAManager::getSectionStaDensity },
+        { "SECTSTASPEED", 432, &DTAManager::getSectionStaSpeed },
+        { "SECTSTATRAVELT", 422, &DTAManager::getSectionStaTravelT },
+        { "SECTSTADELAYT", 442, &DTAManager::getSectionStaDelayT },
+        { "SECTSTASTOPT", 452, &DTAManager::getSectionStaStopT },
+        { "SECTSTANBSTOPSVEH", 462, &DTAManager::getSectionStaNbStopVeh },
+        { "SECTSTAQUEUELMEAN", 472, &DTAManager::getSectionStaQueueLMean },
+        { "SECTSTAQUEUELMAX", 472, &DTAManager::getSectionStaQueueLMax },
+        { "LINKSTAFLOW", 403, &DTAManager::getTurnStaFlow },
+        { "LINKSTASPEED", 433, &DTAManager::getTurnStaSpeed },
+        { "LINKSTATRAVELT", 423, &DTAManager::getTurnStaTravelT },
+        { "GKLINKSTATRAVELT", 423, &DTAManager::getGKTurnStaTravelT },
+        { "LINKSTADELAYT", 443, &DTAManager::getTurnStaDelayT },
+        { "LINKSTASTOPT", 453, &DTAManager::getTurnStaStopT },
+        { "LINKSTANBSTOPSVEH", 463, &DTAManager::getTurnStaNbStopVeh },
+        { "LINKSTAQUEUELMEAN", 473, &DTAManager::getTurnStaQueueLMean },
+        { "LINKSTAQUEUELMAX", 473, &DTAManager::getTurnStaQueueLMax },
+        { "LINKCOSTINITIAL", 493, &DTAManager::getTurnStaInitialCost },
+        { "LINKINITIALDEFAULTCOST", 493, &DTAManager::getTurnInitialDefaultCost },
+        { "LINKDYNAMICDEFAULTCOST", 493, &DTAManager::getTurnDynamicDefaultCost },
+        { "LINKPASTCOST", 487, &DTAManager::getTurnPastCost },
+    };
+    static const Entry byVehicleType[] = {
+        { "VEHTYPEMAXSPEED", 494, &DTANetwork::getVehTypeMaxSpeed },
+        { "VEHTYPELENGTH", 494, &DTANetwork::getVehTypeLength },
+        { "VEHTYPEWIDTH", 494, &DTANetwork::getVehTypeWidth },
+        { "VEHTYPEMAXACCEL", 494, &DTANetwork::getVehTypeMaxAccel },
+        { "VEHTYPEDECEL", 494, &DTANetwork::getVehTypeDecel },
+        { "VEHTYPEMAXDECEL", 494, &DTANetwork::getVehTypeMaxDecel },
+        { "VEHTYPESPEEDAC", 494, &DTANetwork::getVehTypeSpeedAc },
+        { "VEHTYPEGIVEWAYTIME", 494, &DTANetwork::getVehTypeGiveWayTime },
+        { "VEHTYPEGUIDANCEAC", 494, &DTANetwork::getVehTypeGuidanceAc },
+        { "SECTSTAFLOWVT", 405, &DTAManager::getSectionStaFlowVT },
+        { "SECTSTADENSITYVT", 415, &DTAManager::getSectionStaDensityVT },
+        { "SECTSTASPEEDVT", 435, &DTAManager::getSectionStaSpeedVT },
+        { "SECTSTATRAVELTVT", 425, &DTAManager::getSectionStaTravelTVT },
+        { "SECTSTADELAYTVT", 445, &DTAManager::getSectionStaDelayTVT },
+        { "SECTSTASTOPTVT", 455, &DTAManager::getSectionStaStopTVT },
+        { "SECTSTANBSTOPSVEHVT", 465, &DTAManager::getSectionStaNbStopVehVT },
+        { "SECTSTAQUEUELMEANVT", 475, &DTAManager::getSectionStaQueueLMeanVT },
+        { "SECTSTAQUEUELMAXVT", 475, &DTAManager::getSectionStaQueueLMaxVT },
+        { "LINKSTAFLOWVT", 406, &DTAManager::getTurnStaFlowVT },
+        { "LINKSTASPEEDVT", 436, &DTAManager::getTurnStaSpeedVT },
+        { "LINKSTATRAVELTVT", 426, &DTAManager::getTurnStaTravelTVT },
+        { "LINKSTADELAYTVT", 446, &DTAManager::getTurnStaDelayTVT },
+        { "LINKSTASTOPTVT", 456, &DTAManager::getTurnStaStopTVT },
+        { "LINKSTANBSTOPSVEHVT", 466, &DTAManager::getTurnStaNbStopVehVT },
+        { "LINKSTAQUEUELMEANVT", 476, &DTAManager::getTurnStaQueueLMeanVT },
+        { "LINKSTAQUEUELMAXVT", 476, &DTAManager::getTurnStaQueueLMaxVT },
+        { "LINKCOSTINITIALVT", 496, &DTAManager::getTurnStaInitialCostVT },
+        { "LINKINITIALDEFAULTCOSTVT", 496, &DTAManager::getTurnInitialDefaultCostVT },
+        { "LINKDYNAMICDEFAULTCOSTVT", 496, &DTAManager::getTurnDynamicDefaultCostVT },
+        { "LINKPASTCOSTVT", 488, &DTAManager::getTurnPastCostVT },
+        { "CHECKVEHTYPE", 691, &DTANetwork::checkVehType },
+    };
+    static const Entry volumeDelay[] = {
+        { "LINKVOLUME", 90, &DTANetwork::getVolumeLink },
+        { "LINKLENGTH", 91, &DTANetwork::getSectionLength },
+        { "LINKADDVOLUME", 92, &DTANetwork::getSectionadditionalVolumeAtt },
+        { "LINKNBLANES", 93, &DTANetwork::getSectionNbLanes },
+        { "LINKCAPACITY", 94, &DTANetwork::getSectionCapacity },
+        { "LINKUSERDEFINEDCOST", 95, &DTANetwork::getSectionUserDefinedCost },
+        { "LINKSPEED", 96, &DTANetwork::getMaxSectionSpeedinKmH },
+        { "LINKSECONDUSERDEFINEDCOST", 97, &DTANetwork::getSection2UserDefinedCost },
+        { "LINKTHIRDUSERDEFINEDCOST", 98, &DTANetwork::getSection3UserDefinedCost },
+    };
+    auto install = [](const Entry* begin, const Entry* end) {
+        for (const Entry* entry = begin; entry != end; ++entry)
+            GKFunctionCost::addFunctionInListFunctions(
+                QLatin1String(entry->name), entry->code, entry->implementation);
+    };
+    GKReplication* replication = simulator ? simulator->getReplication().replication : nullptr;
+    if (function && replication && replication->getExperiment())
+        function->setExperimentVariables(replication->getExperiment());
+    install(std::begin(common), std::end(common));
+    const int type = function ? function->getFunctionType() : 0;
+    if (type == GKFunctionCost::eCostVT)
+        install(std::begin(byVehicleType), std::end(byVehicleType));
+    if (type == GKFunctionCost::eMacroVDF)
+        install(std::begin(volumeDelay), std::end(volumeDelay));
 }
 
 double DTAManager::getCapacityWeigthValue()
@@ -577,4 +660,41 @@ double DTAManager::getTurnStaTravelTVT(void* section, void* turning, int vehicle
                              static_cast<DTATurning*>(turning), vehicleType)
                                : 0.0;
     return value > 0 ? value : std::numeric_limits<double>::max();
+}
+
+double DTAManager::getTurnPastCost(void* section, void* turning, int offset)
+{
+    DTAManager* manager = getManagerWithoutCreate();
+    if (!manager)
+        return 0.0;
+    if (manager->iterativeProcess) {
+        manager->reportError(tr("LINKPASTCOST function is not allowed using the DUE"));
+        return 0.0;
+    }
+    auto* from = static_cast<DTASection*>(section);
+    auto* through = static_cast<DTATurning*>(turning);
+    if (!manager->historicalCostManager || !from || !through)
+        return getTurnStaTravelT(section, turning);
+    DTASection* to = through->getDestination();
+    return manager->historicalCostManager->GetArcHistoricalCost(static_cast<int>(from->getId()),
+        to ? static_cast<int>(to->getId()) : -1, static_cast<int>(manager->currentSliceRC), offset, 0);
+}
+
+double DTAManager::getTurnPastCostVT(void* section, void* turning, int vehicleType, int offset)
+{
+    DTAManager* manager = getManagerWithoutCreate();
+    if (!manager)
+        return 0.0;
+    if (manager->iterativeProcess) {
+        manager->reportError(tr("LINKPASTCOSTVT function is not allowed using the DUE"));
+        return 0.0;
+    }
+    auto* through = static_cast<DTATurning*>(turning);
+    if (!manager->historicalCostManager || !section || !through)
+        return 0.0;
+    DTASection* from = through->getOrigin();
+    DTASection* to = through->getDestination();
+    return manager->historicalCostManager->GetArcHistoricalCost(from ? static_cast<int>(from->getId()) : -1,
+        to ? static_cast<int>(to->getId()) : -1, static_cast<int>(manager->currentSliceRC), offset,
+        vehicleType);
 }

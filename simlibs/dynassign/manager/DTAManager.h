@@ -109,6 +109,46 @@ public:
     static double getTurnStaTravelT(void* section, void* turning);
     static double getSectionStaTravelTVT(void* section, int vehicleType);
     static double getTurnStaTravelTVT(void* section, void* turning, int vehicleType);
+    // The other statistic values (latest interval); slot −1 is every vehicle type.
+    static double getSectionStaDensity(void* section);
+    static double getSectionStaSpeed(void* section);
+    static double getSectionStaDelayT(void* section);
+    static double getSectionStaStopT(void* section);
+    static double getSectionStaNbStopVeh(void* section);
+    static double getSectionStaQueueLMean(void* section);
+    static double getSectionStaQueueLMax(void* section);
+    static double getSectionStaFlowVT(void* section, int vehicleType);
+    static double getSectionStaDensityVT(void* section, int vehicleType);
+    static double getSectionStaSpeedVT(void* section, int vehicleType);
+    static double getSectionStaDelayTVT(void* section, int vehicleType);
+    static double getSectionStaStopTVT(void* section, int vehicleType);
+    static double getSectionStaNbStopVehVT(void* section, int vehicleType);
+    static double getSectionStaQueueLMeanVT(void* section, int vehicleType);
+    static double getSectionStaQueueLMaxVT(void* section, int vehicleType);
+    static double getTurnStaSpeed(void* section, void* turning);
+    static double getTurnStaDelayT(void* section, void* turning);
+    static double getTurnStaStopT(void* section, void* turning);
+    static double getTurnStaNbStopVeh(void* section, void* turning);
+    static double getTurnStaQueueLMean(void* section, void* turning);
+    static double getTurnStaQueueLMax(void* section, void* turning);
+    static double getTurnStaFlowVT(void* section, void* turning, int vehicleType);
+    static double getTurnStaSpeedVT(void* section, void* turning, int vehicleType);
+    static double getTurnStaDelayTVT(void* section, void* turning, int vehicleType);
+    static double getTurnStaStopTVT(void* section, void* turning, int vehicleType);
+    static double getTurnStaNbStopVehVT(void* section, void* turning, int vehicleType);
+    static double getTurnStaQueueLMeanVT(void* section, void* turning, int vehicleType);
+    static double getTurnStaQueueLMaxVT(void* section, void* turning, int vehicleType);
+    /// Kernel section and turning: the DTA turning's travel time and flow.
+    static double getGKTurnStaTravelT(void* section, void* turning);
+    static double getGKTurnStaFlow(void* section, void* turning);
+    static double getTurnStaInitialCost(void* section, void* turning);
+    static double getTurnInitialDefaultCost(void* section, void* turning);
+    static double getTurnDynamicDefaultCost(void* section, void* turning);
+    static double getTurnStaInitialCostVT(void* section, void* turning, int vehicleType);
+    static double getTurnInitialDefaultCostVT(void* section, void* turning, int vehicleType);
+    static double getTurnDynamicDefaultCostVT(void* section, void* turning, int vehicleType);
+    static double getTurnPastCost(void* section, void* turning, int offset);
+    static double getTurnPastCostVT(void* section, void* turning, int vehicleType, int offset);
     static double getCapacityWeigthValue();
     static double getSectUserDefinedCostValue();
 

@@ -1,5 +1,9 @@
 // What the assignment manager does during a run: O/D initialisation, route-choice instants,
 // worker pools and the relative gap.
+#include "kernel/core/GKCatalog.h"
+#include "kernel/core/GKModel.h"
+#include "kernel/scenario/GKExperiment.h"
+#include "kernel/scenario/GKReplication.h"
 #include "simlibs/dynassign/centroids/DTACentroid.h"
 #include "simlibs/dynassign/costs/DTATurningCost.h"
 #include "simlibs/dynassign/demand/DTATrafficDemand.h"
@@ -13,6 +17,7 @@
 #include "simlibs/dynassign/shortestpath/DTASPManager.h"
 #include "simlibs/dynassign/simulator/DTASimulator.h"
 #include "simlibs/dynassign/statistics/DTAStatistics.h"
+#include "simlibs/simstats/manager/SSManager.h"
 
 #include <QDebug>
 #include <QElapsedTimer>
@@ -37,6 +42,21 @@ unsigned int singleCeil(double numerator, double denominator)
         return 0;
     const float quotient = static_cast<float>(numerator / denominator);
     return static_cast<unsigned int>(std::max(0.0f, static_cast<float>(std::ceil(quotient))));
+}
+
+/// The replication whose past costs a one-shot run reads: the experiment's past-cost replication, or the
+/// source's stand-in id; none when the id names no replication.
+GKReplication* pastCostReplication(const DTANetworkSource& source)
+{
+    GKExperiment* experiment = source.replication ? source.replication->getExperiment() : nullptr;
+    if (experiment && GKExperiment::pastCostReplicationAtt) {
+        if (auto* found = dynamic_cast<GKReplication*>(
+                experiment->getDataValueObject(GKExperiment::pastCostReplicationAtt)))
+            return found;
+    }
+    if (!source.model || source.pastCostReplicationId == 0)
+        return nullptr;
+    return dynamic_cast<GKReplication*>(source.model->getCatalog().find(source.pastCostReplicationId));
 }
 
 } // namespace
@@ -110,9 +130,13 @@ void DTAManager::initOD(unsigned int iteration, bool storeTravelTimes)
         if (!iterativeProcess) {
             delete historicalCostManager;
             historicalCostManager = new DTAHistoricalCostManager(costPerVehicleType, nbTypes);
-            historicalCostManager->Init(nullptr);
+            historicalCostManager->Init(pastCostReplication(simulator->getReplication()));
             addRouteChoiceFunctionDefault();
-            historicalCostManager->Init4Simul(routeChoiceUsesPastCosts || costFunctionsUsePastCosts);
+            // A gatherer for this call only: the engine hands the run's own gatherer over later.
+            SSManager gatherer(simulator->getReplication().replication);
+            historicalCostManager->Init4Simul(
+                routeChoiceUsesPastCosts || costFunctionsUsePastCosts, &gatherer);
+            historicalCostManager->setDataBaseManager(nullptr);
         }
     } else if (storeTravelTimes && description.provideTravelTime) {
         for (const auto& entry : network.getDestinationCentroids())

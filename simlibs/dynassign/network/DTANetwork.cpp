@@ -20,6 +20,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QMutex>
 
 #include <algorithm>
 #include <cmath>
@@ -243,6 +244,7 @@ void DTANetwork::buildTrafficDemand(const DTANetworkSource& source, const QVecto
             continue;
         auto* demandItem = new DTATrafficDemandItem();
         demandItem->setODMatrix(&item.trips);
+        demandItem->setGKODMatrix(item.matrix);
         demandItem->setFrom(item.from);
         demandItem->setDuration(item.duration);
         demandItem->setFactor(factorOf(item.factor, source.variables));
@@ -418,6 +420,9 @@ double DTANetwork::getUnitsInMeters(double x) const
 
 void DTANetwork::addError(const QString& text) const
 {
+    // Destinations read their O/D routes in parallel and may report at once.
+    static QMutex reporting;
+    QMutexLocker lock(&reporting);
     if (model)
         model->getLog().addError(text);
 }

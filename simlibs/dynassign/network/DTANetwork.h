@@ -115,6 +115,29 @@ public:
     static double getSectionCapacity(void* section);
     static double getTurnLength(void* section, void* turning);
     static double getTurnCapacity(void* section, void* turning);
+    static double getSectionLengthKm(void* section);
+    static double getMaxSectionSpeedinKmH(void* section);
+    static double getMaxSectionSpeed(void* section);
+    static double getSectionSlope(void* section);
+    static double getSectionUserDefinedCost(void* section);
+    static double getSection2UserDefinedCost(void* section);
+    static double getSection3UserDefinedCost(void* section);
+    static double getSectionadditionalVolumeAtt(void* section);
+    static double getSectionNbLanes(void* section);
+    static double getTurnMaxSpeed(void* section, void* turning);
+    static double getVehTypeMaxSpeed(int vehicleType);
+    static double getVehTypeLength(int vehicleType);
+    static double getVehTypeWidth(int vehicleType);
+    static double getVehTypeMaxAccel(int vehicleType);
+    static double getVehTypeDecel(int vehicleType);
+    static double getVehTypeMaxDecel(int vehicleType);
+    static double getVehTypeSpeedAc(int vehicleType);
+    static double getVehTypeGiveWayTime(int vehicleType);
+    static double getVehTypeGuidanceAc(int vehicleType);
+    static double checkVehType(int vehicleType, const char* name);
+    // The current default costs, read from the manager's latest statistics.
+    static double currentDefaultTurningcost(DTASection* section, DTATurning* turning);
+    static double currentDefaultTurningcostVT(DTASection* section, DTATurning* turning, int type);
 
 private:
     void buildTrafficDemand(const DTANetworkSource& source, const QVector<GKVehicle*>& usedVehicles);

@@ -11,6 +11,8 @@
 #include <array>
 
 class GKModel;
+class GKODMatrix;
+class GKReplication;
 class GKVehicle;
 
 /// One centroid of the demand with its connectors (section id, percentage).
@@ -37,6 +39,8 @@ struct DTADemandItemSource
     unsigned int duration = 0;
     QString factor = QStringLiteral("100");
     QMap<QPair<unsigned int, unsigned int>, double> trips;
+    /// The O/D matrix the trips come from, when there is one; its routes are the item's O/D routes.
+    GKODMatrix* matrix = nullptr;
 };
 
 struct DTANetworkSource
@@ -52,6 +56,10 @@ struct DTANetworkSource
     /// Experiment variables a factor text may name.
     QMap<QString, QString> variables;
     unsigned int replicationId = 0;
+    /// The replication simulated, when the run has one; its experiment names the past-cost replication.
+    GKReplication* replication = nullptr;
+    /// The id of the replication whose past costs the run reads, when no replication gives it; 0 none.
+    unsigned int pastCostReplicationId = 0;
     int randomSeed = 1;
     int defaultArrivalType = 0;
     QVector<DTACentroidSource> centroids;

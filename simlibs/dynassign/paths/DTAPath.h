@@ -108,6 +108,12 @@ public:
         DTASection* otherSection, int otherPosition);
 
 protected:
+    /// Adds one trip to the by-entry record of its entry interval and the by-exit record of its exit
+    /// interval.
+    void recordExit(unsigned int originIndex, unsigned int entrance, int entryInterval, int exitInterval,
+        int slot, double travelTime);
+    void recordEntrance(unsigned int originIndex, unsigned int entrance, int interval, int slot);
+
     using OriginStats = std::vector<std::vector<std::vector<DTAPathStatsItem>>>;
     /// Shared by copies; freed by the path that clears it.
     struct StatsTable

@@ -207,33 +207,13 @@ void DTAPathTree::savePath(NSPPath* path, int type, bool)
 void DTAPathTree::collectExitVehicleStats(unsigned int originIndex, unsigned int entrance, int entryInterval,
     int exitInterval, int slot, double travelTime)
 {
-    const float t = static_cast<float>(travelTime);
-    if (entryInterval >= 0) {
-        if (DTAPathStatsItem* item = getStatItem(originIndex, entrance,
-                static_cast<unsigned int>(entryInterval), static_cast<unsigned int>(slot))) {
-            ++item->nbExitedByEntryInterval;
-            item->sumTravelTimeByEntryInterval += t;
-            item->sumSquaredTravelTimeByEntryInterval += t * t;
-        }
-    }
-    if (exitInterval >= 0) {
-        if (DTAPathStatsItem* item = getStatItem(originIndex, entrance,
-                static_cast<unsigned int>(exitInterval), static_cast<unsigned int>(slot))) {
-            ++item->nbExitedByExitInterval;
-            item->sumTravelTimeByExitInterval += t;
-            item->sumSquaredTravelTimeByExitInterval += t * t;
-        }
-    }
+    recordExit(originIndex, entrance, entryInterval, exitInterval, slot, travelTime);
 }
 
 void DTAPathTree::collectEntranceVehicleStats(
     unsigned int originIndex, unsigned int entrance, int interval, int slot)
 {
-    if (interval < 0)
-        return;
-    if (DTAPathStatsItem* item = getStatItem(
-            originIndex, entrance, static_cast<unsigned int>(interval), static_cast<unsigned int>(slot)))
-        ++item->nbEntered;
+    recordEntrance(originIndex, entrance, interval, slot);
 }
 
 void DTAPathTree::changeOwnerHeap(std::vector<DTAPath*>* list)

@@ -131,6 +131,8 @@ public:
     void finishDetectorInterval(float time, bool last);
     void finishStatisticsDetectorInterval(float time, bool last);
     void restoreSimulationData();
+    /// Past costs are read from the result columns already in the model, so there is nothing to restore.
+    void restorePastCosts(unsigned int, unsigned int, bool) { }
     void calculateAverage(const QVector<QPair<unsigned int, unsigned int>>& replications);
 
     bool considerSection(GKSection* section, GKColumn* behaviourModelColumn) const;
