@@ -69,13 +69,6 @@ double largestMinimumDistance(const YXKModel& model, int type)
 }
 
 /// Position and speed a check of this step sees: the previous ones once the vehicle moved.
-void seenState(const YXKModel& model, const veh* vehicle, double& position, double& speed)
-{
-    const bool updated = model.IsUpdated(vehicle->updateTime);
-    position = updated ? QKIGetXAnterior(model, vehicle, 1) : vehicle->position;
-    speed = updated ? QKIGetVelAnterior(model, vehicle, 1) : vehicle->speed;
-}
-
 bool hasGiveWayPoints(const veh* vehicle)
 {
     return vehicle->nextTurnings && vehicle->nextTurnings[0] && vehicle->nextTurnings[0]->stopLineCount > 0;
@@ -300,7 +293,7 @@ void VehConflictTimes(const YXKModel& model, const veh* V, double a, double b, d
             m = o = position;
         }
     } else {
-        seenState(model, V, position, speed);
+        StartOfStepState(model, V, position, speed);
         if (speed != 0.0 || !queued || restOfS) {
             g = std::max(0.0, speed - A * dt);
             h = speed + A * dt;
@@ -323,6 +316,13 @@ void VehConflictTimes(const YXKModel& model, const veh* V, double a, double b, d
         arrival = h > 0.0 ? u / h : kLargest;
 }
 
+void StartOfStepState(const YXKModel& model, const veh* vehicle, double& position, double& speed)
+{
+    const bool updated = model.IsUpdated(vehicle->updateTime);
+    position = updated ? QKIGetXAnterior(model, vehicle, 1) : vehicle->position;
+    speed = updated ? QKIGetVelAnterior(model, vehicle, 1) : vehicle->speed;
+}
+
 double FreeSpaceAhead(const YXKModel& model, const enti* E, double p)
 {
     if (!isJunction(E))
@@ -337,7 +337,7 @@ double FreeSpaceAhead(const YXKModel& model, const enti* E, double p)
             continue;
         double position = 0.0;
         double speed = 0.0;
-        seenState(model, vehicle, position, speed);
+        StartOfStepState(model, vehicle, position, speed);
         if (position <= p)
             break;
         kept = vehicle;
@@ -354,7 +354,7 @@ double FreeSpaceAhead(const YXKModel& model, const enti* E, double p)
                 continue;
             double position = 0.0;
             double speed = 0.0;
-            seenState(model, vehicle, position, speed);
+            StartOfStepState(model, vehicle, position, speed);
             return base + (position - vehicle->length - next->startPos);
         }
     return yellow ? 0.0 : kLargest;
@@ -392,7 +392,7 @@ bool CanGoBeforePriorityBranch(const YXKModel& model, const EntitatPrio* node, d
             continue;
         double position = 0.0;
         double speed = 0.0;
-        seenState(model, vehicle, position, speed);
+        StartOfStepState(model, vehicle, position, speed);
         if (speed == 0.0 && te <= 0.0)
             return true;
         double arrival = 0.0;

@@ -37,6 +37,9 @@ YXKERNEL_EXPORT void ConflictEntryExitTimes(const enti* E, const YXKCnxa* connec
 /// When a priority vehicle reaches the zone (a, b: its entity's end to the zone's begin and end).
 YXKERNEL_EXPORT void VehConflictTimes(const YXKModel& model, const veh* vehicle, double a, double b,
     double& arrival, double& clearance, double margin, double extraMargin, double freeSpace, int depth);
+/// A vehicle's position and speed at the start of the step (one step back once it has moved).
+YXKERNEL_EXPORT void StartOfStepState(
+    const YXKModel& model, const veh* vehicle, double& position, double& speed);
 YXKERNEL_EXPORT double FreeSpaceAhead(const YXKModel& model, const enti* entity, double position);
 YXKERNEL_EXPORT bool IsVehOnPriorityBranch(
     const YXKModel& model, const veh* vehicle, int depth, const std::vector<const YXKCnxa*>& path);

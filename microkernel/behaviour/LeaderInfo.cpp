@@ -1,13 +1,16 @@
 #include "microkernel/behaviour/LeaderInfo.h"
 
 #include "microkernel/api/QKIVehicle.h"
+#include "microkernel/behaviour/Conflicts.h"
 #include "microkernel/behaviour/EntityUpdate.h"
+#include "microkernel/behaviour/GiveWay.h"
 #include "microkernel/behaviour/NextEntity.h"
 #include "microkernel/behaviour/VehicleManager.h"
 #include "microkernel/behaviour/veh.h"
 #include "microkernel/model/SimulationState.h"
 #include "microkernel/model/YXKModel.h"
 #include "microkernel/network/YXKCnxa.h"
+#include "microkernel/network/YXKJunction.h"
 #include "microkernel/network/YXKSection.h"
 #include "microkernel/network/enti.h"
 #include "microkernel/run/KernelMessages.h"
@@ -213,8 +216,145 @@ void markVirtual(YXKModel& model, veh* R, enti* L)
     R->updateTime = now(model) + model.simulationStep;
 }
 
-/// The virtual leader from the information of the next entity N, in the frame of L.
-veh* fromNextEntity(YXKModel& model, enti* L, const enti* Lr, enti* N, veh* X, veh* R, double offset)
+constexpr double kUnbounded = std::numeric_limits<double>::max();
+
+/// The stop line `index` of a junction entity's movement, relative to the entity's start: where
+/// it stands, where the free stretch after it ends and the next stop line (unbounded when none).
+/// A movement without stop lines stops at its start, so the whole movement is the stretch.
+void GetStopLineOfConflict(const veh* X, const enti* N, const YXKCnxa* turning, size_t index, double& start,
+    double& end, double& nextStop)
+{
+    const double length = N->endPos - N->startPos;
+    start = 0.0;
+    end = length;
+    nextStop = kUnbounded;
+    const std::vector<YXKCnxa::StopLine>* lines = turning ? turning->getStopLines(N) : nullptr;
+    if (!lines || index >= lines->size())
+        return;
+    constexpr int kMerging = 3;
+    const YXKCnxa::StopLine& line = (*lines)[index];
+    // The vehicle is still before the junction: no stop line of it has been crossed.
+    start = line[0] + (static_cast<int>(line[2]) == kMerging ? line[3] : 0.0);
+    for (size_t i = index + 1; i < lines->size(); ++i) {
+        const YXKCnxa::StopLine& entry = (*lines)[i];
+        const double stretch = entry[0] - (*lines)[i - 1][0];
+        if (stretch < 0.75 * X->length)
+            continue;
+        end = (*lines)[i - 1][0];
+        if (entry[0] + 0.3 < length && static_cast<int>(entry[2]) != kMerging)
+            nextStop = entry[0];
+        return;
+    }
+}
+
+/// Whether a vehicle X before junction entity N finds no room beyond the junction for itself,
+/// with the vehicles queued across N's stop line at f1; positions relative to N's start. The
+/// exit is N's single next entity; `limit` is the yellow-box speed.
+bool IsExitBlocked(const YXKModel& model, const enti* N, const veh* X, double f1, double limit)
+{
+    const double dt = model.simulationStep;
+    const double g = X->minDistanceVeh;
+    const double len = X->length;
+    const double q = std::min(limit, X->speedAcceptance * EntityLimit(N));
+    const auto* link = static_cast<const EntiSuccessorLink*>(N->successors.head);
+    const enti* exit = N->numSuccessors == 1 && link ? link->successor : nullptr;
+    // The first vehicle of N that counts beyond the stop line, from the most upstream one.
+    double obstacleRear = kUnbounded;
+    double obstacleSpeed = kUnbounded;
+    bool found = false;
+    for (void* v = N->vehicles.tail; v && !found; v = PreviousElem(v)) {
+        const auto* vehicle = static_cast<const veh*>(v);
+        if (!IsVehUpdatedThisStep(model, vehicle))
+            continue;
+        double position = 0.0;
+        double speed = 0.0;
+        StartOfStepState(model, vehicle, position, speed);
+        if (position - N->startPos < f1 || (vehicle->type == veh::eConflictVehicle && speed >= q))
+            continue;
+        found = true;
+        obstacleRear = position - N->startPos - vehicle->length;
+        obstacleSpeed = speed;
+    }
+    if (!exit)
+        return false;
+    const bool exitRefreshed = refreshed(model, exit);
+    const double exitLeader
+        = exitRefreshed ? GetLeaderInfoPosition(model, exit->entryLeader, 1) : exit->entryLeader.position;
+    const double exitSpeed = exit->entryLeader.speed;
+    if (!found) {
+        obstacleRear = exitLeader - exit->startPos + (N->endPos - N->startPos) - exit->entryLeaderLength;
+        obstacleSpeed = exitSpeed;
+    }
+    // Free room on the exit up to its last vehicle, at the end of the step.
+    const double room = exitLeader - exit->entryLeaderLength - exit->startPos + dt * exitSpeed;
+    bool signalFree = true;
+    for (void* v = exit->vehicles.tail; v; v = PreviousElem(v)) {
+        const auto* vehicle = static_cast<const veh*>(v);
+        if (!IsVehUpdatedThisStep(model, vehicle))
+            continue;
+        signalFree = vehicle->type != veh::eRedSignal;
+        break;
+    }
+    // Vehicles across the stop line: their part before it plus their minimum distance.
+    double queued = 0.0;
+    double slowest = kUnbounded;
+    int count = 0;
+    for (void* v = N->vehicles.head; v; v = NextElem(v)) {
+        const auto* vehicle = static_cast<const veh*>(v);
+        double position = 0.0;
+        double speed = 0.0;
+        StartOfStepState(model, vehicle, position, speed);
+        position -= N->startPos;
+        const double rear = position - vehicle->length;
+        if (vehicle->type != veh::eConflictVehicle && IsVehUpdatedThisStep(model, vehicle) && rear <= f1) {
+            queued += vehicle->minDistanceVeh + std::min(vehicle->length, f1 - rear);
+            slowest = std::min(slowest, speed);
+            ++count;
+        }
+        if (position <= f1)
+            break;
+    }
+    if (f1 >= obstacleRear - g) {
+        if (obstacleSpeed < q)
+            return true;
+        if (count >= 1)
+            return len + queued + g > room && limit > slowest;
+        return len + g > room && exitSpeed < limit && signalFree;
+    }
+    return len + queued + g > room && std::min(slowest, exitSpeed) < limit && signalFree;
+}
+
+/// Junction blocking before a yellow box: while the exit of N has no room for X, R becomes a
+/// standing obstacle just beyond N's first stop line. `shift` takes N's positions to L's frame.
+void KeepYellowBoxClear(YXKModel& model, const enti* N, const YXKCnxa* turning, veh* X, veh* R, double shift)
+{
+    double f1 = 0.0;
+    double f2 = 0.0;
+    double nextStop = 0.0;
+    GetStopLineOfConflict(X, N, turning, 0, f1, f2, nextStop);
+    const double line = N->startPos + f1 + shift;
+    if (line + R->length - X->minDistanceVeh > R->position || f1 >= f2 - 0.01)
+        return;
+    // A vehicle already past a conflict with another approach is committed to the junction.
+    const enti* origin = N->numPredecessors > 0 ? N->predecessors[0] : nullptr;
+    for (void* z = N->conflictZones.head; z; z = NextElem(z)) {
+        const auto* zone = static_cast<const zonaconf*>(z);
+        const enti* other = OtherConflictEntity(zone);
+        const enti* otherOrigin = other && other->numPredecessors > 0 ? other->predecessors[0] : nullptr;
+        const bool otherApproach = origin && otherOrigin && origin->section != otherOrigin->section;
+        if (otherApproach && zone->begin + shift < X->position)
+            return;
+    }
+    if (!IsExitBlocked(model, N, X, f1, turning->yellowBoxSpeed))
+        return;
+    SetVehPositionSpeed(model, R, line + 0.01, 0.0, true);
+    R->length = 0.01;
+}
+
+/// The virtual leader from the information of the next entity N, in the frame of L; `turning`
+/// is the connection from L into N.
+veh* fromNextEntity(
+    YXKModel& model, enti* L, const enti* Lr, enti* N, const YXKCnxa* turning, veh* X, veh* R, double offset)
 {
     if (!N) {
         PrintKernelMessage(1029);
@@ -233,6 +373,9 @@ veh* fromNextEntity(YXKModel& model, enti* L, const enti* Lr, enti* N, veh* X, v
         = N->entryLeaderDeceleration >= 1.0 ? X->normalDeceleration : N->entryLeaderDeceleration;
     R->freeFlowSpeed = N->entryLeaderFreeFlowSpeed;
     markVirtual(model, R, L);
+    const auto* node = N->kind == enti::eJunction ? static_cast<const nodo*>(N->section) : nullptr;
+    if (L->kind != enti::eJunction && node && node->yellowBox && turning && turning->yellowBoxSpeed > 0.0)
+        KeepYellowBoxClear(model, N, turning, X, R, shift);
     return R;
 }
 
@@ -245,7 +388,7 @@ veh* BuildNextEntityLeader(
     if (next)
         *next = link;
     if (link && link->successor)
-        return fromNextEntity(model, L, L, link->successor, X, R, 0.0);
+        return fromNextEntity(model, L, L, link->successor, link->connection, X, R, 0.0);
     if (L->kind == enti::eJunction) {
         PrintKernelMessage(1028);
         return nullptr;
@@ -253,7 +396,7 @@ veh* BuildNextEntityLeader(
     const auto* section = static_cast<const YXKSection*>(L->section);
     auto* first = static_cast<EntiSuccessorLink*>(L->successors.head);
     if (!section->IsAnExit() && first && first->successor)
-        return fromNextEntity(model, L, L, first->successor, X, R, 0.0);
+        return fromNextEntity(model, L, L, first->successor, first->connection, X, R, 0.0);
     if (L->numSuccessors > 0) {
         SetVehPositionSpeed(model, R, 99999.0, L->entryLeader.speed, true);
         R->length = X->minDistanceVeh;

@@ -32,6 +32,13 @@ double simulatedSeconds()
     return text ? std::atof(text) : 3600.0;
 }
 
+/// MICRO_BENCH_YELLOW_BOX=1 marks every junction of the grid as a yellow box.
+bool yellowBoxes()
+{
+    const char* text = std::getenv("MICRO_BENCH_YELLOW_BOX");
+    return text && std::atoi(text) != 0;
+}
+
 /// The reference's vehicle updates per wall second at the step (in ms).
 double reference(int stepMs)
 {
@@ -43,6 +50,8 @@ void odGrid(NetworkBuilder& net, TrafficRun& run)
 {
     PriorityGrid grid;
     grid.build(net, kSize, kSpacing);
+    for (auto& node : net.nodes)
+        node.second->yellowBox = yellowBoxes();
     const int n = static_cast<int>(grid.entries.size());
     for (int c = 0; c < n; ++c)
         run.centroid(
@@ -98,6 +107,8 @@ void BM_MicroGrid(benchmark::State& state)
         state.counters["entered"] = run.entered();
         state.counters["exited"] = run.exited();
         state.counters["lost"] = run.lost();
+        state.counters["inside"] = run.inside();
+        state.counters["yellow_box"] = yellowBoxes() ? 1 : 0;
         state.SetIterationTime(wall);
     }
 }
