@@ -8,6 +8,7 @@
 #include "kernel/core/GKModel.h"
 #include "kernel/core/GKSystem.h"
 #include "kernel/demand/GKCentroidConfiguration.h"
+#include "kernel/demand/GKVehicleClass.h"
 #include "kernel/geometry/GKGeoModel.h"
 #include "kernel/geometry/GKLayer.h"
 #include "kernel/geometry/GKPoints.h"
@@ -15,8 +16,11 @@
 #include "kernel/geometry/GKPolyline.h"
 #include "kernel/network/GKCenConnection.h"
 #include "kernel/network/GKCentroid.h"
+#include "kernel/network/GKLaneType.h"
 #include "kernel/network/GKNode.h"
 #include "kernel/network/GKSection.h"
+#include "kernel/network/GKSectionLane.h"
+#include "kernel/network/GKStopLine.h"
 #include "kernel/network/GKTurning.h"
 #include "kernel/scene/GKViewMode.h"
 #include "kernel/scene/GKViewModeStyle.h"
@@ -134,6 +138,17 @@ void buildSampleNetwork(GKModel* model)
             GKPoint(near.x + sx, near.y + sy, 0), GKPoint(far.x + sx, far.y + sy, 0), arm.lanes));
     }
 
+    // The western approach's kerb lane (the last lane) is a bus lane.
+    auto* buses = create<GKVehicleClass>(model, "GKVehicleClass");
+    auto* busLane = create<GKLaneType>(model, "GKLaneType");
+    GKSection* westIn = inbound.value(2);
+    if (buses && busLane && westIn && westIn->getNbLanes() > 0) {
+        buses->setName(QObject::tr("Public transport"));
+        busLane->setName(QObject::tr("Bus lane"));
+        busLane->setTypeForVehicle(buses, GKLaneType::eReservedOptional);
+        westIn->getLane(westIn->getNbLanes() - 1).setLaneType(busLane);
+    }
+
     auto* node = create<GKNode>(model, "GKNode");
     if (node) {
         node->setName(QStringLiteral("Crossroads"));
@@ -149,6 +164,10 @@ void buildSampleNetwork(GKModel* model)
                 turning->setDestinationLanes(0, outbound[to]->getNbLanes() - 1);
                 turning->setConnection(inbound[from], outbound[to]);
                 node->addTurning(turning, true);
+                // Arms run counter-clockwise: the arm three steps on is the left turn, which waits
+                // for the oncoming traffic halfway across.
+                if (to == (from + 3) % int(outbound.size()))
+                    turning->addStopLine(GKStopLine(float(turning->getPoints().length2D() / 2), 0.0f));
             }
         }
     }

@@ -1,6 +1,6 @@
 // The build's demo project in the main window's 2D view, drawn through OpenGL and grabbed from the
 // screen into build/screenshots/demo-2d.png and demo-2d-junction.png, with pixels probed where the
-// road surface, the junction and a centroid lie.
+// road surface, a bus lane, the junction, a stop line and a centroid lie.
 #include "gui/drawers2d/G2DGKCentroidDrawer.h"
 #include "gui/drawers2d/G2DGKNodeDrawer.h"
 #include "gui/drawers2d/G2DGKSectionDrawer.h"
@@ -25,6 +25,8 @@
 #include "kernel/tests/support/ModalDialogCatcher.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include <QApplication>
 #include <QColor>
@@ -59,6 +61,33 @@ protected:
         return shot.toImage();
     }
 
+    /// The middle of the band between two of a section's lines (both from entrance to exit on a
+    /// straight section), the distance before the section's end.
+    static GKPoint bandMiddleBeforeEnd(const GKPoints& a, const GKPoints& b, double distance)
+    {
+        const GKPoint end((a.last().x + b.last().x) / 2, (a.last().y + b.last().y) / 2, 0);
+        const GKPoint start((a.first().x + b.first().x) / 2, (a.first().y + b.first().y) / 2, 0);
+        return end.lDist(start, distance);
+    }
+
+    /// Pixels darker than the lines' threshold in the 3 × 3 square about a world point.
+    int darkAround(const QImage& image, const GKPoint& world)
+    {
+        const QPoint centre = view->getTransform().world2Screen(world, G2DView::qualitySetting).toPoint();
+        int dark = 0;
+        for (int dx = -1; dx <= 1; ++dx) {
+            for (int dy = -1; dy <= 1; ++dy)
+                dark += QColor(image.pixel(centre + QPoint(dx, dy))).lightness() < 60 ? 1 : 0;
+        }
+        return dark;
+    }
+
+    template <typename T> T* named(const char* type, const char* name) const
+    {
+        return dynamic_cast<T*>(
+            model->getCatalog().find(QLatin1String(name), model->getType(QLatin1String(type))));
+    }
+
     /// The colour on the image at a world point.
     QColor at(const QImage& image, const GKPoint& world)
     {
@@ -83,7 +112,7 @@ TEST_F(Demo2DScreenshotGLTest, TheWholeDemoShowsRoadsJunctionAndCentroids)
     EXPECT_EQ(QColor(image.pixel(3, image.height() - 4)), QColor(Qt::white));
 }
 
-TEST_F(Demo2DScreenshotGLTest, ZoomedOnTheJunctionItsAreaAndTurningsShow)
+TEST_F(Demo2DScreenshotGLTest, ZoomedOnTheJunctionItsAreaTurningsStopLinesAndBusLaneShow)
 {
     auto* node = firstOf<GKNode>("GKNode");
     ASSERT_NE(node, nullptr);
@@ -103,23 +132,52 @@ TEST_F(Demo2DScreenshotGLTest, ZoomedOnTheJunctionItsAreaAndTurningsShow)
     ASSERT_NE(section, nullptr);
     auto* road = dynamic_cast<G2DGKSectionDrawer*>(GKGUISystem::getGUISystem().find2DDrawer(section));
     ASSERT_NE(road, nullptr);
-    const GKPoints left = road->getLeftHull();
-    const GKPoints border = road->getLines().first();
-    const GKPoint end((left.last().x + border.last().x) / 2, (left.last().y + border.last().y) / 2, 0);
-    const GKPoint start((left.first().x + border.first().x) / 2, (left.first().y + border.first().y) / 2, 0);
-    const GKPoint lane = end.lDist(start, 8.0);
+    const GKPoint lane = bandMiddleBeforeEnd(road->getLeftHull(), road->getLines().first(), 8.0);
     EXPECT_EQ(at(image, lane), GKSection::gkDefaultSectionColor) << at(image, lane).name().toStdString();
     // The road's outer edge is a one-pixel black line along the surface (easily lost when the picture is
     // scaled down); the right side is stored from the section's end.
     const GKPoints right = road->getRightHull();
     const GKPoint edge = right.first().lDist(right.last(), 8.0);
-    const QPoint onEdge = view->getTransform().world2Screen(edge, G2DView::qualitySetting).toPoint();
-    int edgeDark = 0;
-    for (int dx = -1; dx <= 1; ++dx) {
-        for (int dy = -1; dy <= 1; ++dy)
-            edgeDark += QColor(image.pixel(onEdge + QPoint(dx, dy))).lightness() < 60 ? 1 : 0;
+    EXPECT_GE(darkAround(image, edge), 1) << "no edge line at " << edge.x << "," << edge.y;
+
+    // The western approach's kerb lane is a bus lane: the reserved colour, beside a plain lane.
+    auto* westIn = named<GKSection>("GKSection", "West in");
+    ASSERT_NE(westIn, nullptr);
+    ASSERT_EQ(westIn->getNbLanes(), 3u);
+    ASSERT_TRUE(westIn->getLane(2).isReserved());
+    auto* west = dynamic_cast<G2DGKSectionDrawer*>(GKGUISystem::getGUISystem().find2DDrawer(westIn));
+    ASSERT_NE(west, nullptr);
+    // Each lane's right edge is a line: lane k lies between lines k − 1 and k.
+    const QVector<GKPoints> lines = west->getLines();
+    ASSERT_EQ(lines.size(), 3);
+    const GKPoint busLane = bandMiddleBeforeEnd(lines[1], lines[2], 8.0);
+    EXPECT_EQ(at(image, busLane), GKSection::gkDefaultSectionReservedColor)
+        << at(image, busLane).name().toStdString();
+    const GKPoint nextLane = bandMiddleBeforeEnd(lines[0], lines[1], 8.0);
+    EXPECT_EQ(at(image, nextLane), GKSection::gkDefaultSectionColor)
+        << at(image, nextLane).name().toStdString();
+
+    // The left turns wait halfway across at a stop line: a dark bar across the arrow. Other arrows
+    // cross there too, so the bar is probed at three points along it, clear of the arrow's sides.
+    GKTurning* leftTurn = node->getTurning(westIn, named<GKSection>("GKSection", "North out"));
+    ASSERT_NE(leftTurn, nullptr);
+    const G2DGKTurningDrawer* arrow = drawer->getDrawer(leftTurn);
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_TRUE(arrow->isDrawnComplex());
+    ASSERT_EQ(arrow->getStopLineShapes().size(), 1);
+    const GKPoints& mark = arrow->getStopLineShapes().first().mark;
+    ASSERT_GE(mark.size(), 2);
+    const QPointF across = view->getTransform().world2Screen(mark[0], G2DView::qualitySetting)
+        - view->getTransform().world2Screen(mark[1], G2DView::qualitySetting);
+    ASSERT_GE(std::hypot(across.x(), across.y()), 8.0) << "the arrow is too narrow on the screen to probe";
+    for (double share : { 0.35, 0.5, 0.65 }) {
+        const GKPoint onBar(
+            mark[0].x + (mark[1].x - mark[0].x) * share, mark[0].y + (mark[1].y - mark[0].y) * share, 0);
+        EXPECT_GE(darkAround(image, onBar), 1) << "no stop line at " << onBar.x << "," << onBar.y;
     }
-    EXPECT_GE(edgeDark, 1) << "no edge line at " << onEdge.x() << "," << onEdge.y();
+    GKTurning* rightTurn = node->getTurning(westIn, named<GKSection>("GKSection", "South out"));
+    ASSERT_NE(rightTurn, nullptr);
+    EXPECT_TRUE(rightTurn->getStopLines().isEmpty());
     // A turning arrow's outline crosses the junction's middle row of the northern arm's lanes.
     int dark = 0;
     for (int x = 0; x < image.width(); ++x)
