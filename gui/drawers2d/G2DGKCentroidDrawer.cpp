@@ -1,10 +1,14 @@
 #include "gui/drawers2d/G2DGKCentroidDrawer.h"
 
+#include "gui/drawers2d/G2DConnexionCommand.h"
 #include "gui/drawers2d/G2DDrawContext.h"
+#include "gui/drawers2d/G2DGKNodeDrawer.h"
+#include "gui/drawers2d/G2DGKSectionDrawer.h"
 #include "gui/drawers2d/G2DUpdateGeometryContext.h"
 #include "gui/drawers2d/GDrawerHit.h"
 #include "gui/framework/GKGUISystem.h"
 #include "gui/view2d/G2DView.h"
+#include "kernel/commands/network/GKCenConnectionNewCmd.h"
 #include "kernel/network/GKCenConnection.h"
 #include "kernel/network/GKCentroid.h"
 #include "kernel/network/GKSection.h"
@@ -231,6 +235,19 @@ void G2DGKCentroidDrawer::getReferenceShape(QVector<GKPoints>& shapes, GDrawerHi
     const GKPoint p = getCenterOfObject(view);
     const double r = gkGKCentroidRadious;
     shapes.append(GKBBox(p.x - r, p.y - r, p.x + r, p.y + r).as2DPolygon());
+}
+
+bool G2DGKCentroidDrawer::createConnexion(
+    G2DView* view, const GKPoint&, QMouseEvent*, const GKPoint&, QMouseEvent*, G2DDrawer* other, bool)
+{
+    GKCentroid* from = centroid();
+    if (!from || !other || !other->getModel())
+        return false;
+    if (!dynamic_cast<G2DGKSectionDrawer*>(other) && !dynamic_cast<G2DGKNodeDrawer*>(other))
+        return false;
+    auto* command = new GKCenConnectionNewCmd();
+    command->setData(from, other->getModel());
+    return runConnexionCommand(view, from->getModel(), command);
 }
 
 G2DDrawer* GKCentroidDrawerFactory(GKModel*)

@@ -37,6 +37,9 @@ public:
     GKBBox getBBox(GView* view) const override;
     void getReferenceShape(QVector<GKPoints>& shapes, GDrawerHit* hit, G2DView* view) const override;
     GKPoint getCenterOfObject(GView* view) const override;
+    /// Onto a section or a node: a connection from the centroid to that object.
+    bool createConnexion(G2DView* view, const GKPoint& from, QMouseEvent* press, const GKPoint& to,
+        QMouseEvent* release, G2DDrawer* other, bool firstTry) override;
 
     /// Draws one connection of the centroid with a pen of the width (0 cosmetic).
     void drawCenConnection(

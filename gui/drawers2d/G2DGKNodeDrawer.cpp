@@ -2,13 +2,18 @@
 
 #include "gui/drawers2d/G2DGKNodeDrawer.h"
 
+#include "gui/drawers2d/G2DConnexionCommand.h"
 #include "gui/drawers2d/G2DDrawContext.h"
+#include "gui/drawers2d/G2DGKCentroidDrawer.h"
 #include "gui/drawers2d/G2DGKTurningDrawer.h"
 #include "gui/drawers2d/G2DTessellation.h"
 #include "gui/drawers2d/G2DUpdateGeometryContext.h"
 #include "gui/drawers2d/GDrawerHit.h"
 #include "gui/view2d/G2DView.h"
+#include "kernel/commands/network/GKCenConnectionNewCmd.h"
+#include "kernel/commands/network/GKSectionNewCmd.h"
 #include "kernel/core/GKModel.h"
+#include "kernel/network/GKCentroid.h"
 #include "kernel/network/GKNode.h"
 #include "kernel/network/GKRoadType.h"
 #include "kernel/network/GKSection.h"
@@ -443,6 +448,33 @@ void G2DGKNodeDrawer::mouseReleaseEvent(GView* view, GDrawerHit* hit, QMouseEven
 {
     if (hit && hit->selectionDrawer)
         hit->selectionDrawer->mouseReleaseEvent(view, hit, event);
+}
+
+bool G2DGKNodeDrawer::createConnexion(
+    G2DView* view, const GKPoint&, QMouseEvent*, const GKPoint&, QMouseEvent*, G2DDrawer* other, bool)
+{
+    GKNode* from = node();
+    if (!from || !other || other == this)
+        return false;
+    if (auto* centroidDrawer = dynamic_cast<G2DGKCentroidDrawer*>(other)) {
+        auto* target = dynamic_cast<GKCentroid*>(centroidDrawer->getModel());
+        if (!target)
+            return false;
+        auto* command = new GKCenConnectionNewCmd();
+        command->setData(from, target);
+        return runConnexionCommand(view, from->getModel(), command);
+    }
+    auto* nodeDrawer = dynamic_cast<G2DGKNodeDrawer*>(other);
+    if (!nodeDrawer || !nodeDrawer->node())
+        return false;
+    GKPoints points;
+    points.append(nodeDrawer->getBBox(view).center());
+    points.append(getBBox(view).center());
+    auto* command = new GKSectionNewCmd();
+    command->setPoints(1, 3.0f, points, nullptr);
+    // Always false: the tool then asks the other node, which makes the section the other way.
+    runConnexionCommand(view, from->getModel(), command);
+    return false;
 }
 
 G2DDrawer* GKNodeDrawerFactory(GKModel*)

@@ -35,6 +35,10 @@ public:
     GDrawerHit* preHit(G2DDrawContext& context, GKPoint& point) override;
     void updateGeometry(const G2DUpdateGeometryContext& context) override;
     void getReferenceShape(QVector<GKPoints>& shapes, GDrawerHit* hit, G2DView* view) const override;
+    /// Onto a centroid: a connection from the node to it. Onto another node: a one-lane section from
+    /// that node to this one, answering false so that the other node makes the opposite section.
+    bool createConnexion(G2DView* view, const GKPoint& from, QMouseEvent* press, const GKPoint& to,
+        QMouseEvent* release, G2DDrawer* other, bool firstTry) override;
 
     /// The drawer kept for the turning, or null.
     G2DGKTurningDrawer* getDrawer(GKTurning* turning) const;
