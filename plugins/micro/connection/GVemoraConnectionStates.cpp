@@ -149,22 +149,57 @@ struct StateCells
     }
 };
 
+/// The section's leaving turnings, in the model and as the kernel's records, with the state's
+/// cells: what the writers that spread a state over the leaving turnings work on.
+struct LeavingTurnings
+{
+    StateCells cells;
+    QVector<GKTurning*> model;
+    std::vector<QKATurning*> records;
+
+    /// Writes the row of one entrance over the leaving turnings; returns its percentages' sum.
+    double writeEntrance(
+        GVemoraConnection& connection, QKAStateSection& record, int entrance, GKSection* upstream) const
+    {
+        const double flow = cells.flow(upstream);
+        double sum = 0.0;
+        for (GKTurning* out : model) {
+            if (!out || !out->getDestination())
+                continue;
+            const double percentage = cells.percentage(model.size(), out->getDestination(), upstream);
+            record.setData(
+                entrance, cells.vehicleType, connection.getTurningPosition(out, records), flow, percentage);
+            sum += percentage;
+        }
+        return sum;
+    }
+};
+
+/// False when the state's vehicle type is not simulated: there is nothing to write then.
+bool readLeavingTurnings(GVemoraConnection& connection, GKSection* section, GKTrafficDemandItem* item,
+    bool useFlows, double factor, LeavingTurnings& out)
+{
+    auto* state = static_cast<GKTrafficState*>(item);
+    out.cells = { state, section, connection.vehiclePos(state->getVehicle()), useFlows, factor };
+    if (out.cells.vehicleType < 0)
+        return false;
+    out.model = section->getDestination()->getFromTurnings(section);
+    connection.readQKATurnings(int(section->getId()), 0, out.records, true);
+    return true;
+}
+
 } // namespace
 
 void GVemoraConnection::stateSetNormalSection(GKSection* section, QKAStateSection& record,
     GKTrafficDemandItem* item, bool useFlows, double factor, bool& reported)
 {
-    auto* state = static_cast<GKTrafficState*>(item);
-    const StateCells cells { state, section, vehiclePos(state->getVehicle()), useFlows, factor };
-    if (cells.vehicleType < 0)
+    LeavingTurnings turnings;
+    if (!readLeavingTurnings(*this, section, item, useFlows, factor, turnings))
         return;
-    const QVector<GKTurning*> leavingModel = section->getDestination()->getFromTurnings(section);
     const QVector<GKTurning*> enteringModel = section->getOrigin()->getToTurnings(section);
-    std::vector<QKATurning*> leaving, entering;
-    const int id = int(section->getId());
-    readQKATurnings(id, 0, leaving, true);
-    readQKATurnings(id, 0, entering, false);
-    record.nbExits = int(leaving.size());
+    std::vector<QKATurning*> entering;
+    readQKATurnings(int(section->getId()), 0, entering, false);
+    record.nbExits = int(turnings.records.size());
     record.nbEntrances = int(entering.size());
     bool wrongWritten = false;
     for (GKTurning* in : enteringModel) {
@@ -173,43 +208,22 @@ void GVemoraConnection::stateSetNormalSection(GKSection* section, QKAStateSectio
         const int entrance = getTurningPosition(in, entering);
         if (entrance < 0)
             continue;
-        const double flow = cells.flow(in->getOrigin());
-        double sum = 0.0;
-        for (GKTurning* out : leavingModel) {
-            if (!out || !out->getDestination())
-                continue;
-            const double percentage
-                = cells.percentage(leavingModel.size(), out->getDestination(), in->getOrigin());
-            record.setData(entrance, cells.vehicleType, getTurningPosition(out, leaving), flow, percentage);
-            sum += percentage;
-        }
-        checkStateSum(section, state, sum, false, wrongWritten, reported);
+        const double sum = turnings.writeEntrance(*this, record, entrance, in->getOrigin());
+        checkStateSum(section, turnings.cells.state, sum, false, wrongWritten, reported);
     }
 }
 
 void GVemoraConnection::stateSetOnlyTurnings(GKSection* section, QKAStateSection& record,
     GKTrafficDemandItem* item, bool useFlows, double factor, bool& reported)
 {
-    auto* state = static_cast<GKTrafficState*>(item);
-    const StateCells cells { state, section, vehiclePos(state->getVehicle()), useFlows, factor };
-    if (cells.vehicleType < 0)
+    LeavingTurnings turnings;
+    if (!readLeavingTurnings(*this, section, item, useFlows, factor, turnings))
         return;
-    const QVector<GKTurning*> leavingModel = section->getDestination()->getFromTurnings(section);
-    std::vector<QKATurning*> leaving;
-    readQKATurnings(int(section->getId()), 0, leaving, true);
     record.nbEntrances = 1;
-    record.nbExits = int(leaving.size());
-    double sum = 0.0;
-    const double flow = cells.flow(nullptr);
-    for (GKTurning* out : leavingModel) {
-        if (!out || !out->getDestination())
-            continue;
-        const double percentage = cells.percentage(leavingModel.size(), out->getDestination(), nullptr);
-        record.setData(0, cells.vehicleType, getTurningPosition(out, leaving), flow, percentage);
-        sum += percentage;
-    }
+    record.nbExits = int(turnings.records.size());
+    const double sum = turnings.writeEntrance(*this, record, 0, nullptr);
     bool wrongWritten = false;
-    checkStateSum(section, state, sum, true, wrongWritten, reported);
+    checkStateSum(section, turnings.cells.state, sum, true, wrongWritten, reported);
 }
 
 void GVemoraConnection::stateSetOnlyEntraces(

@@ -10,6 +10,10 @@
 #include "kernel/scenario/GKTrafficState.h"
 #include "microkernel/input/QKAStateDemand.h"
 
+#include <algorithm>
+#include <map>
+#include <vector>
+
 namespace {
 
 class ConnectionStatesTest : public MicroConnectionTest
@@ -36,6 +40,12 @@ protected:
         entry.setDuration(3600);
         demand->addToSchedule(entry);
         scenario->setDemand(demand);
+        rebuild();
+    }
+
+    /// A new run on the network as it stands, with its state tables.
+    void rebuild()
+    {
         run = std::make_unique<GVemoraSimulatorPrivate>();
         run->setShowWarnings(true);
         ASSERT_EQ(run->buildNetwork(replication), 0);
@@ -116,13 +126,55 @@ TEST_F(ConnectionStatesTest, OneLeavingTurningTakesEverything)
     for (GKTurning* turning : turnings)
         if (turning->getDestination() == left)
             junction->removeTurning(turning);
-    run = std::make_unique<GVemoraSimulatorPrivate>();
-    ASSERT_EQ(run->buildNetwork(replication), 0);
-    connection = run->getConnection();
-    connection->scanTimeAndVehicles(scenario);
-    connection->iniStateSections(states);
+    rebuild();
     EXPECT_TRUE(write(30.0, 0.0).isEmpty());
     const QKAStateSection& table = *connection->getStateSections().at(int(entrance->getId()));
     ASSERT_EQ(table.nbExits, 1);
     EXPECT_DOUBLE_EQ(table.entrances[0].vehicleTypes[0].turnings[0].share, 1.0);
+}
+
+TEST_F(ConnectionStatesTest, ASectionBetweenNodesGetsARowPerUpstreamSection)
+{
+    // Two sections feed the entrance at a node: it now lies between two nodes.
+    GKSection* north = section({ GKPoint(-110, 100, 0), GKPoint(-10, 10, 0) }, 1);
+    GKSection* south = section({ GKPoint(-110, -100, 0), GKPoint(-10, -10, 0) }, 1);
+    GKNode* upstream = node();
+    turning(upstream, north, entrance);
+    turning(upstream, south, entrance);
+    rebuild();
+    state->setUseInputTurnings(entrance, true);
+    state->setEntranceFlow(entrance, north, 300.0f);
+    state->setEntranceFlow(entrance, south, 100.0f);
+    state->setTurningPercentage(entrance, straight, north, 70.0f);
+    state->setTurningPercentage(entrance, left, north, 20.0f); // sums up to 90
+    state->setTurningPercentage(entrance, straight, south, 20.0f);
+    state->setTurningPercentage(entrance, left, south, 80.0f);
+    const int logged = model->getLog().getEntries().size();
+    connection->setTrafficState(state, true, 8 * 3600.0, 3600.0, 0, states, 1.0);
+
+    const QKAStateSection& table = *connection->getStateSections().at(int(entrance->getId()));
+    ASSERT_EQ(table.nbEntrances, 2);
+    ASSERT_EQ(table.nbExits, 2);
+    // Each entrance row holds its upstream section's flow and shares; rows by flow, shares sorted.
+    std::map<double, std::vector<double>> rows;
+    for (const auto& row : table.entrances) {
+        std::vector<double> shares;
+        for (const QKAStateTurning& turning : row.vehicleTypes[0].turnings)
+            shares.push_back(turning.share);
+        std::sort(shares.begin(), shares.end());
+        rows[row.vehicleTypes[0].flow] = shares;
+    }
+    ASSERT_EQ(rows.size(), 2u);
+    const std::map<double, std::vector<double>> expected { { 300.0, { 0.2, 0.7 } }, { 100.0, { 0.2, 0.8 } } };
+    for (const auto& row : expected) {
+        ASSERT_EQ(rows[row.first].size(), 2u) << row.first;
+        for (size_t i = 0; i < 2; ++i)
+            EXPECT_NEAR(rows[row.first][i], row.second[i], 1e-6) << row.first;
+    }
+    // A wrong sum between nodes is a warning, not an error.
+    const auto& entries = model->getLog().getEntries();
+    ASSERT_EQ(entries.size(), logged + 1);
+    EXPECT_EQ(entries[logged]->getType(), GKLogEntry::eWarning);
+    EXPECT_TRUE(
+        entries[logged]->getText().startsWith(QLatin1String("Turning percentages defined for section")));
 }
