@@ -4,6 +4,7 @@
 #include "microkernel/behaviour/CarFollowing.h"
 #include "microkernel/behaviour/Conflicts.h"
 #include "microkernel/behaviour/EntitatPrio.h"
+#include "microkernel/behaviour/FirstCountingVehicle.h"
 #include "microkernel/behaviour/NextEntity.h"
 #include "microkernel/behaviour/VehicleManager.h"
 #include "microkernel/behaviour/veh.h"
@@ -347,16 +348,13 @@ double FreeSpaceAhead(const YXKModel& model, const enti* E, double p)
         return yellow ? 0.0 : keptPosition - kept->length - p;
     const double base = yellow ? 0.0 : E->endPos - p;
     const auto* link = static_cast<const EntiSuccessorLink*>(E->successors.head);
-    if (const enti* next = link ? link->successor : nullptr)
-        for (void* v = next->vehicles.tail; v; v = PreviousElem(v)) {
-            const auto* vehicle = static_cast<const veh*>(v);
-            if (!IsVehUpdatedThisStep(model, vehicle))
-                continue;
-            double position = 0.0;
-            double speed = 0.0;
-            StartOfStepState(model, vehicle, position, speed);
-            return base + (position - vehicle->length - next->startPos);
-        }
+    if (const enti* next = link ? link->successor : nullptr) {
+        double position = 0.0;
+        double speed = 0.0;
+        const auto any = [](const veh*, double, double) { return true; };
+        if (const veh* last = FirstCountingVehicle(model, next, any, position, speed))
+            return base + (position - last->length - next->startPos);
+    }
     return yellow ? 0.0 : kLargest;
 }
 

@@ -3,6 +3,7 @@
 #include "microkernel/api/QKIVehicle.h"
 #include "microkernel/behaviour/Conflicts.h"
 #include "microkernel/behaviour/EntityUpdate.h"
+#include "microkernel/behaviour/FirstCountingVehicle.h"
 #include "microkernel/behaviour/GiveWay.h"
 #include "microkernel/behaviour/NextEntity.h"
 #include "microkernel/behaviour/VehicleManager.h"
@@ -261,19 +262,16 @@ bool IsExitBlocked(const YXKModel& model, const enti* N, const veh* X, double f1
     // The first vehicle of N that counts beyond the stop line, from the most upstream one.
     double obstacleRear = kUnbounded;
     double obstacleSpeed = kUnbounded;
-    bool found = false;
-    for (void* v = N->vehicles.tail; v && !found; v = PreviousElem(v)) {
-        const auto* vehicle = static_cast<const veh*>(v);
-        if (!IsVehUpdatedThisStep(model, vehicle))
-            continue;
-        double position = 0.0;
-        double speed = 0.0;
-        StartOfStepState(model, vehicle, position, speed);
-        if (position - N->startPos < f1 || (vehicle->type == veh::eConflictVehicle && speed >= q))
-            continue;
-        found = true;
-        obstacleRear = position - N->startPos - vehicle->length;
-        obstacleSpeed = speed;
+    double obstaclePosition = 0.0;
+    double obstacleStartSpeed = 0.0;
+    const auto counts = [&](const veh* vehicle, double position, double speed) {
+        return !(position - N->startPos < f1 || (vehicle->type == veh::eConflictVehicle && speed >= q));
+    };
+    const veh* obstacle = FirstCountingVehicle(model, N, counts, obstaclePosition, obstacleStartSpeed);
+    const bool found = obstacle != nullptr;
+    if (found) {
+        obstacleRear = obstaclePosition - N->startPos - obstacle->length;
+        obstacleSpeed = obstacleStartSpeed;
     }
     if (!exit)
         return false;
