@@ -2,8 +2,7 @@
 // traversals on turnings, network exits on the system, bring-up and discarding. Expected values
 // follow from the accumulation equations for one vehicle with known times and distances.
 
-#include "KernelTestSupport.h"
-#include "NetworkBuilder.h"
+#include "StatisticsTest.h"
 #include "TrafficRun.h"
 
 #include "microkernel/behaviour/veh.h"
@@ -21,36 +20,18 @@
 
 namespace {
 
-class StationaryClock : public SimulationState
-{
-public:
-    explicit StationaryClock(double statisticsStart)
-        : SimulationState(statisticsStart, 2)
-    {
-        SetStationary(true);
-    }
-    bool CheckFinalSimulation() override { return false; }
-    bool CheckFinalTransitory() override { return true; }
-};
-
-class StatisticsRecordsTest : public KernelTest
+class StatisticsRecordsTest : public StatisticsTest
 {
 protected:
     void SetUp() override
     {
-        KernelTest::SetUp();
-        // Entrance 1 → 2 → exit 3, one lane each.
-        net.section(1, 0, 0, 200, 0, 1, 50, 0, 10);
-        net.section(2, 210, 0, 410, 0, 1, 50, 10, 20);
-        net.section(3, 420, 0, 620, 0, 1, 50, 20, 0);
-        net.turning(10, 1, 2, 1, 1, 1, 1);
-        net.turning(20, 2, 3, 1, 1, 1, 1);
-        net.node(10);
-        net.node(20);
+        StatisticsTest::SetUp();
+        buildRoad(net);
         ASSERT_EQ(net.build(), 0);
         model().simulationStep = 1.0;
         model().vehicleTypeCount = 2;
-        clock = new StationaryClock(25200.0);
+        clock = new StatisticsClock(true, 25200.0);
+        clock->SetStationary(true);
         model().setSimulationState(clock);
         EstadManager& m = *model().GetEstadManager();
         m.SetEstadGlobal(true);
@@ -75,7 +56,7 @@ protected:
     }
 
     NetworkBuilder net;
-    StationaryClock* clock = nullptr;
+    StatisticsClock* clock = nullptr;
     veh vehicle;
 };
 
@@ -405,17 +386,11 @@ TEST_F(StatisticsRecordsTest, StreamsCountVehiclesThatDriveAllTheirSections)
     EXPECT_TRUE(twoSections.GetEstadGlobalList().tail);
 }
 
-TEST_F(KernelTest, ARunCountsEveryExitOnTheSystemAndOnTheLastTurning)
+TEST_F(StatisticsTest, ARunCountsEveryExitOnTheSystemAndOnTheLastTurning)
 {
     for (int threads : { 0, 2 }) {
         NetworkBuilder net;
-        net.section(1, 0, 0, 200, 0, 1, 50, 0, 10);
-        net.section(2, 210, 0, 410, 0, 1, 50, 10, 20);
-        net.section(3, 420, 0, 620, 0, 1, 50, 20, 0);
-        net.turning(10, 1, 2, 1, 1, 1, 1);
-        net.turning(20, 2, 3, 1, 1, 1, 1);
-        net.node(10);
-        net.node(20);
+        buildRoad(net);
         TrafficRun run(net);
         run.flow(1, 600.0);
         VehicleParameters vehicle;

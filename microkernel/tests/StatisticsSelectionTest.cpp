@@ -1,47 +1,15 @@
 // The statistics configuration (what is gathered, where, and the interval clock), the virtual
 // queue statistics and the system and per-turning lost-vehicle counts.
 
-#include "KernelTestSupport.h"
-#include "NetworkBuilder.h"
+#include "StatisticsTest.h"
 
 #include "microkernel/demand/centroide.h"
-#include "microkernel/model/SimulationState.h"
 #include "microkernel/model/SysVehState.h"
 #include "microkernel/network/YXKCnxa.h"
 #include "microkernel/network/YXKSection.h"
 #include "microkernel/statistics/EstadManager.h"
 #include "microkernel/statistics/EstadVirtualQueue.h"
 #include "microkernel/statistics/TurningLostVeh.h"
-
-namespace {
-
-/// A clock whose warm-up is over or not, as the test says.
-class WarmUpClock : public SimulationState
-{
-public:
-    explicit WarmUpClock(bool over, double statisticsStart = 0.0)
-        : SimulationState(statisticsStart, 2)
-        , over(over)
-    {
-    }
-    bool CheckFinalSimulation() override { return false; }
-    bool CheckFinalTransitory() override { return over; }
-    bool over;
-};
-
-/// Entrance 1 → 2 → exit 3.
-void buildRoad(NetworkBuilder& net)
-{
-    net.section(1, 0, 0, 200, 0, 1, 50, 0, 10);
-    net.section(2, 210, 0, 410, 0, 1, 50, 10, 20);
-    net.section(3, 420, 0, 620, 0, 1, 50, 20, 0);
-    net.turning(10, 1, 2, 1, 1, 1, 1);
-    net.turning(20, 2, 3, 1, 1, 1, 1);
-    net.node(10);
-    net.node(20);
-}
-
-} // namespace
 
 TEST_F(KernelTest, TheIntervalTextGivesTheIntervalAndItsClock)
 {
@@ -81,7 +49,7 @@ TEST_F(KernelTest, TheIntervalTextGivesTheIntervalAndItsClock)
     EXPECT_EQ(manager.GetTimeLastUpdate(), 0.0);
 }
 
-TEST_F(KernelTest, SectionsAreSelectedForStatisticsByTheirRole)
+TEST_F(StatisticsTest, SectionsAreSelectedForStatisticsByTheirRole)
 {
     NetworkBuilder net;
     buildRoad(net);
@@ -185,11 +153,11 @@ TEST_F(KernelTest, CentroidListsSelectPairsWithMinusOneMatchingAll)
     EXPECT_TRUE(manager.HasPhisicallyEstadPTLine(&line));
 }
 
-TEST_F(KernelTest, VirtualQueuesIntegrateTheirWaitingVehicles)
+TEST_F(StatisticsTest, VirtualQueuesIntegrateTheirWaitingVehicles)
 {
     model().simulationStep = 1.0;
     // The clock stands far from every time asked.
-    model().setSimulationState(new WarmUpClock(true, 1000.0));
+    model().setSimulationState(new StatisticsClock(true, 1000.0));
     EstadVirtualQueue queue;
     // Two slots: all vehicles and type 1.
     queue.initEstad(2, 100.0, true, true);
@@ -264,7 +232,7 @@ TEST_F(KernelTest, SystemVehicleCountsKeepTheirTotalInSlotZero)
     EXPECT_EQ(counts.GetNbVehTypes(), 3);
 }
 
-TEST_F(KernelTest, LostVehiclesCountPerTurningAfterTheWarmUpWhileEnabled)
+TEST_F(StatisticsTest, LostVehiclesCountPerTurningAfterTheWarmUpWhileEnabled)
 {
     TurningLostVehItem item;
     item.setNbVehTypes(2);
@@ -287,7 +255,7 @@ TEST_F(KernelTest, LostVehiclesCountPerTurningAfterTheWarmUpWhileEnabled)
     TurningLostVeh& lost = model().lostVehicles;
     lost.setNbVehTypes(2);
     lost.setEnabled(true);
-    auto* clock = new WarmUpClock(false);
+    auto* clock = new StatisticsClock(false);
     model().setSimulationState(clock);
     lost.addNewVeh(turning, nullptr, 1);
     EXPECT_EQ(lost.getNbVehs(1, 2, 0), 0) << "the warm-up counts nothing";
