@@ -44,10 +44,14 @@ public:
     QTabWidget* tabs;
 };
 
-// A page that records the editor's moments.
+// A page that records the editor's moments; the editor does not own its extensions, their parent does.
 class RecordingExtension : public GEditorExtension
 {
 public:
+    explicit RecordingExtension(QWidget* parent = nullptr)
+        : GEditorExtension(parent)
+    {
+    }
     void opened() override { moments.append(QStringLiteral("opened")); }
     void activated() override { moments.append(QStringLiteral("activated")); }
     void deactivated() override { moments.append(QStringLiteral("deactivated")); }
@@ -115,7 +119,7 @@ TEST_F(GEditorTest, OkWithAMainWindowRecordsOneEditThatCannotBeUndone)
     line->setStatus(GKObject::eSaved);
 
     auto* editor = new TestEditor(gui());
-    auto* page = new RecordingExtension();
+    auto* page = new RecordingExtension(editor);
     editor->addExtension(page);
     editor->setTarget(line);
     QSignalSpy changed(&model->getCommander(), &GKCommander::commanderChanged);
@@ -168,7 +172,7 @@ TEST_F(GEditorTest, EscapeAndCloseCancelOnceAndCloseAfterOkDoesNotCancel)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
         TestEditor editor;
-        auto* page = new RecordingExtension();
+        auto* page = new RecordingExtension(&editor);
         editor.addExtension(page);
         editor.setTarget(line);
         editor.show();
@@ -313,7 +317,7 @@ TEST_F(GEditorTest, ChangesOfTheTargetRefreshTheEditorUntilItCloses)
     GKPolyline* target = newPolyline();
     GKPolyline* other = newPolyline();
     TestEditor editor;
-    auto* page = new RecordingExtension();
+    auto* page = new RecordingExtension(&editor);
     editor.addExtension(page);
     editor.setTarget(target);
     editor.setTarget(target);
@@ -328,7 +332,7 @@ TEST_F(GEditorTest, ChangesOfTheTargetRefreshTheEditorUntilItCloses)
 TEST_F(GEditorTest, RemovedTargetCancelsTheEditor)
 {
     TestEditor editor;
-    auto* page = new RecordingExtension();
+    auto* page = new RecordingExtension(&editor);
     editor.addExtension(page);
     editor.setTarget(newPolyline());
     editor.targetRemoved();

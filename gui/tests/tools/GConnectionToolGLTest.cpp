@@ -157,7 +157,7 @@ TEST_F(GConnectionToolGLTest, NodeOntoCentroidConnectsOnceAndARefusalIsShownAndC
     GKCentroid* zone = centroids.first();
     GKNode* node = nullptr;
     for (GKNode* candidate : all<GKNode>("GKNode"))
-        if (!zone->getConnections(candidate) || zone->getConnections(candidate)->isEmpty())
+        if (!zone->anyConnection(candidate))
             node = node ? node : candidate;
     ASSERT_NE(node, nullptr);
     ASSERT_NO_FATAL_FAILURE(show(node, zone));
@@ -218,7 +218,7 @@ TEST_F(GConnectionToolGLTest, CentroidDrawerConnectsOnlyToNodesAndSections)
     // Onto a section it is not connected from yet: an origin connection, true.
     GKSection* road = nullptr;
     for (GKSection* candidate : all<GKSection>("GKSection"))
-        if (!road && (!zone->getConnections(candidate) || zone->getConnections(candidate)->isEmpty()))
+        if (!road && !zone->anyConnection(candidate))
             road = candidate;
     ASSERT_NE(road, nullptr);
     EXPECT_TRUE(drawer->createConnexion(view, GKPoint(), nullptr, GKPoint(), nullptr, drawerOf(road), true));

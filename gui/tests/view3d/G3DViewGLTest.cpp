@@ -137,7 +137,7 @@ TEST_F(G3DViewGLTest, TheDemoShowsFloorSkyAndTexturedRoads)
     const auto* shown = dynamic_cast<G3DGKSectionDrawer*>(view->getDrawers().value(section->getId()));
     ASSERT_NE(shown, nullptr);
     const GKPoints& hull = shown->getHull();
-    const GKPoints& firstLine = shown->getLines().first();
+    const GKPoints firstLine = shown->getLines().first();
     const int n = shown->getLeftCount();
     const GKPoint& t = view->getGeneralTranslation();
     // The first lane's middle on a straight section: the mean of its four end corners.

@@ -83,6 +83,8 @@ protected:
     {
         delete window;
         delete bar;
+        // The lines kept out of the catalog still tell their model they go: before it is deleted.
+        owned.clear();
         VemoraGuiTest::TearDown();
     }
 

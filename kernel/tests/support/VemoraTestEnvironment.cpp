@@ -9,6 +9,13 @@
 #include <QLocale>
 #include <QTemporaryDir>
 
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
 namespace {
 VemoraTestEnvironment* theEnvironment = nullptr;
 QApplication* theApplication = nullptr;
@@ -27,6 +34,22 @@ void copyFolder(const QString& from, const QString& to)
         else
             QFile::copy(entry.absoluteFilePath(), target);
     }
+}
+
+// Mesa unloads its OpenGL driver when the display closes; what the driver's own globals still hold then
+// looks leaked to the leak checker at exit. Kept loaded, that memory stays reachable.
+void keepOpenGLDriversLoaded()
+{
+    std::vector<std::string> drivers;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* found) {
+            if (info->dlpi_name && std::strstr(info->dlpi_name, "/dri/"))
+                static_cast<std::vector<std::string>*>(found)->emplace_back(info->dlpi_name);
+            return 0;
+        },
+        &drivers);
+    for (const std::string& driver : drivers)
+        dlopen(driver.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
 }
 } // namespace
 
@@ -162,6 +185,8 @@ void VemoraTestEnvironment::startSystem()
 
 void VemoraTestEnvironment::TearDown()
 {
+    if (openGL)
+        keepOpenGLDriversLoaded();
     if (theApplication)
         stopSystem();
     GKSystem::deleteSystem();
