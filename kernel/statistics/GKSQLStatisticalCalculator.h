@@ -119,6 +119,14 @@ public:
     /// the tables); set before openDB.
     void setODBCMode(bool value) { odbcMode = value; }
     bool getODBCMode() const { return odbcMode; }
+    /// Every write from openDB on (table preparation included) joins one transaction that only
+    /// commitWrites makes durable, so an unfinished run never replaces earlier rows; set before openDB.
+    void setSingleTransaction(bool value) { singleTransaction = value; }
+    /// True once a statement of the single transaction has failed.
+    bool hasFailedWrite() const { return failedWrite; }
+    /// Commits the single transaction; false, and rolled back, after a failed write or commit.
+    bool commitWrites();
+    void rollbackWrites();
 
     // ---- declarations ----
     unsigned int declareType(GKType* objectType, unsigned int group, const QString& tableName,
@@ -255,6 +263,9 @@ protected:
     QMap<unsigned int, bool> groupClosed;
     GKTimeDuration firstInterval;
     bool odbcMode;
+    bool singleTransaction = false;
+    bool transactionOpen = false;
+    bool failedWrite = false;
 
 private:
     QString connectionName;

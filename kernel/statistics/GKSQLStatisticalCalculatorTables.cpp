@@ -1,6 +1,6 @@
 // The statistics calculator's connection and tables: opening, preparing the tables of a run and writing rows.
-#include "kernel/statistics/GKSQLStatisticalCalculator.h"
 #include "kernel/core/GKGuiWidget.h"
+#include "kernel/statistics/GKSQLStatisticalCalculator.h"
 
 #include "kernel/core/GKCatalog.h"
 #include "kernel/core/GKKernelUtils.h"
@@ -68,14 +68,54 @@ bool GKSQLStatisticalCalculator::openDB()
         connection->setPort(database.getPort());
     QWidget* gui = model ? GKGuiWidget(model->getGui()) : nullptr;
     connection->setPassword(model ? database.getAskPassword(gui) : database.getPassword());
+    const bool sqlite = connection->driverName() == QLatin1String("QSQLITE");
+    // Readers of other replications wait for a writer's lock instead of failing at once.
+    if (sqlite)
+        connection->setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     if (!connection->open()) {
         reportSQLError(connection->lastError(), QString());
         return false;
+    }
+    // With a write-ahead log a long run's transaction never blocks readers.
+    if (sqlite)
+        QSqlQuery(*connection).exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    failedWrite = false;
+    if (singleTransaction && !odbcMode) {
+        transactionOpen = connection->transaction();
+        if (!transactionOpen) {
+            reportSQLError(connection->lastError(), QString());
+            return false;
+        }
     }
     // ODBC mode writes its rows through its own handles; the tables are still prepared and read here.
     if (odbcMode && !openODBC())
         return false;
     return dbUsable();
+}
+
+bool GKSQLStatisticalCalculator::commitWrites()
+{
+    if (!transactionOpen || !connection)
+        return !failedWrite;
+    transactionOpen = false;
+    if (failedWrite) {
+        connection->rollback();
+        return false;
+    }
+    if (!connection->commit()) {
+        reportSQLError(connection->lastError(), QString());
+        failedWrite = true;
+        connection->rollback();
+        return false;
+    }
+    return true;
+}
+
+void GKSQLStatisticalCalculator::rollbackWrites()
+{
+    if (transactionOpen && connection)
+        connection->rollback();
+    transactionOpen = false;
 }
 
 void GKSQLStatisticalCalculator::closeDB()
@@ -84,6 +124,8 @@ void GKSQLStatisticalCalculator::closeDB()
         closeODBC();
     if (!connection)
         return;
+    // Writes never committed are dropped, not left to the driver's close.
+    rollbackWrites();
     connection->close();
     delete connection;
     connection = nullptr;
@@ -118,6 +160,8 @@ bool GKSQLStatisticalCalculator::reportSQLError(const QSqlError& error, QString 
 {
     if (error.type() == QSqlError::NoError)
         return true;
+    if (transactionOpen)
+        failedWrite = true;
     QString message
         = tr("Database error: %1").arg(GKStatisticsHidePassword(error.text(), database.getPassword()));
     if (!statement.isEmpty())
@@ -351,13 +395,13 @@ void GKSQLStatisticalCalculator::storeValues(unsigned int group)
 
 void GKSQLStatisticalCalculator::beginStoreValueForTypes()
 {
-    if (!odbcMode && connection)
+    if (!odbcMode && connection && !transactionOpen)
         connection->transaction();
 }
 
 void GKSQLStatisticalCalculator::endStoreValueForTypes()
 {
-    if (!odbcMode && connection && !connection->commit())
+    if (!odbcMode && connection && !transactionOpen && !connection->commit())
         reportSQLError(connection->lastError(), QString());
 }
 

@@ -284,17 +284,6 @@ int QKIODDemandSetDemandODPair(int idOrigin, int idDestination, int column, int 
     return 0;
 }
 
-bool QKIOutputDBCheckEnable()
-{
-    // The results database comes with its own subsystem: no connection is ever valid yet.
-    return false;
-}
-
-GKSQLStatisticalCalculator* QKIGetStatisticalCalculator()
-{
-    return nullptr;
-}
-
 int QKIOutputSetLocation(int locationType, const char* name, const char* secondText, const char* thirdText)
 {
     OutputLocation& state = location();

@@ -280,7 +280,8 @@ int UpdateVehsLeavingEntity(VehiclesTemps* temps, enti* entity)
         if (to && to != from)
             AddSectionStatistics(model, vehicle, entity, next);
         if (code != eIntoJunction && to && (to->GetIdGroup() <= 0 || to->IsFirstSegment())) {
-            vehicle->sectionEntranceTime = now(model);
+            // The section is entered when the boundary is crossed, not at the start of the step.
+            vehicle->sectionEntranceTime = BoundaryCrossingTime(model, vehicle, entity, next);
             AdvanceNextTurnings(model, vehicle);
         }
         UpdateEntityLeaderInfo(model, temps, next, 0);

@@ -14,6 +14,7 @@
 #include "microkernel/network/YXKSection.h"
 #include "microkernel/network/YXKSectionGroup.h"
 #include "microkernel/network/enti.h"
+#include "microkernel/resultsdb/YXDBConnection.h"
 #include "microkernel/run/AMTBlock.h"
 #include "microkernel/run/KernelMessages.h"
 #include "microkernel/statistics/EstadManager.h"
@@ -68,6 +69,7 @@ YXKModel::YXKModel()
 
 YXKModel::~YXKModel()
 {
+    delete outputConnection;
     vehicleManager.Reset();
     clearSections();
 }

@@ -41,6 +41,7 @@ class QKIError;
 class SimulationState;
 class StatisticsRecords;
 class VirtualEntranceQueue;
+class YXDBConnection;
 class YXKPublicTransport;
 class YXKSection;
 struct enti;
@@ -260,6 +261,8 @@ public:
     // Detection.
     char detectionIntervalText[12] = "00:00:00";
     bool detectionOutput = false;
+    /// The run's results output connection; null while output is off.
+    YXDBConnection* outputConnection = nullptr;
     unsigned char detectionOption = 0;
     double nextDetectionTime = 0.0;
     int closedDetectionIntervals = 0;

@@ -429,6 +429,16 @@ void AddTurningEstad(YXKModel& model, veh* vehicle, YXKCnxa* turning, double fre
             AddTraversal(*record, slotOf(model, vehicle), t, withDev);
 }
 
+double BoundaryCrossingTime(const YXKModel& model, const veh* vehicle, const enti* left, const enti* entered)
+{
+    // The vehicle crossed the boundary during the step: its overshoot, timed at its speed.
+    double boundary = entered ? entered->startPos : left->endPos;
+    const double before = vehicle->positionHistory ? vehicle->positionHistory[0] : -1.0;
+    if (entered && before >= 0.0 && before > boundary)
+        boundary = before;
+    return clockOf(model) + model.simulationStep - overshootTime(vehicle, vehicle->position - boundary);
+}
+
 int AddSectionStatistics(YXKModel& model, veh* vehicle, enti* left, enti* entered)
 {
     const EstadManager& m = *model.GetEstadManager();
@@ -468,13 +478,7 @@ int AddSectionStatistics(YXKModel& model, veh* vehicle, enti* left, enti* entere
         freeFlow += speed > 0.0 ? extra / speed : 0.0;
     }
 
-    // The vehicle crossed the boundary during the step: its overshoot, timed at its speed.
-    double boundary = entered ? entered->startPos : left->endPos;
-    const double before = vehicle->positionHistory ? vehicle->positionHistory[0] : -1.0;
-    if (entered && before >= 0.0 && before > boundary)
-        boundary = before;
-    const double exitTime
-        = clockOf(model) + model.simulationStep - overshootTime(vehicle, vehicle->position - boundary);
+    const double exitTime = BoundaryCrossingTime(model, vehicle, left, entered);
     double travelTime = std::max(exitTime - vehicle->sectionEntranceTime, freeFlow);
     if (travelTime <= 0.0)
         travelTime = model.simulationStep;

@@ -68,6 +68,10 @@ YXKERNEL_EXPORT int VehicleStatisticsSlot(const YXKModel& model, const veh* vehi
 /// A generated vehicle enters the streams that start at its first section.
 YXKERNEL_EXPORT void EnterVehicleInStreams(YXKModel& model, const veh* vehicle, const YXKSection* first);
 
+/// When, within the step just simulated, the vehicle crossed from `left` into `entered` (null:
+/// out of the network): the end of the step less its overshoot at its speed.
+YXKERNEL_EXPORT double BoundaryCrossingTime(
+    const YXKModel& model, const veh* vehicle, const enti* left, const enti* entered);
 /// A vehicle leaves the section of `left` into `entered` (null: it leaves the network).
 YXKERNEL_EXPORT int AddSectionStatistics(YXKModel& model, veh* vehicle, enti* left, enti* entered);
 YXKERNEL_EXPORT void AddTurningEstad(YXKModel& model, veh* vehicle, YXKCnxa* turning, double freeFlow,

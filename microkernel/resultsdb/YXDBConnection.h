@@ -1,0 +1,175 @@
+#pragma once
+// Links one replication and its results: declares the result types and columns, receives the
+// kernel's interval values, closes intervals and stores or restores the replication's results.
+
+#include "kernel/scenario/GKTimeDuration.h"
+#include "kernel/statistics/GKSQLStatisticalCalculator.h"
+#include "microkernel/yxkernel_export.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QVector>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class DBExtraTables;
+class GKColumn;
+class GKNode;
+class GKReplication;
+class GKScenarioInputData;
+class GKSection;
+class GKTSDescription;
+class GKTurning;
+class GKVehicle;
+class YXDBStorer;
+struct LXDBConnection;
+
+class YXKERNEL_EXPORT YXDBConnection : public QObject
+{
+    Q_OBJECT
+
+public:
+    /// One attribute of a results type: its columns (entry 0 all vehicles, entry k the k-th
+    /// gathered vehicle type) and their time-series description.
+    struct DeclaredAttribute
+    {
+        unsigned int id = 0;
+        std::vector<GKColumn*> columns;
+        GKTSDescription* description = nullptr;
+    };
+    /// The type id of a results type not declared: the calculator numbers its types from 0.
+    static constexpr unsigned int undeclaredType = 0xFFFFFFFFu;
+    /// A results type of the calculator and its attributes.
+    struct TypeAttributes
+    {
+        unsigned int typeId = undeclaredType;
+        std::vector<DeclaredAttribute> attributes;
+    };
+    using SectionAttributes = TypeAttributes;
+    using LaneAttributes = TypeAttributes;
+    using TurningAttributes = TypeAttributes;
+    using NodeAttributes = TypeAttributes;
+    using DetectorAttributes = TypeAttributes;
+    using ReplicationAttributes = TypeAttributes;
+    using ODPairAttributes = TypeAttributes;
+    using CentroidAttributes = TypeAttributes;
+    using PublicLineAttributes = TypeAttributes;
+    using StreamAttributes = TypeAttributes;
+    using PollutionAttributes = TypeAttributes;
+
+    YXDBConnection();
+    ~YXDBConnection() override;
+    YXDBConnection(const YXDBConnection&) = delete;
+    YXDBConnection& operator=(const YXDBConnection&) = delete;
+
+    // Registry of the statistics-table writers.
+    /// Takes the writer unless one is registered under the name; then the caller keeps it.
+    void Add(const char* name, YXDBStorer* writer);
+    YXDBStorer* Get(const char* name) const;
+
+    GKReplication* getReplication() const { return replication; }
+    DBExtraTables* getExtraTables() const { return extraTables.get(); }
+    GKSQLStatisticalCalculator& getCalculator() { return calculator; }
+
+    static bool considerSection(const GKScenarioInputData& data, const GKSection* section);
+    static bool considerNode(const GKScenarioInputData& data, const GKNode* node);
+
+    void setupSQLStats(GKReplication* replication, const std::vector<int>& vehicleTypeIds);
+    void startGathering();
+
+    void addIntervalValue(unsigned int type, unsigned int objectId, unsigned int attribute, double value,
+        double deviation, unsigned int subObject);
+    void addIntervalValueByPos(unsigned int type, unsigned int position, unsigned int attribute, double value,
+        double deviation, unsigned int subObject);
+    int getArrayPositionForObject(unsigned int type, unsigned int objectId) const;
+    int getArrayPositionForObject(unsigned int type, const QVector<unsigned int>& objectIds) const;
+    int getTurningPosition(unsigned int fromSection, unsigned int toSection) const;
+    int getTurningPollPosition(unsigned int fromSection, unsigned int toSection) const;
+    int getODPairPosition(unsigned int origin, unsigned int destination) const;
+    unsigned int getPollutionPos(const QString& name);
+    QString getPollutionByKey(unsigned int position) const;
+
+    void finishInterval(float, bool);
+    void finishIntervalDetection(float, bool);
+    void finishAggregationInterval();
+    void finishAggregationIntervalDetection();
+    /// Ends the gathering; the run's rows are committed only with `commit` (a run that ended normally).
+    void finishGathering(bool commit);
+    void Close(bool markDone);
+
+    /// Whether rows still go to the results database (a failed write turns this off for the run).
+    bool isStoringStatistics() const { return storeStatistics; }
+    bool isStoringDetection() const { return storeDetection; }
+    bool isGatheringClosed() const { return gatheringClosed; }
+    int getReplicationId() const { return replicationId; }
+    const QDateTime& getStartTime() const { return startTime; }
+    qint64 getRunDurationSeconds() const { return runDurationSeconds; }
+
+    /// A set-up connection of the replication the kernel runs, with its gathering started.
+    static YXDBConnection* createOutputConnection();
+    static bool isOutputConnectionEnabled(const YXDBConnection* connection);
+    static void closeOutputConnection(YXDBConnection* connection, int markDone);
+
+public slots:
+    void allIntervalsClosed();
+
+private:
+    void configureTimeSeries(GKReplication* replication);
+    void configureAttributes(GKReplication* replication);
+    /// After each write: a failed one drops the run's rows and turns storing off for the run.
+    void checkWrites();
+    void stopStoring(const QString& reason);
+
+    std::map<std::string, std::unique_ptr<YXDBStorer>> storers;
+    LXDBConnection* oldFormatDatabase = nullptr;
+    int replicationId = -1;
+    GKSQLStatisticalCalculator calculator;
+    SectionAttributes sectionAttributes;
+    LaneAttributes laneAttributes;
+    TurningAttributes turningAttributes;
+    NodeAttributes nodeAttributes;
+    DetectorAttributes detectorAttributes;
+    ReplicationAttributes replicationAttributes;
+    ODPairAttributes odPairAttributes;
+    CentroidAttributes originCentroidAttributes;
+    CentroidAttributes destinationCentroidAttributes;
+    PublicLineAttributes ptAttributes;
+    StreamAttributes streamAttributes;
+    PollutionAttributes pollutionAttributes[8];
+    GKReplication* replication = nullptr;
+    std::unique_ptr<DBExtraTables> extraTables;
+    bool storeStatistics = false;
+    bool storeDetection = false;
+    bool gatheringClosed = true;
+    bool activateStatistics = false;
+    bool keepHistoryStatistics = false;
+    bool keepHistoryDetection = false;
+    bool activateDetection = false;
+    bool odPairStatistics = false;
+    bool disaggregatedAggregation = false;
+    bool sectionStatistics = false;
+    bool turningStatistics = false;
+    bool systemStatistics = false;
+    bool laneStatistics = false;
+    bool detectorTables = false;
+    std::vector<GKVehicle*> vehicleTypes;
+    GKTimeDuration statisticalInterval;
+    GKTimeDuration detectionInterval;
+    qint64 statisticalIntervalSeconds = 0;
+    qint64 detectionIntervalSeconds = 0;
+    GKTimeDuration runDuration;
+    qint64 runDurationSeconds = 0;
+    QDateTime startTime;
+    std::map<std::pair<unsigned int, unsigned int>, int> turningPositions;
+    std::map<std::pair<unsigned int, unsigned int>, int> turningPollutionPositions;
+    std::map<std::pair<unsigned int, unsigned int>, int> odPairPositions;
+    std::map<QString, unsigned int> pollutantPositions;
+    std::map<unsigned int, QString> pollutantNames;
+    std::vector<GKSection*> consideredSections;
+    std::vector<GKTurning*> consideredTurnings;
+};
