@@ -64,6 +64,6 @@ VRXMain::VRXMain(VemoraApp* application, int argc, const QStringList& args, char
             gui->loadNetwork(application->pendingFile(), false);
     }
 
-    application->exec();
+    code = application->exec();
     GKSystem::deleteSystem();
 }

@@ -12,4 +12,10 @@ class VRXMain : public QObject
     Q_OBJECT
 public:
     VRXMain(VemoraApp* application, int argc, const QStringList& args, char** argv);
+
+    /// What the event loop ended with; a script sets it through the exit it asks for.
+    int exitCode() const { return code; }
+
+private:
+    int code = 0;
 };

@@ -19,8 +19,9 @@ int main(int argc, char** argv)
     // first.
     auto* args = new QStringList(QCoreApplication::arguments());
     auto* run = new VRXMain(application, argc, *args, argv);
+    const int code = run->exitCode();
     delete run;
     delete args;
     delete application;
-    return 0;
+    return code;
 }

@@ -14,6 +14,7 @@
 #include "microkernel/network/YXKCnxa.h"
 #include "microkernel/network/YXKSection.h"
 #include "microkernel/network/enti.h"
+#include "microkernel/run/AssignmentLink.h"
 #include "microkernel/run/QKIParams.h"
 #include "microkernel/run/QKIRun.h"
 #include "microkernel/run/YXKTimeText.h"
@@ -76,32 +77,7 @@ class KernelAssignment : public DTASimulator
 public:
     void configureDTAObjects() override
     {
-        YXKModel& model = *YXKModel::getModel();
-        const DTANetwork& network = getDTAManager()->getNetwork();
-        std::map<const GKSection*, YXKSection*> kernel;
-        for (const auto& entry : model.sections)
-            if (entry.second->modelObject)
-                kernel[entry.second->modelObject] = entry.second;
-        for (const auto& entry : network.getSections()) {
-            auto found = kernel.find(entry.second->getRelatedSection());
-            YXKSection* own = found != kernel.end() ? found->second : nullptr;
-            entry.second->setSimulatorSection(own);
-            if (own)
-                own->assignmentSection = entry.second;
-        }
-        for (const auto& entry : network.getSections())
-            for (DTATurning* turning : entry.second->getTurnings()) {
-                auto* from = static_cast<YXKSection*>(entry.second->getSimulatorSection());
-                DTASection* to = turning->getDestination();
-                auto* target = to ? static_cast<YXKSection*>(to->getSimulatorSection()) : nullptr;
-                turning->setSimulatorTurning(
-                    from && target ? from->Obtenir_Cnxa_segons_des(target->id) : nullptr);
-            }
-        for (auto& entry : model.centroids) {
-            const auto id = static_cast<unsigned int>(entry.first);
-            DTACentroid* centroid = network.getDestCentroid(id);
-            entry.second->assignmentCentroid = centroid ? centroid : network.getOriginCentroid(id);
-        }
+        LinkAssignmentNetwork(*YXKModel::getModel(), getDTAManager()->getNetwork());
     }
     void configureIteration(int) override { }
     void postIter() override { }

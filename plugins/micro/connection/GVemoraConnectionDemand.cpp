@@ -269,7 +269,8 @@ int GVemoraConnection::setTulvexOD(GKScenario* scenario, void*)
                                                    objectLink(demand->getId(), demand->getName())));
             }
         }
-    od.completeData(demand->getName());
+    // The kernel tells an O/D run by the demand's name: an unnamed demand goes by its id.
+    od.completeData(demand->getName().isEmpty() ? QString::number(demand->getId()) : demand->getName());
     return 0;
 }
 

@@ -8,9 +8,15 @@
 #include "kernel/scenario/GKExperiment.h"
 #include "kernel/scenario/GKReplication.h"
 #include "kernel/scenario/GKScenario.h"
+#include "kernel/scenario/GKScenarioInputData.h"
+#include "microkernel/api/QKIApi.h"
+#include "microkernel/api/QKIRunServices.h"
 #include "microkernel/input/QKIBuildNetwork.h"
+#include "microkernel/model/SimulationState.h"
 #include "microkernel/model/YXKModel.h"
+#include "microkernel/run/QKIRun.h"
 #include "plugins/micro/connection/GVemoraConnection.h"
+#include "simlibs/dynassign/manager/DTAManager.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -24,7 +30,155 @@ GVemoraSimulatorPrivate::GVemoraSimulatorPrivate() = default;
 
 GVemoraSimulatorPrivate::~GVemoraSimulatorPrivate()
 {
+    finishSimulator();
     endRun();
+    if (DTAManager* manager = DTAManager::getManagerWithoutCreate();
+        manager && manager->getSimulator() == this)
+        manager->setSimulatorOnly(nullptr);
+    YXKModel& kernel = *YXKModel::getModel();
+    if (kernel.pluginContext == this)
+        kernel.pluginContext = nullptr;
+    // The manager may be cleared after this run: the kernel must not keep reaching it.
+    if (getDTAManager() && kernel.assignmentManager == getDTAManager())
+        kernel.assignmentManager = nullptr;
+}
+
+int GVemoraSimulatorPrivate::getSimulationOrderFromAPI(int* parameter) const
+{
+    int value = 0;
+    const int order = VRXGetSimulationOrder(&value);
+    if (parameter)
+        *parameter = value;
+    return order;
+}
+
+void GVemoraSimulatorPrivate::setDrawVehicles(bool value)
+{
+    drawVehicles = value;
+    if (!value)
+        QKIVehClearMapVehPosLaneChanging();
+}
+
+void GVemoraSimulatorPrivate::enableCAM(bool value)
+{
+    nodeDataEachStep = value;
+    YXKModel::getModel()->lostVehicles.setEnabled(value);
+}
+
+void GVemoraSimulatorPrivate::preferencesChanged(GKModel* model)
+{
+    if (!model)
+        return;
+    GKPreferencesValues& preferences = model->getPreferences();
+    auto integer
+        = [&preferences](const char* key) { return preferences.getValue(QLatin1String(key)).toInt(); };
+    warnings = integer("DYNAMIC::Simulation::showSimulationWarnings") > 0;
+    simple = integer("GGui::View2D::simpleVehicleDrawing") > 0;
+    const QString colour = preferences.getValue(QStringLiteral("DYNAMIC::Simulation::IncidentsColor"));
+    if (!colour.isEmpty())
+        incidentsColor.setNamedColor(colour);
+}
+
+double GVemoraSimulatorPrivate::getInitialSimTime() const
+{
+    return QTime(0, 0).secsTo(startTime.time());
+}
+
+double GVemoraSimulatorPrivate::getAbsoluteSimTime() const
+{
+    return QKIGetTimeSta();
+}
+
+double GVemoraSimulatorPrivate::getCycle() const
+{
+    return QKIGetSimulationStepTime();
+}
+
+double GVemoraSimulatorPrivate::getRelativeSimTime() const
+{
+    return QKIGetSimulationStepTime() * stepCount;
+}
+
+double GVemoraSimulatorPrivate::getTime() const
+{
+    return QKIGetCurrentSimulationTime();
+}
+
+bool GVemoraSimulatorPrivate::isStationary() const
+{
+    return QKICheckIsStationary() != 0;
+}
+
+double GVemoraSimulatorPrivate::getTimeSta() const
+{
+    return QKIGetTimeSta();
+}
+
+bool GVemoraSimulatorPrivate::canFinishNetworkLoadingDTA() const
+{
+    return QKICheckEndSimulation() != 0;
+}
+
+void GVemoraSimulatorPrivate::dynamicalRouteChange()
+{
+    // The kernel keeps no route re-evaluation of its own yet; vehicles keep their paths.
+}
+
+int GVemoraSimulatorPrivate::getNumberVehicles() const
+{
+    return YXKModel::getModel()->vehicleTypeCount;
+}
+
+void GVemoraSimulatorPrivate::getNumberVehicles(
+    int type, int* waiting, int* inside, int* out, int* lostIn, int* lostOut) const
+{
+    const SimulationState* state = YXKModel::getModel()->getSimulationState();
+    auto put = [](int* target, int value) {
+        if (target)
+            *target = value;
+    };
+    put(waiting, state ? state->GetVehWaiting(type) : -1);
+    put(inside, state ? state->GetVehIn(type) : -1);
+    put(out, state ? state->GetVehOut(type) : -1);
+    put(lostIn, state ? state->GetVehLostIn(type) : -1);
+    put(lostOut, state ? state->GetVehLostOut(type) : -1);
+}
+
+void GVemoraSimulatorPrivate::getVehicleName(int index, QString& name) const
+{
+    name = YXKModel::getModel()->GetNameVehType(index);
+}
+
+void GVemoraSimulatorPrivate::deactiveOutputs()
+{
+    if (DTAManager* manager = getDTAManager())
+        manager->enablePathStats(false);
+}
+
+void GVemoraSimulatorPrivate::activeOutputs()
+{
+    if (DTAManager* manager = getDTAManager())
+        manager->enablePathStats(true);
+}
+
+bool GVemoraSimulatorPrivate::slowOutputsActive() const
+{
+    const GKExperiment* experiment = replication ? replication->getExperiment() : nullptr;
+    const GKScenario* scenario = experiment ? experiment->getScenario() : nullptr;
+    if (!scenario)
+        return false;
+    const GKScenarioInputData& input = scenario->getInputData();
+    const bool stored = input.storeStatisticsEnabled() && input.getActivateStatistics();
+    const bool any = input.getSectionsStatistics() || input.getTurnsStatistics()
+        || input.getSystemStatistics() || input.getMatrixStatistics() || input.getPTStatistics()
+        || input.getStreamsStatistics() || input.getFuelConsumption() || input.getPollutionEmission();
+    return (stored && any) || input.getSavePathStatistics()
+        || (input.getKeepHistoryPathStat() && input.getActivatePathStat());
+}
+
+void GVemoraSimulatorPrivate::setInterChangeHybridVehiclesCallback(void (*callback)(void*, void*))
+{
+    YXKModel::getModel()->setInterChangeHybridVehsCallback(callback);
 }
 
 GKModel* GVemoraSimulatorPrivate::getModel() const
@@ -38,7 +192,8 @@ int GVemoraSimulatorPrivate::buildNetwork(GKReplication* value)
     replication = value;
     GKModel* model = getModel();
     connection = std::make_unique<GVemoraConnection>(this);
-    clearVemoraIds();
+    // Kernel ids of earlier preparations keep naming their sections.
+    kernelIds.clear();
     polylines.clear();
     restricted = false;
     simulated.clear();
@@ -67,27 +222,6 @@ int GVemoraSimulatorPrivate::buildNetwork(GKReplication* value)
     YXKModel::getModel()->SetWorldCoordinates(
         box.from.x, box.from.y, box.from.z, box.to.x, box.to.y, box.to.z);
     return 0;
-}
-
-bool GVemoraSimulatorPrivate::prepareVemora(GKReplication* value)
-{
-    GKModel* model = value ? value->getModel() : nullptr;
-    const GKExperiment* experiment = value ? value->getExperiment() : nullptr;
-    GKScenario* scenario = experiment ? experiment->getScenario() : nullptr;
-    GKTrafficDemand* demand = scenario ? scenario->getDemand() : nullptr;
-    auto fail = [model]() {
-        if (model)
-            model->getLog().addError(
-                QCoreApplication::translate("GVemoraSimulatorPrivate", "Error: Cannot Simulate"));
-        return false;
-    };
-    if (!demand || !demand->isValid(true))
-        return fail();
-    if (buildNetwork(value) != 0)
-        return fail();
-    if (connection->setTulvexDemand(scenario, nullptr) != 0)
-        return fail();
-    return true;
 }
 
 void GVemoraSimulatorPrivate::endRun()

@@ -1,57 +1,182 @@
 #pragma once
-// The run object of one microscopic simulation: creates the kernel connection of the run, keeps the
-// kernel ids of every section part, the cut polylines of the sections and the set of simulated
-// objects, and prepares the kernel's network and demand for a replication.
+// The run object of one microscopic simulation of a replication: prepares the kernel (network,
+// times, parameters, demand, statistics), warms it up, steps it and finishes it; keeps the kernel
+// ids of every section part, the cut polylines of the sections and the set of simulated objects,
+// and answers the assignment kernel as its simulator.
 
+#include "kernel/core/GKContext.h"
 #include "kernel/geometry/GKPoints.h"
+#include "kernel/scenario/GKTimeDuration.h"
 #include "plugins/micro/vemoramicro_export.h"
+#include "simlibs/dynassign/simulator/DTASimulator.h"
 
+#include <QColor>
+#include <QDateTime>
 #include <QHash>
+#include <QMap>
+#include <QObject>
 #include <QPair>
 #include <QSet>
 #include <QVector>
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 class GKBezierCurve;
 class GKGeoObject;
 class GKModel;
+class GKProblemNet;
 class GKReplication;
+class GKScenario;
 class GKSection;
+class GKTask;
+class GKType;
 class GTulvexModule;
 class GVemoraConnection;
+class GVemoraSimulator;
 class YXKSection;
 
-class VEMORAMICRO_EXPORT GVemoraSimulatorPrivate
+class VEMORAMICRO_EXPORT GVemoraSimulatorPrivate : public QObject, public DTASimulator
 {
+    Q_OBJECT
 public:
     /// The plug-in's module, null when the plug-in object is absent.
     static GTulvexModule* gm;
 
     GVemoraSimulatorPrivate();
-    ~GVemoraSimulatorPrivate();
-    GVemoraSimulatorPrivate(const GVemoraSimulatorPrivate&) = delete;
-    GVemoraSimulatorPrivate& operator=(const GVemoraSimulatorPrivate&) = delete;
+    ~GVemoraSimulatorPrivate() override;
 
-    /// Builds the kernel network of the replication and hands it the demand: true when the run can
-    /// start. A failure is written to the model's log ("Error: Cannot Simulate").
-    bool prepareVemora(GKReplication* replication);
+    // Life cycle of the run.
+    void setOwner(GVemoraSimulator* value) { owner = value; }
+    GVemoraSimulator* getOwner() const { return owner; }
+    /// Mode 0 or 1 interactive, 2 batch, 3 batch iterative.
+    void setSimulationData(GKModel* model, GKReplication* replication, int mode);
+    bool startSimulation();
+    bool simulationTransitoryLoop(GKTask* task, unsigned int& counter);
+    bool simulationStep();
+    void simulationLoop();
+    void continueInteractiveSimulation();
+    void postSimulate();
+    void cancelSimulation();
+    void pauseSimulation() { }
+    void resumeSimulation() { }
+    void restart();
+    void finishSimulator();
+
+    /// Builds the kernel network of the replication and hands it times, parameters, demand and
+    /// statistics: true when the kernel is ready for the first step.
+    bool prepareVemora();
+    /// Registers the vehicle hooks and initialises the kernel's run; the kernel's result (0 ready).
+    int iniSimulation();
     /// The network part of the preparation: a new connection bound to the replication, its
     /// callbacks, the kernel's build and its world box; the build's result (0 success).
     int buildNetwork(GKReplication* replication);
-    /// Destroys the connection, its records and the kernel model.
+    /// Destroys the connection and forgets the kernel sections.
     void endRun();
 
-    GKReplication* getReplication() const { return replication; }
+    // Run state.
     GKModel* getModel() const;
+    GKReplication* getReplication() const { return replication; }
+    void getSimulationMode(int& mode) const { mode = simulationMode; }
+    bool isBusy() const { return busy; }
+    bool isRestarting() const { return restarting; }
+    bool simulationCancelled() const { return cancelled; }
+    bool isScenarioLoaded() const { return scenarioLoaded; }
+    void simControlDeleted() { }
     GVemoraConnection* getConnection() const { return connection.get(); }
+    GVemoraConnection* getVemoraConnection() const { return connection.get(); }
+    /// The order an API extension gave last; the parameter is stored when the pointer is given.
+    int getSimulationOrderFromAPI(int* parameter) const;
+    int getStepCount() const { return stepCount; }
 
+    // Settings.
+    void setDrawVehicles(bool value);
+    bool getDrawVehicles() const { return drawVehicles; }
+    void setAutoPlay(bool value) { autoPlay = value; }
+    bool getAutoPlay() const { return autoPlay; }
+    void enableCAM(bool value);
+    void enableEditorRequiresStepData() { ++editorsNeedingStepData; }
+    void disableEditorRequiresStepData()
+    {
+        if (editorsNeedingStepData > 0)
+            --editorsNeedingStepData;
+    }
+    int getEditorsRequiringStepData() const { return editorsNeedingStepData; }
+    bool preciseAnimation() const { return precise; }
+    bool showWarnings() const { return warnings; }
+    void setShowWarnings(bool value) { warnings = value; }
+    bool simpleDrawing() const { return simple; }
+    QColor incidentsColour() const { return incidentsColor; }
+    void iniRGapCalculation() { rgap = true; }
+    virtual void preferencesChanged(GKModel* model);
+
+    // Times.
+    const QDateTime& getStartTime() const { return startTime; }
+    const QDateTime& getEndTime() const { return endTime; }
+    QDateTime getSimTime() const { return context.getNow(); }
+    double getInitialSimTime() const;
+    double getAbsoluteSimTime() const;
+    double getCycle() const;
+    double getRelativeSimTime() const;
+
+    // Ready notifications and callbacks.
+    void vemoraDetectionReady() { detectionReady = true; }
+    void vemoraStatsReady() { statisticsReady = true; }
+    void vemoraPathsStatReady() { pathStatisticsReady = true; }
+    using ExternalEventFunction = bool (*)(void*, void*);
+    using WarmUpEventFunction = bool (*)(void*, bool);
+    void setGAActivateExternalEvent(ExternalEventFunction f) { activateExternal = f; }
+    void setGADeactivateExternalEvent(ExternalEventFunction f) { deactivateExternal = f; }
+    void setGAOnwarmupExternalEvent(WarmUpEventFunction f) { onWarmUpExternal = f; }
+    void setGACheckErrorsExternalEvent(ExternalEventFunction f) { checkErrorsExternal = f; }
+    void setInterChangeHybridVehiclesCallback(void (*callback)(void*, void*));
+    void setExtraStepCallback(void (*callback)(void*), void* data)
+    {
+        extraStepCallback = callback;
+        callbackContext = data;
+    }
+    void setExtraFinishCallback(void (*callback)(void*), void* data)
+    {
+        extraFinishCallback = callback;
+        callbackContext = data;
+    }
+
+    /// Queues a change of model objects made by a kernel hook, possibly on a worker thread; the
+    /// queue runs on the model's thread right after the kernel step.
+    void queueModelChange(std::function<void()> change);
+    /// The vehicle mutex that serialises the kernel's vehicle hooks.
+    std::mutex& vehicleMutex() { return vehicles; }
+
+    // Assignment kernel's simulator.
+    void configureDTAObjects() override;
+    void initOneShotDTASimulation() override;
+    void configureIteration(int) override { }
+    void postIter() override { }
+    void simulateStepOneShot() override { }
+    double getTime() const override;
+    bool isStationary() const override;
+    double getTimeSta() const override;
+    bool canFinishNetworkLoadingDTA() const override;
+    void dynamicalRouteChange() override;
+    int getNumberVehicles() const override;
+    /// Waiting, inside, out, lost inside, lost out for a vehicle type index (0 all); -1 each
+    /// without a kernel simulation state.
+    void getNumberVehicles(int type, int* waiting, int* inside, int* out, int* lostIn, int* lostOut) const;
+    void getVehicleName(int index, QString& name) const;
+    void deactiveOutputs();
+    void activeOutputs();
+    bool slowOutputsActive() const;
+    /// Key 0 "all", keys 1..n the kernel's vehicle-type names (more than one type only).
+    const QMap<int, QString>& getVehicleTypeNames() const { return vehicleTypeNames; }
+
+    // Model and kernel identifiers.
     /// False for null; true without a sub-network; else whether the object is simulated.
     bool isOn(const GKGeoObject* object) const;
     /// The objects of the scenario's sub-network; from then on only they are simulated.
     void setSimulatedObjects(const QSet<GKGeoObject*>& objects);
-
     void setVemoraId(const GKSection* section, unsigned int part, unsigned int id);
     /// A negative part means the last one; the section's own id for an uncut section or a part
     /// outside the recorded ones.
@@ -63,21 +188,73 @@ public:
     void clearVemoraIds();
     /// The kernel section of every recorded id, from the kernel model.
     void buildYXKSectionMaps();
-
     /// The cached polyline of the curve, computed on a miss.
     const GKPoints& calculatePolyline(const GKBezierCurve* curve);
     void setPolyline(const GKBezierCurve* curve, const GKPoints& polyline);
 
-    bool showWarnings() const { return warnings; }
-    void setShowWarnings(bool value) { warnings = value; }
+public slots:
+    void modeChanged() { }
 
 private:
+    bool preSimulate();
+    /// Cancel without the post-run step: kernel, API extensions, actions and incidents.
+    void stopRun();
+    void applyQueuedModelChanges();
+    /// The assignment kernel's view of the replication: centroids, schedule and times.
+    void setAssignmentSource();
+    void handOverParameters(GKScenario* scenario);
+    QString runLink() const;
+
+    GVemoraSimulator* owner = nullptr;
     GKReplication* replication = nullptr;
+    GKProblemNet* problemNet = nullptr;
+    int stepCount = 0;
+    GKContext context;
+    QDateTime startTime;
+    QDateTime endTime;
+    GKTimeDuration demandDuration;
+    bool cancelled = false;
+    bool busy = false;
+    bool restarting = false;
+    bool scenarioLoaded = false;
+    int simulationMode = 0;
+    bool autoPlay = false;
+    GKTimeDuration statisticalInterval;
+    GKTimeDuration detectionInterval;
+    bool nodeDataEachStep = false;
+    bool precise = true;
+    bool warnings = true;
+    bool simple = false;
+    QColor incidentsColor = Qt::red;
+    bool timePoliciesPresent = false;
+    bool triggerPoliciesPresent = false;
+    bool rgap = false;
+    bool autoSaveWasOn = false;
+    bool detectionReady = false;
+    bool statisticsReady = false;
+    bool pathStatisticsReady = false;
+    bool drawVehicles = true;
+    GKType* simVehicleType = nullptr;
+    GKType* simPTVehicleType = nullptr;
+    GKType* simIncidentType = nullptr;
+    GKType* trafficLightType = nullptr;
+    int editorsNeedingStepData = 0;
+    std::mutex vehicles;
+    std::mutex queueLock;
+    std::vector<std::function<void()>> queuedChanges;
+    ExternalEventFunction activateExternal = nullptr;
+    ExternalEventFunction deactivateExternal = nullptr;
+    WarmUpEventFunction onWarmUpExternal = nullptr;
+    ExternalEventFunction checkErrorsExternal = nullptr;
+    void (*extraStepCallback)(void*) = nullptr;
+    void (*extraFinishCallback)(void*) = nullptr;
+    void* callbackContext = nullptr;
+    QMap<int, QString> vehicleTypeNames;
+
     std::unique_ptr<GVemoraConnection> connection;
     bool restricted = false;
     QSet<const GKGeoObject*> simulated;
     QHash<const GKSection*, QVector<QPair<unsigned int, YXKSection*>>> kernelIds;
     std::map<unsigned int, const GKSection*> sectionOfKernelId;
     QHash<const GKBezierCurve*, GKPoints> polylines;
-    bool warnings = true;
 };

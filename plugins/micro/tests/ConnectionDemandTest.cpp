@@ -210,8 +210,11 @@ TEST_F(ConnectionDemandTest, AFailedScheduleCheckNamesTheDemandAndFailsThePrepar
     connection.reset();
     logged = model->getLog().getEntries().size();
     GVemoraSimulatorPrivate preparation;
-    EXPECT_FALSE(preparation.prepareVemora(replication));
-    EXPECT_TRUE(newEntries(GKLogEntry::eError).contains("Error: Cannot Simulate"));
+    preparation.setSimulationData(model, replication, 2);
+    EXPECT_FALSE(preparation.startSimulation());
+    const QStringList refused = newEntries(GKLogEntry::eError);
+    EXPECT_TRUE(std::any_of(refused.begin(), refused.end(),
+        [](const QString& text) { return text.startsWith(QLatin1String("Error: Cannot Simulate")); }));
 }
 
 TEST_F(ConnectionDemandTest, EntryPointChoosesTheBuildByTheFirstEntry)

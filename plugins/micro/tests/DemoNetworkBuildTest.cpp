@@ -1,6 +1,6 @@
 // The sample project's crossroads built into the micro kernel through the plug-in: sections, lanes,
 // the junction with its turnings, the world box and, with an O/D demand, the kernel centroids.
-#include "MicroConnectionTest.h"
+#include "DemoProjectTest.h"
 
 #include "kernel/core/GKCatalog.h"
 #include "kernel/core/GKLog.h"
@@ -39,64 +39,7 @@
 
 namespace {
 
-class DemoNetworkBuildTest : public MicroConnectionTest
-{
-protected:
-    void SetUp() override
-    {
-        const QString sample = VemoraTestEnvironment::buildFolder() + QStringLiteral("/samples/demo.vrx");
-        ASSERT_TRUE(QFile::exists(sample)) << "the build writes " << sample.toStdString();
-        const QString project = folder.filePath(QStringLiteral("demo.vrx"));
-        ASSERT_TRUE(QFile::copy(sample, project));
-        model = dynamic_cast<GKModel*>(GKSystem::newObject(QStringLiteral("GKModel"), nullptr, -1, true));
-        ASSERT_NE(model, nullptr);
-        model->setDocumentFileName(project);
-        QFile file(project);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        unsigned int version = GKModel::softwareVersion;
-        GKDataStream stream(&file);
-        stream.setModel(model);
-        model->restoreData(stream, &version);
-        model->finishRestore(version);
-        prepareRun();
-        for (const char* name : { "East", "North", "West", "South" }) {
-            inbound.append(named<GKSection>("GKSection", QStringLiteral("%1 in").arg(QLatin1String(name))));
-            outbound.append(named<GKSection>("GKSection", QStringLiteral("%1 out").arg(QLatin1String(name))));
-            zones.append(named<GKCentroid>("GKCentroid", QStringLiteral("%1 zone").arg(QLatin1String(name))));
-        }
-        for (int i = 0; i < 4; ++i)
-            ASSERT_TRUE(inbound[i] && outbound[i] && zones[i]) << i;
-        run = std::make_unique<GVemoraSimulatorPrivate>();
-    }
-
-    template <typename T> T* named(const char* type, const QString& name) const
-    {
-        return dynamic_cast<T*>(model->getCatalog().find(name, model->getType(QLatin1String(type))));
-    }
-
-    /// One vehicle type with 100 trips from the east zone to the west zone from 08:00 for an hour.
-    void addDemand()
-    {
-        auto* car = create<GKVehicle>("GKVehicle");
-        auto* matrix = create<GKODMatrix>("GKODMatrix");
-        auto* demand = create<GKTrafficDemand>("GKTrafficDemand");
-        ASSERT_TRUE(car && matrix && demand);
-        matrix->setCentroidConfiguration(model->getActiveCentroidConfiguration(false));
-        matrix->setVehicle(car);
-        matrix->setTrips(zones[0], zones[2], 100.0);
-        GKScheduleDemandItem entry;
-        entry.setTrafficDemandItem(matrix);
-        entry.setFrom(8 * 3600);
-        entry.setDuration(3600);
-        demand->addToSchedule(entry);
-        scenario->setDemand(demand);
-    }
-
-    QTemporaryDir folder;
-    QVector<GKSection*> inbound;
-    QVector<GKSection*> outbound;
-    QVector<GKCentroid*> zones;
-};
+using DemoNetworkBuildTest = DemoProjectTest;
 
 } // namespace
 
@@ -175,7 +118,8 @@ TEST_F(DemoNetworkBuildTest, CrossroadsReachesTheKernel)
 TEST_F(DemoNetworkBuildTest, OriginDestinationDemandMakesTheKernelCentroids)
 {
     addDemand();
-    ASSERT_TRUE(run->prepareVemora(replication));
+    run->setSimulationData(model, replication, 2);
+    ASSERT_TRUE(run->prepareVemora());
     const YXKModel& kernel = *YXKModel::getModel();
     ASSERT_EQ(kernel.centroids.size(), 4u);
     for (int i = 0; i < 4; ++i) {

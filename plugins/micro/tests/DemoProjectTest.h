@@ -1,0 +1,78 @@
+#pragma once
+// Fixture on a copy of the sample project's crossroads: its four arms, their zones, and an O/D
+// demand that the tests add.
+
+#include "MicroConnectionTest.h"
+
+#include "kernel/core/GKCatalog.h"
+#include "kernel/core/GKModel.h"
+#include "kernel/core/GKSystem.h"
+#include "kernel/demand/GKODMatrix.h"
+#include "kernel/demand/GKScheduleDemandItem.h"
+#include "kernel/demand/GKTrafficDemand.h"
+#include "kernel/demand/GKVehicle.h"
+#include "kernel/network/GKCentroid.h"
+#include "kernel/storage/GKDataStream.h"
+#include "kernel/tests/support/VemoraTestEnvironment.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+class DemoProjectTest : public MicroConnectionTest
+{
+protected:
+    void SetUp() override
+    {
+        const QString sample = VemoraTestEnvironment::buildFolder() + QStringLiteral("/samples/demo.vrx");
+        ASSERT_TRUE(QFile::exists(sample)) << "the build writes " << sample.toStdString();
+        const QString project = folder.filePath(QStringLiteral("demo.vrx"));
+        ASSERT_TRUE(QFile::copy(sample, project));
+        model = dynamic_cast<GKModel*>(GKSystem::newObject(QStringLiteral("GKModel"), nullptr, -1, true));
+        ASSERT_NE(model, nullptr);
+        model->setDocumentFileName(project);
+        QFile file(project);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        unsigned int version = GKModel::softwareVersion;
+        GKDataStream stream(&file);
+        stream.setModel(model);
+        model->restoreData(stream, &version);
+        model->finishRestore(version);
+        prepareRun();
+        for (const char* name : { "East", "North", "West", "South" }) {
+            inbound.append(named<GKSection>("GKSection", QStringLiteral("%1 in").arg(QLatin1String(name))));
+            outbound.append(named<GKSection>("GKSection", QStringLiteral("%1 out").arg(QLatin1String(name))));
+            zones.append(named<GKCentroid>("GKCentroid", QStringLiteral("%1 zone").arg(QLatin1String(name))));
+        }
+        for (int i = 0; i < 4; ++i)
+            ASSERT_TRUE(inbound[i] && outbound[i] && zones[i]) << i;
+        run = std::make_unique<GVemoraSimulatorPrivate>();
+    }
+
+    template <typename T> T* named(const char* type, const QString& name) const
+    {
+        return dynamic_cast<T*>(model->getCatalog().find(name, model->getType(QLatin1String(type))));
+    }
+
+    /// One vehicle type with the trips from the east zone to the west zone from 08:00 for the seconds.
+    void addDemand(double trips = 100.0, unsigned int seconds = 3600)
+    {
+        auto* car = create<GKVehicle>("GKVehicle");
+        auto* matrix = create<GKODMatrix>("GKODMatrix");
+        auto* demand = create<GKTrafficDemand>("GKTrafficDemand");
+        ASSERT_TRUE(car && matrix && demand);
+        matrix->setCentroidConfiguration(model->getActiveCentroidConfiguration(false));
+        matrix->setVehicle(car);
+        matrix->setTrips(zones[0], zones[2], trips);
+        GKScheduleDemandItem entry;
+        entry.setTrafficDemandItem(matrix);
+        entry.setFrom(8 * 3600);
+        entry.setDuration(seconds);
+        demand->addToSchedule(entry);
+        scenario->setDemand(demand);
+    }
+
+    QTemporaryDir folder;
+    QVector<GKSection*> inbound;
+    QVector<GKSection*> outbound;
+    QVector<GKCentroid*> zones;
+};
