@@ -42,6 +42,7 @@ public:
     GKNode* findNode(unsigned int) override { return nullptr; }
     int getCorrectTulvexLane(YXKSection*, GKSection*, int lane) override { return lane; }
     std::map<int, int>* getTurnArea(YXKSection*) override { return nullptr; }
+    using GVemoraRunVehicles::getTopLayerForNode;
     using GVemoraRunVehicles::updateVehiclefromVemora;
 
     /// Steps the clock by one step of `step` seconds until `steps` were taken.

@@ -6,7 +6,9 @@
 #include "kernel/core/GKType.h"
 #include "kernel/geometry/GKGeoModel.h"
 #include "kernel/geometry/GKLayer.h"
+#include "kernel/network/GKNode.h"
 #include "kernel/network/GKSection.h"
+#include "kernel/network/GKTurning.h"
 #include "kernel/scenario/GKReplication.h"
 #include "kernel/scenario/GKTSDescription.h"
 #include "kernel/scenario/GKTimeSerie.h"
@@ -529,6 +531,39 @@ TEST_F(SimVehicleTest, TheStepUpdatePlacesTheMirrorAndTellsAStandingVehicleByIts
     veh none = kernelRecord(-1, 1);
     run.updateVehiclefromVemora(nullptr, section, &none, nullptr);
     EXPECT_EQ(run.getMirror(&none), nullptr);
+}
+
+TEST_F(SimVehicleTest, VehiclesInsideANodeTakeTheHighestDrawnLayerOfItsSections)
+{
+    const auto layerAt = [this](unsigned int level) {
+        auto* made = dynamic_cast<GKLayer*>(model->newObject(QStringLiteral("GKLayer")));
+        made->setLevel(level);
+        made->setDrawMode(GKLayer::eAlwaysDraw);
+        return made;
+    };
+    const auto placed = [this](const char* type, GKLayer* in) {
+        auto* made = dynamic_cast<GKGeoObject*>(model->newObject(QLatin1String(type)));
+        model->getGeoModel().add(in, made);
+        return made;
+    };
+    const auto junction = [&](GKLayer* own, GKLayer* from, GKLayer* to) {
+        auto* node = dynamic_cast<GKNode*>(placed("GKNode", own));
+        auto* origin = dynamic_cast<GKSection*>(placed("GKSection", from));
+        auto* destination = dynamic_cast<GKSection*>(placed("GKSection", to));
+        auto* turning = dynamic_cast<GKTurning*>(model->newObject(QStringLiteral("GKTurning")));
+        turning->setConnection(origin, destination);
+        node->addTurning(turning, false);
+        return node;
+    };
+    GKLayer* low = layerAt(1);
+    GKLayer* middle = layerAt(2);
+    GKLayer* high = layerAt(5);
+    GKNode* first = junction(low, middle, high);
+    EXPECT_EQ(run.getTopLayerForNode(first), high);
+    high->setDrawMode(GKLayer::eNeverDraw);
+    EXPECT_EQ(run.getTopLayerForNode(first), high) << "kept for the run";
+    GKNode* second = junction(low, middle, high);
+    EXPECT_EQ(run.getTopLayerForNode(second), middle) << "a layer that is never drawn is passed over";
 }
 
 TEST_F(SimVehicleTest, VirtualQueuesShowTheirLengthAndTheLargestSeen)
