@@ -1,22 +1,5 @@
 #include "microkernel/api/QKIRunServices.h"
 
-bool HasRegisteredExtensions()
-{
-    return false;
-}
-
-int CreateExtensionRegistry()
-{
-    return 0;
-}
-
-int LoadExtension(const char*)
-{
-    return 1;
-}
-
-void QKIUnloadExtensionsFromRX() { }
-
 // The results database comes with its own subsystem: until then no connection is made, so
 // enabling, disabling and the replication record do nothing.
 int QKIOutputDBEnable()

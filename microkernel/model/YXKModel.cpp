@@ -1,5 +1,6 @@
 #include "microkernel/model/YXKModel.h"
 
+#include "microkernel/api/YXExtension.h"
 #include "microkernel/behaviour/GiveWay.h"
 #include "microkernel/demand/VirtualEntranceQueue.h"
 #include "microkernel/input/QKASection.h"
@@ -50,6 +51,9 @@ YXKModel* YXKModel::getModel()
 
 void YXKModel::deleteModel()
 {
+    // Extensions go first: their UnLoad may still call the API, which reaches the model.
+    if (YXKModel* model = theModel.load())
+        ReleaseExtensions(*model);
     std::lock_guard<std::mutex> guard(creation);
     delete theModel.exchange(nullptr);
 }
@@ -68,6 +72,7 @@ YXKModel::YXKModel()
 
 YXKModel::~YXKModel()
 {
+    ReleaseExtensions(*this);
     vehicleManager.Reset();
     clearSections();
 }
