@@ -4,10 +4,15 @@
 #include "gui/plugin/GGuiPlugin.h"
 #include "gui/view2d/G2DView.h"
 #include "gui/view2d/G2DViewWindow.h"
+#include "kernel/core/GKCatalog.h"
 #include "kernel/core/GKColumn.h"
 #include "kernel/core/GKModel.h"
 #include "kernel/core/GKSystem.h"
 #include "kernel/demand/GKCentroidConfiguration.h"
+#include "kernel/demand/GKODMatrix.h"
+#include "kernel/demand/GKScheduleDemandItem.h"
+#include "kernel/demand/GKTrafficDemand.h"
+#include "kernel/demand/GKVehicle.h"
 #include "kernel/demand/GKVehicleClass.h"
 #include "kernel/geometry/GKGeoModel.h"
 #include "kernel/geometry/GKLayer.h"
@@ -22,6 +27,10 @@
 #include "kernel/network/GKSectionLane.h"
 #include "kernel/network/GKStopLine.h"
 #include "kernel/network/GKTurning.h"
+#include "kernel/scenario/GKExperiment.h"
+#include "kernel/scenario/GKReplication.h"
+#include "kernel/scenario/GKScenario.h"
+#include "kernel/scenario/GKTimeDuration.h"
 #include "kernel/scene/GKViewMode.h"
 #include "kernel/scene/GKViewModeStyle.h"
 #include "kernel/scene/GKViewModeStyleRange.h"
@@ -29,6 +38,7 @@
 
 #include <QColor>
 #include <QDateTime>
+#include <QTime>
 
 namespace {
 // Arms of the crossroads: length and lanes of the inbound and outbound sections.
@@ -217,6 +227,72 @@ void buildSampleNetwork(GKModel* model)
     addLanesMode(model);
 }
 
+void buildSampleRun(GKModel* model)
+{
+    GKCentroidConfiguration* zones = model->getActiveCentroidConfiguration(false);
+    QVector<GKCentroid*> centroids;
+    for (const char* name : { "East", "North", "West", "South" })
+        centroids.append(dynamic_cast<GKCentroid*>(
+            model->getCatalog().find(QStringLiteral("%1 zone").arg(QLatin1String(name)),
+                model->getType(QStringLiteral("GKCentroid")))));
+    auto* car = create<GKVehicle>(model, "GKVehicle");
+    auto* matrix = create<GKODMatrix>(model, "GKODMatrix");
+    auto* demand = create<GKTrafficDemand>(model, "GKTrafficDemand");
+    auto* scenario = create<GKScenario>(model, "GKScenario");
+    auto* experiment = create<GKExperiment>(model, "GKExperiment");
+    auto* replication = create<GKReplication>(model, "GKReplication");
+    if (!zones || centroids.contains(nullptr) || !car || !matrix || !demand || !scenario || !experiment
+        || !replication)
+        return;
+
+    // An hour of the morning peak from 08:00: the three-lane east-west road carries most trips, the
+    // two-lane north-south road fewer; every zone sends some trips to every other one.
+    car->setName(QObject::tr("Car"));
+    matrix->setName(QObject::tr("Cars 08:00"));
+    matrix->setCentroidConfiguration(zones);
+    matrix->setVehicle(car);
+    matrix->setFrom(QTime(8, 0));
+    matrix->setDuration(GKTimeDuration(1, 0, 0, 0));
+    // Rows and columns in arm order: East, North, West, South (trips per hour).
+    const double trips[4][4]
+        = { { 0, 60, 600, 80 }, { 60, 0, 70, 300 }, { 600, 80, 0, 60 }, { 70, 300, 60, 0 } };
+    for (int from = 0; from < 4; ++from)
+        for (int to = 0; to < 4; ++to)
+            if (from != to)
+                matrix->setTrips(centroids[from], centroids[to], trips[from][to]);
+    demand->setName(QObject::tr("Morning peak"));
+    GKScheduleDemandItem entry;
+    entry.setTrafficDemandItem(matrix);
+    entry.setFrom(8 * 3600);
+    entry.setDuration(3600);
+    demand->addToSchedule(entry);
+
+    // Statistics every ten minutes, with deviations and per vehicle type; detection every five.
+    scenario->setName(QObject::tr("Morning peak"));
+    scenario->setDemand(demand);
+    GKScenarioInputData& output = scenario->getInputData();
+    output.setActivateStatistics(true);
+    output.setStatisticalInterval(GKTimeDuration(0, 10, 0, 0));
+    output.setSystemStatistics(true);
+    output.setSectionsStatistics(true);
+    output.setAllSectStatistics(true);
+    output.setTurnsStatistics(true);
+    output.setSectionLanesStatistics(true);
+    output.setVehTypeStatistics(true);
+    output.setDeviationStatistics(true);
+    output.setActivateDetection(true);
+    output.setDetectionInterval(GKTimeDuration(0, 5, 0, 0));
+
+    experiment->setName(QObject::tr("Micro, one pass"));
+    experiment->setSimulatorEngine(GKExperiment::eMicro);
+    experiment->setEngineMode(GKExperiment::eDTA);
+    scenario->addExperiment(experiment);
+
+    replication->setName(QObject::tr("Replication 1"));
+    replication->setRandomSeed(560);
+    experiment->addReplication(replication);
+}
+
 bool writeSampleProject(const QString& fileName, QString* error)
 {
     auto* model = dynamic_cast<GKModel*>(GKSystem::newObject(QStringLiteral("GKModel"), nullptr, -1, true));
@@ -227,6 +303,7 @@ bool writeSampleProject(const QString& fileName, QString* error)
     }
     model->initNewModel();
     buildSampleNetwork(model);
+    buildSampleRun(model);
     model->getGeoModel().recalculateWorld(GKPoint(10, 10, 0));
 
     // One 2D view fitted to the network, stored as the windows store themselves.

@@ -66,21 +66,6 @@ bool pythonText(PyObject* object, QString& text)
     return found;
 }
 
-class GilHolder
-{
-public:
-    GilHolder()
-        : state(PyGILState_Ensure())
-    {
-    }
-    ~GilHolder() { PyGILState_Release(state); }
-    GilHolder(const GilHolder&) = delete;
-    GilHolder& operator=(const GilHolder&) = delete;
-
-private:
-    PyGILState_STATE state;
-};
-
 // The target and the selection belong to the caller: the system points at them only during a run.
 class ActiveObjectsGuard
 {
@@ -181,7 +166,7 @@ void GKScript::execute(GKObject* target, const QList<GKObject*>* objects)
         log.addError(tr("Python is not available: the script %1 cannot run.").arg(getName()));
         return;
     }
-    GilHolder gil;
+    GKPythonLock gil;
 
     PyObject* globals = PyDict_New();
     if (!globals)
@@ -210,7 +195,17 @@ void GKScript::execute(GKObject* target, const QList<GKObject*>* objects)
     Py_DECREF(globals);
 }
 
-void GKLogPythonError(GKModel* model)
+GKPythonLock::GKPythonLock()
+    : state(PyGILState_Ensure())
+{
+}
+
+GKPythonLock::~GKPythonLock()
+{
+    PyGILState_Release(static_cast<PyGILState_STATE>(state));
+}
+
+QString GKTakePythonError()
 {
     QString typeText = QStringLiteral("<unknown exception type>");
     QString valueText = QStringLiteral("<unknown exception data>");
@@ -230,7 +225,12 @@ void GKLogPythonError(GKModel* model)
         Py_XDECREF(traceback);
         PyGILState_Release(state);
     }
-    const QString message = GKScript::tr("Python Error (%1): %2").arg(typeText, valueText);
+    return GKScript::tr("Python Error (%1): %2").arg(typeText, valueText);
+}
+
+void GKLogPythonError(GKModel* model)
+{
+    const QString message = GKTakePythonError();
     GKLog& log = model ? model->getLog() : GKSystem::getSystem().getLog();
     log.addError(message);
 }

@@ -47,6 +47,24 @@ private:
 /// Moves the pending Python error, as "Python Error (type): value", into the model's log, or into the
 /// system log when model is null.
 VRXKERNEL_EXPORT void GKLogPythonError(GKModel* model);
+/// Takes the pending Python error off the interpreter as "Python Error (type): value".
+VRXKERNEL_EXPORT QString GKTakePythonError();
+/// Holds the embedded interpreter's lock for its scope (the calling thread may hold it already).
+class VRXKERNEL_EXPORT GKPythonLock
+{
+public:
+    GKPythonLock();
+    ~GKPythonLock();
+    GKPythonLock(const GKPythonLock&) = delete;
+    GKPythonLock& operator=(const GKPythonLock&) = delete;
+
+private:
+    int state;
+};
+
+/// Starts the embedded interpreter as the system does when it is not running yet; the calling
+/// thread then holds its lock, as after the system's start.
+VRXKERNEL_EXPORT void GKStartPython();
 
 extern "C" VRXKERNEL_EXPORT void GKScriptInitType(GKModel* model, GKType* type);
 extern "C" VRXKERNEL_EXPORT GKObject* GKScriptFactory(GKModel* model, GKType* type);

@@ -7,6 +7,7 @@
 
 #include "kernel/core/GKSystem.h"
 
+#include "kernel/core/GKScript.h"
 #include "kernel/core/GKSystemScript.h"
 
 #include <QDir>
@@ -71,9 +72,9 @@ void importBinding()
     }
     Py_DECREF(module);
 }
-}
 
-void GKSystem::initPython(int argc, char** argv)
+// Starts the interpreter when it is not running, then makes sure the binding is registered.
+void startPython(int argc, char** argv)
 {
     if (!Py_IsInitialized()) {
         // Python text and file names are UTF-8 whatever the locale, as the kernel's texts are.
@@ -107,13 +108,26 @@ void GKSystem::initPython(int argc, char** argv)
     importBinding();
     PyGILState_Release(gil);
 }
+} // namespace
+
+void GKStartPython()
+{
+    if (!Py_IsInitialized())
+        startPython(0, nullptr);
+}
+
+void GKSystem::initPython(int argc, char** argv)
+{
+    startPython(argc, argv);
+}
 
 void GKSystem::readScripts(const QString& folder)
 {
     const QDir dir(folder);
     if (!dir.exists())
         return;
-    const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+    const QFileInfoList entries
+        = dir.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo& entry : entries) {
         if (!entry.isDir() && entry.suffix().toLower() == "py")
             readScript(folder, entry.fileName());

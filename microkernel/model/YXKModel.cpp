@@ -1,5 +1,6 @@
 #include "microkernel/model/YXKModel.h"
 
+#include "microkernel/api/YXExtension.h"
 #include "microkernel/behaviour/GiveWay.h"
 #include "microkernel/demand/VirtualEntranceQueue.h"
 #include "microkernel/input/QKASection.h"
@@ -51,6 +52,9 @@ YXKModel* YXKModel::getModel()
 
 void YXKModel::deleteModel()
 {
+    // Extensions go first: their UnLoad may still call the API, which reaches the model.
+    if (YXKModel* model = theModel.load())
+        ReleaseExtensions(*model);
     std::lock_guard<std::mutex> guard(creation);
     delete theModel.exchange(nullptr);
 }
@@ -69,6 +73,7 @@ YXKModel::YXKModel()
 
 YXKModel::~YXKModel()
 {
+    ReleaseExtensions(*this);
     delete outputConnection;
     vehicleManager.Reset();
     clearSections();

@@ -28,6 +28,7 @@
 #include <vector>
 
 class AMTSuperBlock;
+class GITList;
 class ClosedLanes;
 class PoolSet;
 class QKALaneType;
@@ -248,6 +249,8 @@ public:
 
     void* pluginContext = nullptr;
     DTAManager* assignmentManager = nullptr;
+    /// The API extensions loaded for the run, in load order (YXExtension items); made on first load.
+    GITList* extensions = nullptr;
 
     // Run times: texts "HH:MM:SS" in fixed buffers, times of day and durations in seconds.
     char dateText[12] = {};

@@ -513,8 +513,10 @@ int QKILoadExtensionsScenario(const QKIExtensionsScenario* extensions)
 {
     if (!extensions || extensions->count <= 0 || !extensions->paths)
         return 0;
-    if (const int code = CreateExtensionRegistry())
-        return code;
+    // An existing registry keeps the entry points of the extensions loaded before.
+    if (!HasRegisteredExtensions())
+        if (const int code = CreateExtensionRegistry())
+            return code;
     for (int i = 0; i < extensions->count; ++i) {
         const char* path = extensions->paths[i];
         if (!path)

@@ -216,8 +216,10 @@ TEST_F(RunLoopTest, ParametersAndExtensions)
     QKIExtensionsScenario extensions { 4, paths };
     EXPECT_EQ(QKILoadExtensionsScenario(&extensions), 0);
     EXPECT_EQ(printed(),
+        "WARNING - File a.PY not found or Wrong Syntaxis\n"
         "WARNING - 'a.PY' is not a valid extension\n"
         "WARNING - 'b.txt' is not a DLL or PY file\n"
+        "ERROR - Vemora API c.so not found.\n"
         "WARNING - 'c.so' is not a valid extension\n"
         "WARNING - 'noSuffix' is not a DLL or PY file\n");
     EXPECT_EQ(QKITextSetText(1, "x"), -1);

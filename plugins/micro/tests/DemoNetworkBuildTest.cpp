@@ -134,17 +134,11 @@ TEST_F(DemoNetworkBuildTest, OriginDestinationDemandMakesTheKernelCentroids)
         EXPECT_EQ(zone.exits[0].section->id, int(outbound[i]->getId()));
     }
     // One slice from 08:00 of an hour; the east zone sends its 100 trips to the west zone.
-    ASSERT_EQ(kernel.sliceStarts.size(), 1u);
-    EXPECT_DOUBLE_EQ(kernel.sliceStarts[0], 8 * 3600.0);
-    const centroide& east = *kernel.centroids.at(int(zones[0]->getId()));
-    const centroide& west = *kernel.centroids.at(int(zones[2]->getId()));
-    ASSERT_GT(east.destinations.size(), size_t(west.position));
-    const Destination& toWest = east.destinations[size_t(west.position)];
-    EXPECT_EQ(toWest.destination, &west);
-    ASSERT_EQ(toWest.trips.size(), 1u);
-    ASSERT_GE(toWest.trips[0].size(), 2u);
-    EXPECT_NEAR(toWest.trips[0][0], 100.0, 1e-9);
-    EXPECT_NEAR(toWest.trips[0][1], 100.0, 1e-9);
+    const std::vector<double>* toWest = tripsEastToWest();
+    ASSERT_NE(toWest, nullptr);
+    ASSERT_GE(toWest->size(), 2u);
+    EXPECT_NEAR((*toWest)[0], 100.0, 1e-9);
+    EXPECT_NEAR((*toWest)[1], 100.0, 1e-9);
 }
 
 TEST_F(DemoNetworkBuildTest, CrossingTurningsWithSignsGiveWayByTheRoadSide)
@@ -184,4 +178,31 @@ TEST_F(DemoNetworkBuildTest, CrossingTurningsWithSignsGiveWayByTheRoadSide)
     // A turning without sign is always given way to.
     westbound->setWarningIndicator(GKTurning::eNone);
     EXPECT_TRUE(listed(northbound, westboundPair));
+}
+
+TEST_F(DemoNetworkBuildTest, TheSamplesOwnReplicationIsReadyToRun)
+{
+    auto* sample = named<GKReplication>("GKReplication", QStringLiteral("Replication 1"));
+    ASSERT_NE(sample, nullptr);
+    GKExperiment* micro = sample->getExperiment();
+    ASSERT_NE(micro, nullptr);
+    EXPECT_EQ(micro->getSimulatorEngine(), GKExperiment::eMicro);
+    EXPECT_EQ(micro->getEngineMode(), int(GKExperiment::eDTA));
+    auto* peak = dynamic_cast<GKScenario*>(micro->getScenario());
+    ASSERT_NE(peak, nullptr);
+    const GKScenarioInputData& output = peak->getInputData();
+    EXPECT_TRUE(output.getActivateStatistics());
+    EXPECT_EQ(output.getStatisticalInterval().toSeconds(), 600);
+    for (bool kept : { output.getSystemStatistics(), output.getSectionsStatistics(),
+             output.getTurnsStatistics(), output.getSectionLanesStatistics(), output.getVehTypeStatistics(),
+             output.getDeviationStatistics(), output.getActivateDetection() })
+        EXPECT_TRUE(kept);
+
+    // Its O/D demand reaches the kernel: an hour from 08:00, 600 trips east to west.
+    ASSERT_TRUE(run->prepareVemora(sample));
+    ASSERT_EQ(YXKModel::getModel()->centroids.size(), 4u);
+    const std::vector<double>* toWest = tripsEastToWest();
+    ASSERT_NE(toWest, nullptr);
+    ASSERT_FALSE(toWest->empty());
+    EXPECT_NEAR((*toWest)[0], 600.0, 1e-9);
 }

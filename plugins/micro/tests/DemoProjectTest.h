@@ -71,6 +71,24 @@ protected:
         scenario->setDemand(demand);
     }
 
+    /// The kernel's trips from the east zone to the west zone in its one demand slice, which
+    /// starts at 08:00; null when the kernel holds anything else.
+    const std::vector<double>* tripsEastToWest() const
+    {
+        const YXKModel& kernel = *YXKModel::getModel();
+        if (kernel.sliceStarts.size() != 1 || kernel.sliceStarts[0] != 8 * 3600.0)
+            return nullptr;
+        const auto east = kernel.centroids.find(int(zones[0]->getId()));
+        const auto west = kernel.centroids.find(int(zones[2]->getId()));
+        if (east == kernel.centroids.end() || west == kernel.centroids.end()
+            || east->second->destinations.size() <= size_t(west->second->position))
+            return nullptr;
+        const Destination& toWest = east->second->destinations[size_t(west->second->position)];
+        if (toWest.destination != west->second.get() || toWest.trips.size() != 1)
+            return nullptr;
+        return &toWest.trips[0];
+    }
+
     QTemporaryDir folder;
     QVector<GKSection*> inbound;
     QVector<GKSection*> outbound;
