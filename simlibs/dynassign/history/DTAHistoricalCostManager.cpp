@@ -407,12 +407,10 @@ double DTAHistoricalCostManager::GetArcHistoricalOutputCost(
     return value >= 0 ? value : 0.0;
 }
 
-double DTAHistoricalCostManager::sectionMean(
-    int sectionId, double time, int offset, int column, bool output) const
+double DTAHistoricalCostManager::sectionMean(int sectionId, int k, int column, bool output) const
 {
     if (!read)
         return 0.0;
-    const int k = GetIndexInterval(time, offset);
     const int c = perVehicleType ? column : 0;
     double sum = 0.0;
     int n = 0;
@@ -431,11 +429,17 @@ double DTAHistoricalCostManager::sectionMean(
 double DTAHistoricalCostManager::GetSectionHistoricalCost(
     int sectionId, double time, int offset, int column) const
 {
-    return sectionMean(sectionId, time, offset, column, false);
+    return sectionMean(sectionId, GetIndexInterval(time, offset), column, false);
+}
+
+double DTAHistoricalCostManager::GetSectionHistoricalCostOfInterval(
+    int sectionId, int interval, int offset, int column) const
+{
+    return sectionMean(sectionId, GetIndexInterval(interval, offset), column, false);
 }
 
 double DTAHistoricalCostManager::GetSectionHistoricalOutputCost(
     int sectionId, double time, int offset, int column) const
 {
-    return sectionMean(sectionId, time, offset, column, true);
+    return sectionMean(sectionId, GetIndexInterval(time, offset), column, true);
 }

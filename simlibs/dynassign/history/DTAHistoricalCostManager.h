@@ -86,6 +86,8 @@ public:
         int originId, int destinationId, double time, int offset, int column) const;
     double GetSectionHistoricalCost(int sectionId, double time, int offset, int column) const;
     double GetSectionHistoricalOutputCost(int sectionId, double time, int offset, int column) const;
+    /// The section's past cost by route-choice interval, as the arcs are read.
+    double GetSectionHistoricalCostOfInterval(int sectionId, int interval, int offset, int column) const;
 
     SSManager* getDataBaseManager() const { return gatherer; }
     void setDataBaseManager(SSManager* value) { gatherer = value; }
@@ -105,7 +107,7 @@ private:
     /// Copies the two series of an object's columns into one column of the entry (origin, destination).
     SeriesOutcome readSeries(const GKObject* object, const GKColumn* costColumn, const GKColumn* outputColumn,
         int originId, int destinationId, int column);
-    double sectionMean(int sectionId, double time, int offset, int column, bool output) const;
+    double sectionMean(int sectionId, int k, int column, bool output) const;
     void logWarning(const QString& text) const;
     void logError(const QString& text) const;
 

@@ -1,5 +1,7 @@
 #include "simlibs/dynassign/manager/DTADescription.h"
 
+#include "kernel/demand/GKFunctionCost.h"
+
 #include "simlibs/dynassign/centroids/DTACentroid.h"
 #include "simlibs/dynassign/manager/DTAManager.h"
 #include "simlibs/dynassign/network/DTANetwork.h"
@@ -7,6 +9,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <iterator>
 
 DTADescription::DTADescription()
 {
@@ -59,7 +62,7 @@ void DTADescription::clear()
     dynamic = false;
 }
 
-void DTADescription::configure()
+void DTADescription::configure(const GKGenericExperiment* experiment)
 {
     nbIntervals = std::max(nbIntervals, 1);
     if (routeChoiceType == 0 || routeChoiceType == 1) {
@@ -67,7 +70,30 @@ void DTADescription::configure()
         initialSPTrees = 1;
         maxRoutesToKeep = 0;
     }
+    if (routeChoiceType == 6)
+        setUserDefinedRouteChoiceFunc(experiment, userFunction);
     dynamic = dynamic && routeChoiceType > 1;
+}
+
+void DTADescription::setUserDefinedRouteChoiceFunc(
+    const GKGenericExperiment* experiment, GKFunctionCost* function)
+{
+    userFunction = function;
+    if (!function)
+        return;
+    if (experiment)
+        function->setExperimentVariables(experiment);
+    static const DTAManager::KernelFunction entries[] = {
+        { "SPCURRCOST", 592, &DTAManager::getSPCurrentCost },
+        { "SPCURRTRAVELTIME", 512, &DTAManager::getSPCurrentTravelTime },
+        { "SPDIST", 592, &DTAManager::getSPDistance },
+        { "SPEXPTRAVELTIME", 502, &DTAManager::getSPExperimentedTravelTime },
+        { "SPCOMMONDIST", 593, &DTAManager::getSPCommonDist },
+        { "SPCOMMONCOST", 593, &DTAManager::getSPCommonCost },
+        { "SPPASTCOST", 525, &DTAManager::getSPHistoricalCost },
+        { "CHECKVEHTYPE", 691, &DTANetwork::checkVehType },
+    };
+    DTAManager::installKernelFunctions(entries, std::size(entries));
 }
 
 void DTADescription::setODParameters(const DTANetwork& network, const QVector<DTAODParameterEntry>& entries)

@@ -9,6 +9,7 @@
 class DTACentroid;
 class DTANetwork;
 class GKFunctionCost;
+class GKGenericExperiment;
 
 /// Route-choice parameters of one O/D pair: the model's factor, beta and gamma.
 class DYNASSIGN_EXPORT DTAODParameters
@@ -52,8 +53,10 @@ public:
 
     void clear();
     /// Applies the values of a route-choice type the way the experiment does: types 0 and 1 keep
-    /// one initial tree and never re-choose en route.
-    void configure();
+    /// one initial tree and never re-choose en route; type 6 binds its user function.
+    void configure(const GKGenericExperiment* experiment = nullptr);
+    /// Keeps the user's route-choice function and gives its language the route-choice values.
+    void setUserDefinedRouteChoiceFunc(const GKGenericExperiment* experiment, GKFunctionCost* function);
     void setODParameters(const DTANetwork& network, const QVector<DTAODParameterEntry>& entries);
 
     double getBinomialOD(const DTACentroid* origin, const DTACentroid* destination) const;

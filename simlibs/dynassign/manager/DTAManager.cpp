@@ -497,14 +497,7 @@ DTATurningCost* DTAManager::getTurningCostFromGKFunctionCost(GKFunctionCost* fun
 
 void DTAManager::setKernelFunctions(GKFunctionCost* function)
 {
-    struct Entry
-    {
-        const char* name;
-        int code;
-        GKFunctionInternal::Implementation implementation;
-    };
-    // The names are process-wide in the language; registering them again only replaces them.
-    static const Entry common[] = {
+    static const KernelFunction common[] = {
         { "NETMAXSECTATTRACTIVENESS", 491, &DTANetwork::getMaxSectCapacity },
         { "NETMAXLINKATTRACTIVENESS", 491, &DTANetwork::getMaxTurnCapacity },
         { "NETATTRACTIVENESSWEIGHT", 491, &DTAManager::getCapacityWeigthValue },
@@ -544,7 +537,7 @@ void DTAManager::setKernelFunctions(GKFunctionCost* function)
         { "LINKDYNAMICDEFAULTCOST", 493, &DTAManager::getTurnDynamicDefaultCost },
         { "LINKPASTCOST", 487, &DTAManager::getTurnPastCost },
     };
-    static const Entry byVehicleType[] = {
+    static const KernelFunction byVehicleType[] = {
         { "VEHTYPEMAXSPEED", 494, &DTANetwork::getVehTypeMaxSpeed },
         { "VEHTYPELENGTH", 494, &DTANetwork::getVehTypeLength },
         { "VEHTYPEWIDTH", 494, &DTANetwork::getVehTypeWidth },
@@ -577,7 +570,7 @@ void DTAManager::setKernelFunctions(GKFunctionCost* function)
         { "LINKPASTCOSTVT", 488, &DTAManager::getTurnPastCostVT },
         { "CHECKVEHTYPE", 691, &DTANetwork::checkVehType },
     };
-    static const Entry volumeDelay[] = {
+    static const KernelFunction volumeDelay[] = {
         { "LINKVOLUME", 90, &DTANetwork::getVolumeLink },
         { "LINKLENGTH", 91, &DTANetwork::getSectionLength },
         { "LINKADDVOLUME", 92, &DTANetwork::getSectionadditionalVolumeAtt },
@@ -588,20 +581,22 @@ void DTAManager::setKernelFunctions(GKFunctionCost* function)
         { "LINKSECONDUSERDEFINEDCOST", 97, &DTANetwork::getSection2UserDefinedCost },
         { "LINKTHIRDUSERDEFINEDCOST", 98, &DTANetwork::getSection3UserDefinedCost },
     };
-    auto install = [](const Entry* begin, const Entry* end) {
-        for (const Entry* entry = begin; entry != end; ++entry)
-            GKFunctionCost::addFunctionInListFunctions(
-                QLatin1String(entry->name), entry->code, entry->implementation);
-    };
     GKReplication* replication = simulator ? simulator->getReplication().replication : nullptr;
     if (function && replication && replication->getExperiment())
         function->setExperimentVariables(replication->getExperiment());
-    install(std::begin(common), std::end(common));
+    installKernelFunctions(common, std::size(common));
     const int type = function ? function->getFunctionType() : 0;
     if (type == GKFunctionCost::eCostVT)
-        install(std::begin(byVehicleType), std::end(byVehicleType));
+        installKernelFunctions(byVehicleType, std::size(byVehicleType));
     if (type == GKFunctionCost::eMacroVDF)
-        install(std::begin(volumeDelay), std::end(volumeDelay));
+        installKernelFunctions(volumeDelay, std::size(volumeDelay));
+}
+
+void DTAManager::installKernelFunctions(const KernelFunction* functions, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        GKFunctionCost::addFunctionInListFunctions(
+            QLatin1String(functions[i].name), functions[i].code, functions[i].implementation);
 }
 
 double DTAManager::getCapacityWeigthValue()

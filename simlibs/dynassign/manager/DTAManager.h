@@ -7,9 +7,12 @@
 #include "simlibs/dynassign/manager/DTADescription.h"
 #include "simlibs/dynassign/network/DTANetwork.h"
 
+#include "kernel/demand/GKFunctionInternal.h"
+
 #include <QMutex>
 #include <QObject>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -151,6 +154,32 @@ public:
     static double getTurnPastCostVT(void* section, void* turning, int vehicleType, int offset);
     static double getCapacityWeigthValue();
     static double getSectUserDefinedCostValue();
+
+    /// One name of the cost-function language with its code and the value function behind it.
+    struct KernelFunction
+    {
+        const char* name;
+        int code;
+        GKFunctionInternal::Implementation implementation;
+    };
+    /// Gives the language its value functions; the names are process-wide, registering one again
+    /// replaces it.
+    static void installKernelFunctions(const KernelFunction* functions, std::size_t count);
+
+    // Route-choice values of a user route-choice function: origin, its list of alternatives
+    // (std::list<DTAPossiblePath>), the current section, then alternative i and the numbers below.
+    static double getSPCurrentCost(void* origin, void* alternatives, void* section, int i, int vehicleType);
+    static double getSPCurrentTravelTime(
+        void* origin, void* alternatives, void* section, int i, int vehicleType);
+    static double getSPDistance(void* origin, void* alternatives, void* section, int i, int vehicleType);
+    static double getSPExperimentedTravelTime(
+        void* origin, void* alternatives, void* section, int i, int vehicleType);
+    static double getSPCommonDist(
+        void* origin, void* alternatives, void* section, int i, int j, int vehicleType);
+    static double getSPCommonCost(
+        void* origin, void* alternatives, void* section, int i, int j, int vehicleType);
+    static double getSPHistoricalCost(
+        void* origin, void* alternatives, void* section, int i, int vehicleType, int offset);
 
     DTADescription& getDescription() { return description; }
     const DTADescription& getDescription() const { return description; }

@@ -1,14 +1,21 @@
 #include "simlibs/dynassign/simulator/DTASimulator.h"
 
+#include "kernel/control/GKMasterControlPlan.h"
 #include "kernel/core/GKLog.h"
 #include "kernel/core/GKModel.h"
+#include "kernel/core/GKPreferencesValues.h"
 #include "kernel/core/GKSystem.h"
+#include "kernel/demand/GKFunctionCost.h"
+#include "kernel/network/GKTurning.h"
+#include "kernel/scenario/GKExperiment.h"
+#include "kernel/scenario/GKReplication.h"
 #include "simlibs/dynassign/events/DTAEventList.h"
 #include "simlibs/dynassign/manager/DTAManager.h"
 #include "simlibs/dynassign/network/DTANetwork.h"
 #include "simlibs/dynassign/network/DTASection.h"
 #include "simlibs/dynassign/network/DTATurning.h"
 #include "simlibs/dynassign/statistics/DTAStatistics.h"
+#include "simlibs/simstats/network/SSModelObjects.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -16,6 +23,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
+#include <QSet>
 #include <QTextStream>
 
 #include <algorithm>
@@ -119,7 +128,87 @@ bool DTASimulator::canSimulate() const
             result = false;
         }
     }
+    GKExperiment* experiment = replication.replication ? replication.replication->getExperiment() : nullptr;
+    if (replication.demandType != 0 && experiment
+        && experiment->getSimulatorEngine() == GKExperiment::eMeso) {
+        error(cannot, tr("Traffic demand %1 is defined with states.").arg(objectLink(0, QString())));
+        return false;
+    }
+    if (!result)
+        return false;
+    warnOutsideMasterControlPlan();
+    auto link = [](const GKObject* object) { return objectLink(object->getId(), object->getExtendedId()); };
+    auto wronglyDefined = [](GKFunctionCost* function) {
+        int position = -1;
+        return function->parserFunction(QString(), position) != GKFunctionExpress::eParsed;
+    };
+    if (experiment && experiment->getDataValueInt(GKExperiment::routeChoiceTypeAtt) == 6) {
+        auto* function
+            = dynamic_cast<GKFunctionCost*>(experiment->getDataValueObject(GKExperiment::userFunctionAtt));
+        if (!function) {
+            error(cannot, tr("No Route Choice Function assigned in the Experiment %1").arg(link(experiment)));
+            return false;
+        }
+        if (wronglyDefined(function)) {
+            error(cannot, tr("Function %1 is wrongly defined").arg(link(function)));
+            return false;
+        }
+    }
+    // Each cost function is parsed once; the turning that shows the first fault is the last visited.
+    QSet<GKFunctionCost*> parsed;
+    SSForEachObject(model, "GKTurning", [&](GKObject* turning) {
+        if (!result)
+            return;
+        for (const GKColumn* column : { GKTurning::initialFunctionAtt, GKTurning::dynamicFunctionAtt }) {
+            auto* function = dynamic_cast<GKFunctionCost*>(turning->getDataValueObject(column));
+            if (!function || parsed.contains(function))
+                continue;
+            if (wronglyDefined(function)) {
+                error(cannot, tr("Function %1 is wrongly defined").arg(link(function)));
+                result = false;
+            } else {
+                parsed.insert(function);
+            }
+        }
+    });
+    if (result && experiment && experiment->getEngineMode() == GKExperiment::eDUE
+        && experiment->getStoppingCriteriaIterations() <= 0) {
+        error(cannot, tr("Number of iterations must be greater than 0."));
+        result = false;
+    }
     return result;
+}
+
+void DTASimulator::warnOutsideMasterControlPlan() const
+{
+    GKModel* model = replication.model;
+    const GKScenario* scenario = SSScenarioOf(replication.replication);
+    const auto* plan
+        = scenario ? dynamic_cast<const GKMasterControlPlan*>(scenario->getMasterControlPlan()) : nullptr;
+    if (!model || !plan)
+        return;
+    qint64 demandEnd = replication.initialTime;
+    for (const DTADemandItemSource& item : replication.schedule)
+        demandEnd = std::max<qint64>(demandEnd, qint64(item.from) + item.duration);
+    const qint64 demandDuration = demandEnd - replication.initialTime;
+    const qint64 planStart = QTime(0, 0).secsTo(plan->initialTime());
+    const qint64 planDuration = plan->duration().toSeconds();
+    if (qint64(replication.initialTime) >= planStart && demandEnd <= planStart + planDuration)
+        return;
+    if (model->getPreferences()
+            .getValue(QStringLiteral("DYNAMIC::Simulation::showSimulationWarnings"))
+            .toInt()
+        <= 0)
+        return;
+    const QLocale locale = QLocale::system();
+    model->getLog().addWarning(
+        tr("Some times of the demand are not included in the master control plan. Demand: %1 Duration %2, "
+           "master control plan: %3 Duration %4. No Control information will be used for the times not "
+           "defined.")
+            .arg(locale.toString(QTime(0, 0).addSecs(static_cast<int>(replication.initialTime))))
+            .arg(GKTimeDuration(0, 0, 0, 0).addSecs(demandDuration).toString())
+            .arg(locale.toString(plan->initialTime()))
+            .arg(plan->duration().toString()));
 }
 
 void DTASimulator::initOneShotDTASimulation()
@@ -137,7 +226,8 @@ void DTASimulator::initIterativeDTASimulation(unsigned int maxIterations, double
     qDebug("DTASimulator::initIterativeDTASimulation");
     DTAManager::clearManager();
     dtaManager->setIsIterativeProcess(true);
-    dtaManager->getDescription().configure();
+    dtaManager->getDescription().configure(
+        replication.replication ? replication.replication->getExperiment() : nullptr);
     dtaManager->setSimulator(this);
     iterationInfo.clear();
     rgapThreshold = rgap;

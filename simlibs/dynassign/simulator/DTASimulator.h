@@ -91,6 +91,8 @@ protected:
 
 private:
     double noFlowTime(void* section, void* turning, int vehicleTypeIndex) const;
+    /// Warns, when the model shows simulation warnings, of demand times the master control plan lacks.
+    void warnOutsideMasterControlPlan() const;
 
     DTANetworkSource replication;
     unsigned int maxNumIterations = 10;

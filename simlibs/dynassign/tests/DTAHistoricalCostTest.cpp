@@ -1,14 +1,10 @@
 // Past costs of a one-shot run: read from the "DYNAMIC::" result columns of an earlier replication,
 // completed, queried by interval and time, overwritten, and read by the cost-function language.
-#include "kernel/core/GKLogEntry.h"
-#include "kernel/core/GKType.h"
 #include "kernel/demand/GKFunctionCost.h"
 #include "kernel/demand/GKVehicle.h"
-#include "kernel/scenario/GKReplication.h"
-#include "kernel/scenario/GKTSDescription.h"
 #include "simlibs/dynassign/costs/DTATurningCost.h"
 #include "simlibs/dynassign/history/DTAHistoricalCostManager.h"
-#include "simlibs/dynassign/tests/DTATestSimulator.h"
+#include "simlibs/dynassign/tests/DTAPastCostSupport.h"
 
 #include <memory>
 
@@ -19,39 +15,9 @@ const double cycle = 600.0;
 
 } // namespace
 
-class DTAHistoricalCostTest : public DTAFixtureTest
+class DTAHistoricalCostTest : public DTAPastCostFixture
 {
 protected:
-    void SetUp() override
-    {
-        DTAFixtureTest::SetUp();
-        past = create<GKReplication>("GKReplication");
-    }
-
-    /// A series column of a type, named as the statistics gatherer names past costs.
-    GKColumn* column(const char* typeName, const QString& quantity)
-    {
-        return model->getType(QLatin1String(typeName))
-            ->addColumn(
-                QStringLiteral("DYNAMIC::DTA_%1_%2_%3_all").arg(typeName, quantity).arg(past->getId()),
-                QString(), GKColumn::TimeSerie, GKColumn::eTemporal, true);
-    }
-
-    static GKTSDescription* description(int seconds)
-    {
-        const QDateTime from(QDate(2026, 12, 17), QTime(8, 0));
-        return GKTSDescription::getCreateDescription(QStringLiteral("past cost test %1").arg(seconds), from,
-            from.addSecs(3600), GKTimeDuration(0, seconds / 60, seconds % 60, 0),
-            GKTSDescription::eNoAggregation);
-    }
-
-    static void fill(GKObject* object, GKColumn* target, const std::vector<double>& values, int seconds = 600)
-    {
-        for (size_t k = 0; k < values.size(); ++k)
-            object->setDataValueInTS(target, static_cast<int>(k), values[k], 0.0, description(seconds),
-                static_cast<int>(values.size()));
-    }
-
     /// The past costs of the fixture. Seven intervals: six cycles after the demand starts, plus one.
     void writePastCosts()
     {
@@ -98,20 +64,6 @@ protected:
         simulator->initOneShotDTASimulation();
         return simulator;
     }
-
-    QStringList logTexts(GKLogEntry::GKLogEntryType type) const
-    {
-        QStringList texts;
-        for (const GKLogEntry* entry : model->getLog().getEntries()) {
-            if (entry->getType() == type)
-                texts << entry->getText();
-        }
-        return texts;
-    }
-
-    int id(GKObject* object) const { return static_cast<int>(object->getId()); }
-
-    GKReplication* past = nullptr;
 };
 
 TEST_F(DTAHistoricalCostTest, PastCostsAreReadCompletedAndQueried)

@@ -4,6 +4,10 @@
 #include "simlibs/dynassign/shortestpath/DTAHeapTypes.h"
 #include "simlibs/dynassign/tests/DTATestSimulator.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <memory>
 
 class DTASectionPartsTest : public NetworkModelTest
@@ -103,4 +107,26 @@ TEST(DTASimulatorPartsTest, MeanOfNoIterationIsZero)
     EXPECT_EQ(total, 0.0);
     EXPECT_EQ(mean.dnlTime, 0.0);
     EXPECT_EQ(mean.vehiclesInside, 0);
+}
+
+TEST(DTASimulatorPartsTest, TheGapDumpGoesToTheTempFolderOnlyWhenAsked)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const bool hadTemp = qEnvironmentVariableIsSet("TMPDIR");
+    const QByteArray previous = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(folder.path()));
+    TestDTASimulator simulator;
+    simulator.setDTAManager(&DTAManager::getManager());
+    const QString dump = QDir(folder.path()).filePath(QStringLiteral("rgap.txt"));
+    simulator.printRGap();
+    EXPECT_FALSE(QFile::exists(dump));
+    DTASimulator::setDebugDumps(true);
+    simulator.printRGap();
+    DTASimulator::setDebugDumps(false);
+    EXPECT_TRUE(QFile::exists(dump));
+    if (hadTemp)
+        qputenv("TMPDIR", previous);
+    else
+        qunsetenv("TMPDIR");
 }

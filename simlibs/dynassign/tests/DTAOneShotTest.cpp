@@ -5,6 +5,7 @@
 #include "simlibs/dynassign/paths/DTAPathTree.h"
 #include "simlibs/dynassign/routechoice/DTARouteChoiceFunction.h"
 #include "simlibs/dynassign/shortestpath/DTAHeapTypes.h"
+#include "simlibs/dynassign/shortestpath/DTASPManager.h"
 #include "simlibs/dynassign/statistics/DTAStatistics.h"
 #include "simlibs/dynassign/tests/DTATestSimulator.h"
 
@@ -34,25 +35,11 @@ protected:
     /// Attaches a fresh engine for a logit run with a 600 s cycle and starts it.
     std::unique_ptr<TestDTASimulator> start(int threads)
     {
-        auto simulator = std::make_unique<TestDTASimulator>();
-        DTAManager& manager = DTAManager::getManager();
-        simulator->setDTAManager(&manager);
-        simulator->setReplication(source());
-        DTADescription& description = manager.getDescription();
-        description.cycleTime = 600;
-        description.routeChoiceType = 4;
-        description.scaleFactor = theta;
-        description.maxRoutes = 2;
-        description.maxRoutesToKeep = 2;
-        description.nbIntervals = 1;
-        description.nbThreadsPaths = threads;
-        description.configure();
-        manager.setSimulator(simulator.get());
-        simulator->sectionTimes[b->getId()] = 100.0;
-        simulator->headways[{ 9001u, 9002u }] = 100.0;
-        simulator->headways[{ 9001u, 9003u }] = 200.0;
-        simulator->initOneShotDTASimulation();
-        return simulator;
+        return startCongestedRun(source(), [threads](DTADescription& description) {
+            description.routeChoiceType = 4;
+            description.scaleFactor = theta;
+            description.nbThreadsPaths = threads;
+        });
     }
 
     DTASection* section(GKSection* s) const
@@ -261,4 +248,22 @@ TEST_F(DTAOneShotTest, ClearManagerLeavesARunningManagerAlone)
     other.setReplication(source());
     EXPECT_FALSE(other.canSimulate());
     EXPECT_TRUE(model->getLog().getEntries().size() > 0);
+}
+
+TEST_F(DTAOneShotTest, ATurningThatLeadsOutOfTheNetworkGetsNoArc)
+{
+    // B gets a second turning that ends nowhere in the network.
+    auto* loose = create<GKTurning>("GKTurning");
+    loose->setConnection(b, nullptr);
+    n2->addTurning(loose);
+    auto simulator = start(1);
+    DTAManager& manager = DTAManager::getManager();
+    ASSERT_EQ(section(b)->getTurnings().size(), 2u);
+    EXPECT_EQ(manager.getNetwork().getNbTurnings(), 5u);
+    // Only the four turnings between sections are arcs of the shortest-path network.
+    EXPECT_EQ(manager.getSPManager()->getNetwork().getSPNetNbTurning(), 4);
+    DTAPath* tree = manager.getNetwork().getDestCentroid(9002)->getListPathTree(0)->front();
+    EXPECT_EQ(tree->getNextSectionPointer(0, section(b), 0), section(d));
+    simulator->run();
+    EXPECT_GT(manager.getCurrentSliceRC(), 4u);
 }

@@ -19,7 +19,9 @@
 #include "simlibs/dynassign/simulator/DTASimulator.h"
 
 #include <cmath>
+#include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 class TestDTASimulator : public DTASimulator
@@ -212,6 +214,30 @@ protected:
         item.trips[qMakePair(9001u, 9003u)] = 18.0;
         result.schedule = { item };
         return result;
+    }
+
+    /// Starts a one-shot run on a fresh engine: a 600 s cycle keeping two routes, B congested (100 s), O
+    /// sending a vehicle to Z every 100 s and to Y every 200 s. The caller sets the route-choice model.
+    std::unique_ptr<TestDTASimulator> startCongestedRun(
+        const DTANetworkSource& replication, const std::function<void(DTADescription&)>& routeChoice)
+    {
+        auto simulator = std::make_unique<TestDTASimulator>();
+        DTAManager& manager = DTAManager::getManager();
+        simulator->setDTAManager(&manager);
+        simulator->setReplication(replication);
+        DTADescription& parameters = manager.getDescription();
+        parameters.cycleTime = 600;
+        parameters.maxRoutes = 2;
+        parameters.maxRoutesToKeep = 2;
+        parameters.nbIntervals = 1;
+        routeChoice(parameters);
+        parameters.configure();
+        manager.setSimulator(simulator.get());
+        simulator->sectionTimes[b->getId()] = 100.0;
+        simulator->headways[{ 9001u, 9002u }] = 100.0;
+        simulator->headways[{ 9001u, 9003u }] = 200.0;
+        simulator->initOneShotDTASimulation();
+        return simulator;
     }
 
     /// The free-flow time of a section and one of its turnings, as the initial cost has it.

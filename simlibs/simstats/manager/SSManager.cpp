@@ -5,6 +5,7 @@
 #include "kernel/core/GKModel.h"
 #include "kernel/demand/GKTrafficDemand.h"
 #include "kernel/demand/GKVehicle.h"
+#include "kernel/network/GKCentroid.h"
 #include "kernel/network/GKDetector.h"
 #include "kernel/network/GKSection.h"
 #include "kernel/scenario/GKExperiment.h"
@@ -18,8 +19,6 @@ namespace {
 const QStringList tripNames = { "nbveh", "spd1", "spdh", "ttime", "dtime", "travel", "traveltime" };
 
 } // namespace
-
-int SSManager::currentLaneNumber = 0;
 
 SSManager::AttributeGroup::AttributeGroup(const QStringList& attributeNames)
     : names(attributeNames)
@@ -193,6 +192,21 @@ bool SSManager::considerSection(GKSection* section, GKColumn* behaviourModelColu
     if (hybridEnabled && behaviourModelColumn)
         return section->getDataValueInt(behaviourModelColumn) == 1;
     return true;
+}
+
+bool SSManager::considerODPair(
+    GKCentroid* origin, GKCentroid* destination, const QSet<QPair<int, int>>& pairs) const
+{
+    if (pairs.isEmpty() || !origin || !destination)
+        return false;
+    const int o = int(origin->getId());
+    const int d = int(destination->getId());
+    if (!pairs.contains(qMakePair(o, d)) && !pairs.contains(qMakePair(o, -1))
+        && !pairs.contains(qMakePair(-1, d)))
+        return false;
+    const GKScenario* scenario = SSScenarioOf(replication);
+    const GKTrafficDemand* demand = scenario ? scenario->getDemand() : nullptr;
+    return demand && demand->getTrips(origin, destination, nullptr, replication->getExperiment()) > 0;
 }
 
 void SSManager::startGathering()

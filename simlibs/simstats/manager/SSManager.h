@@ -21,6 +21,7 @@
 #include <QString>
 #include <QVector>
 
+class GKCentroid;
 class GKModel;
 class GKObject;
 class GKReplication;
@@ -136,6 +137,9 @@ public:
     void calculateAverage(const QVector<QPair<unsigned int, unsigned int>>& replications);
 
     bool considerSection(GKSection* section, GKColumn* behaviourModelColumn) const;
+    /// A listed pair (or its origin or destination with any other) that the demand has trips for.
+    bool considerODPair(
+        GKCentroid* origin, GKCentroid* destination, const QSet<QPair<int, int>>& pairs) const;
 
     // Vehicle events. Unknown ids, positions, lanes or vehicle types make an event do nothing.
     void newVehicleInSection(unsigned int sectionId, unsigned int position, signed char lane, double time,
@@ -171,14 +175,15 @@ public:
     static void SSManagerOdPairCallback(void* data, const QVector<GKObject*>& objects, const GKColumn* column,
         int interval, double value, double deviation, GKTSDescription* description, int count);
 
-    /// The lane number the section-lane callback carries from an entry's "lane" value to its other values.
-    static int currentLaneNumber;
-
 protected:
     void configureAttributes(GKReplication* replication, QHash<unsigned int, unsigned int>& sectionPositions);
 
 private:
     friend class SSManagerTestAccess;
+
+    /// The lane number the section-lane callback carries from an entry's "lane" value to its other values;
+    /// each gatherer keeps its own, so two gatherers closing intervals do not mix their lanes.
+    int currentLaneNumber = 0;
 
     void initNull();
     GKScenarioInputData* inputData() const;

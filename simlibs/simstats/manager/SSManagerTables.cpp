@@ -6,7 +6,9 @@
 #include "kernel/core/GKCatalog.h"
 #include "kernel/core/GKModel.h"
 #include "kernel/core/GKType.h"
+#include "kernel/demand/GKCentroidConfiguration.h"
 #include "kernel/demand/GKTrafficDemand.h"
+#include "kernel/network/GKCentroid.h"
 #include "kernel/network/GKSection.h"
 #include "kernel/network/GKTurning.h"
 #include "kernel/scenario/GKExperiment.h"
@@ -15,6 +17,7 @@
 #include "kernel/scenario/GKTimeSerie.h"
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -200,15 +203,55 @@ void SSManager::configureAttributes(GKReplication* run, QHash<unsigned int, unsi
         calculator.declareObject(systemAttributes.typeId, replicationId);
     }
 
-    // The demand offers no centroid configurations yet, so the walk over its pairs finds none; the
-    // tables still exist, with no rows.
+    GKScenario* scenario = SSScenarioOf(run);
+    GKTrafficDemand* demand = scenario ? scenario->getDemand() : nullptr;
+    // The demand's centroid configurations in its order, "LegionCentroidConfiguration" ones left out.
+    QVector<GKCentroidConfiguration*> configurations;
+    if (demand) {
+        for (GKCentroidConfiguration* configuration : demand->getCentroidConfigurations()) {
+            if (configuration && !configuration->isA(QStringLiteral("LegionCentroidConfiguration")))
+                configurations.append(configuration);
+        }
+    }
+    const auto isOn = [&](GKCentroid* centroid) { return SSNetwork::isOn(onNet, centroid, problemNet); };
     if (gatherODPairs) {
+        const GKScenarioInputData::ODStatType choice = in->getPairsStatistics();
+        QSet<QPair<int, int>> selection;
+        for (const GKPairStat& pair : in->getPairListStatistics())
+            selection.insert(qMakePair(pair.origin ? int(pair.origin->getId()) : -1,
+                pair.destination ? int(pair.destination->getId()) : -1));
+        const auto taken = [&](GKCentroid* origin, GKCentroid* destination) {
+            if (!isOn(origin) || !isOn(destination))
+                return false;
+            return choice == GKScenarioInputData::eAll
+                || (choice == GKScenarioInputData::eListed && considerODPair(origin, destination, selection));
+        };
+        const auto walkPairs = [&](const std::function<void(GKCentroid*, GKCentroid*)>& visit) {
+            for (GKCentroidConfiguration* configuration : configurations) {
+                const QVector<GKCentroid*> destinations = configuration->getDestinationCentroids();
+                for (GKCentroid* origin : configuration->getOriginCentroids()) {
+                    for (GKCentroid* destination : destinations) {
+                        if (taken(origin, destination))
+                            visit(origin, destination);
+                    }
+                }
+            }
+        };
+        // A pair met in several configurations takes a slot each time but keeps its first row.
+        unsigned int count = 0;
+        walkPairs([&count](GKCentroid*, GKCentroid*) { ++count; });
         odPairAttributes.typeId
             = declareTable(model->getType(QStringLiteral("GKTrafficDemand")), 0, QStringLiteral("MEODPSTA"),
-                useExternal, 0, statisticsInterval, keepHistoryStatistics, 2, types, true);
+                useExternal, count, statisticsInterval, keepHistoryStatistics, 2, types, true);
         calculator.setMultiKeyTSCallback(odPairAttributes.typeId, &SSManager::SSManagerOdPairCallback, this);
         declareAttributes(odPairAttributes, eTripTable);
-        network.setNumberOriginDestinationPairs(0);
+        network.setNumberOriginDestinationPairs(count);
+        walkPairs([&](GKCentroid* origin, GKCentroid* destination) {
+            const unsigned int position = calculator.declareObject(
+                odPairAttributes.typeId, { origin->getId(), destination->getId() });
+            network.addOriginDestinationPair(position, origin, destination, demand);
+            odPairPositions.insert(qMakePair(origin->getId(), destination->getId()), position);
+        });
     }
     const auto declareCentroids = [&](bool origin) {
         CentroidAttributes& group = origin ? originAttributes : destinationAttributes;
@@ -220,6 +263,14 @@ void SSManager::configureAttributes(GKReplication* run, QHash<unsigned int, unsi
             for (GKObject* centroid : origin ? in->getOriginList() : in->getDestinationList()) {
                 if (centroid)
                     positions.insert(centroid->getId(), qMakePair(centroid, 0u));
+            }
+        } else if (choice == GKScenarioInputData::eAll) {
+            for (GKCentroidConfiguration* configuration : configurations) {
+                for (GKCentroid* centroid :
+                    origin ? configuration->getOriginCentroids() : configuration->getDestinationCentroids()) {
+                    if (isOn(centroid))
+                        positions.insert(centroid->getId(), qMakePair(static_cast<GKObject*>(centroid), 0u));
+                }
             }
         }
         group.typeId = declareTable(model->getType(QStringLiteral("GKCentroid")), 0,
@@ -283,10 +334,10 @@ void SSManager::SSManagerSectionLaneCallback(void* data, const QVector<GKObject*
     if (!manager || !manager->replication || objects.size() != 1 || !column || !objects.first())
         return;
     if (column->getName().contains(QLatin1String("lane number"))) {
-        currentLaneNumber = int(value);
+        manager->currentLaneNumber = int(value);
         return;
     }
-    const QVector<unsigned int> ids = { unsigned(currentLaneNumber) };
+    const QVector<unsigned int> ids = { unsigned(manager->currentLaneNumber) };
     GKObject* section = objects.first();
     GKColumn* laneColumn = manager->addMultiColumnFromColumn(column, ids);
     if (!laneColumn)

@@ -236,5 +236,27 @@ TEST_F(SSManagerTest, LaneValuesGoToOneColumnPerLane)
     SSManager::SSManagerSectionLaneCallback(manager.get(), { entrance },
         access.lanes()[SSManager::eLLane].columns[0], 1, 2.9, -1.0,
         access.lanes()[SSManager::eLFlow].description, 2);
-    EXPECT_EQ(SSManager::currentLaneNumber, 2);
+    EXPECT_EQ(access.currentLaneNumber(), 2);
+}
+
+TEST_F(SSManagerTest, EachGathererCarriesItsOwnLaneNumber)
+{
+    input().setSectionLanesStatistics(true);
+    auto first = started();
+    SSManager second(replication);
+    SSManagerTestAccess access(*first);
+    const SSManager::StatisticAttribute& lane = access.lanes()[SSManager::eLLane];
+    const SSManager::StatisticAttribute& flow = access.lanes()[SSManager::eLFlow];
+    ASSERT_FALSE(lane.columns.isEmpty());
+    ASSERT_FALSE(flow.columns.isEmpty());
+    // The second gatherer's lane arrives between the first one's lane and its flow.
+    SSManager::SSManagerSectionLaneCallback(
+        first.get(), { entrance }, lane.columns[0], 0, 2.0, -1.0, flow.description, 2);
+    SSManager::SSManagerSectionLaneCallback(
+        &second, { entrance }, lane.columns[0], 0, 1.0, -1.0, flow.description, 2);
+    SSManager::SSManagerSectionLaneCallback(
+        first.get(), { entrance }, flow.columns[0], 0, 7.0, -1.0, flow.description, 2);
+    EXPECT_DOUBLE_EQ(intervalValue(entrance, access.multiColumn(flow.columns[0], { 2 }), 0), 7.0);
+    EXPECT_EQ(access.currentLaneNumber(), 2);
+    EXPECT_EQ(SSManagerTestAccess(second).currentLaneNumber(), 1);
 }

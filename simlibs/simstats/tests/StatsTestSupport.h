@@ -42,7 +42,9 @@ public:
     SSManager::AttributeGroup& turns() { return manager.turnAttributes; }
     SSManager::AttributeGroup& origins() { return manager.originAttributes; }
     SSManager::AttributeGroup& destinations() { return manager.destinationAttributes; }
+    SSManager::AttributeGroup& odPairs() { return manager.odPairAttributes; }
     bool perVehicleType() const { return manager.perVehicleType; }
+    int currentLaneNumber() const { return manager.currentLaneNumber; }
     bool gatherSystem() const { return manager.gatherSystem; }
     bool storeStatistics() const { return manager.storeStatistics; }
     bool keepHistoryStatistics() const { return manager.keepHistoryStatistics; }
@@ -65,7 +67,6 @@ protected:
         NetworkModelTest::SetUp();
         ASSERT_NE(model, nullptr);
         folder = std::make_unique<QTemporaryDir>();
-        SSManager::currentLaneNumber = 0;
 
         entrance = straightSection(1000, 2);
         entrance->setCapacity(1800);
@@ -200,13 +201,19 @@ protected:
         for (GKVehicle* vehicle : vehicles) {
             auto* state = create<GKTrafficState>("GKTrafficState");
             state->setVehicle(vehicle);
-            GKScheduleDemandItem entry;
-            entry.setTrafficDemandItem(state);
-            entry.setFrom(7 * 3600);
-            entry.setDuration(30 * 60);
-            entry.setFactor(QStringLiteral("100"));
-            demand->addToSchedule(entry);
+            schedule(state);
         }
+    }
+
+    /// Adds the item to the demand from 07:00 for 30 minutes.
+    void schedule(GKTrafficDemandItem* item)
+    {
+        GKScheduleDemandItem entry;
+        entry.setTrafficDemandItem(item);
+        entry.setFrom(7 * 3600);
+        entry.setDuration(30 * 60);
+        entry.setFactor(QStringLiteral("100"));
+        demand->addToSchedule(entry);
     }
 
     GKTrafficDemand* demand = nullptr;
