@@ -199,7 +199,8 @@ TEST_F(DemoNetworkBuildTest, TheSamplesOwnReplicationIsReadyToRun)
         EXPECT_TRUE(kept);
 
     // Its O/D demand reaches the kernel: an hour from 08:00, 600 trips east to west.
-    ASSERT_TRUE(run->prepareVemora(sample));
+    run->setSimulationData(model, sample, 2);
+    ASSERT_TRUE(run->prepareVemora());
     ASSERT_EQ(YXKModel::getModel()->centroids.size(), 4u);
     const std::vector<double>* toWest = tripsEastToWest();
     ASSERT_NE(toWest, nullptr);

@@ -14,6 +14,7 @@
 #include "kernel/network/GKCentroid.h"
 #include "kernel/storage/GKDataStream.h"
 #include "kernel/tests/support/VemoraTestEnvironment.h"
+#include "microkernel/model/YXKModel.h"
 
 #include <QFile>
 #include <QTemporaryDir>
