@@ -1,5 +1,6 @@
 #include "simlibs/dynassign/history/DTAHistoricalCostManager.h"
 
+#include "kernel/core/GKColumn.h"
 #include "kernel/core/GKLog.h"
 #include "kernel/core/GKModel.h"
 #include "kernel/demand/GKVehicle.h"
@@ -34,6 +35,16 @@ DTAManager* manager()
 int modelId(const DTASection* section)
 {
     return section ? static_cast<int>(section->getId()) : -1;
+}
+
+// The model hands a removed column back to its caller. One a view style still shows stays in the
+// model (which keeps owning it); any other is freed here, as nothing holds it any more.
+void dropReadColumn(GKModel* model, GKColumn* column)
+{
+    const QString name = column->getName();
+    model->removeColumn(column, true);
+    if (model->getColumn(name) != column)
+        delete column;
 }
 
 } // namespace
@@ -255,8 +266,8 @@ void DTAHistoricalCostManager::ReadDB(SSManager* value)
                                    .arg(turning->getId())
                                    .arg(r, v));
             }
-            model->removeColumn(turningCost, false);
-            model->removeColumn(turningOutput, false);
+            dropReadColumn(model, turningCost);
+            dropReadColumn(model, turningOutput);
         }
         GKColumn* sectionCost
             = model->getColumn(QStringLiteral("DYNAMIC::DTA_GKSection_section past cost_%1_%2").arg(r, v));
@@ -278,8 +289,8 @@ void DTAHistoricalCostManager::ReadDB(SSManager* value)
                                .arg(r, v));
         }
         if (sectionCost && sectionOutput) {
-            model->removeColumn(sectionCost, false);
-            model->removeColumn(sectionOutput, false);
+            dropReadColumn(model, sectionCost);
+            dropReadColumn(model, sectionOutput);
         }
     }
 }
