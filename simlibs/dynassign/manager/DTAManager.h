@@ -201,6 +201,10 @@ public:
     unsigned int getNbIntervalsRC() const { return nbIntervalsRC; }
     unsigned int getNbIntervalsRCStationary() const { return nbIntervalsRCStationary; }
     unsigned int getCurrentIter() const { return currentIter; }
+    /// How many iterations a DUE waits between recomputations, from the experiment.
+    void readRecomputationPace(unsigned int iteration);
+    int getIterationsWithoutCalculation() const { return iterationsWithoutCalculation; }
+    bool isIncrementalCalculation() const { return incrementalCalculation; }
     const std::vector<std::vector<double>>& getRGAP() const { return rgap; }
     double getMSATime() const { return msaTime; }
     double getSPTime() const { return spTime; }

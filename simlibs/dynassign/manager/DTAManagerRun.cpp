@@ -183,7 +183,25 @@ void DTAManager::initOD(unsigned int iteration, bool storeTravelTimes)
         }
     }
     msaTime = spTime = rgapTime = 0.0;
-    iterationsWithoutCalculation = 1;
+    readRecomputationPace(iteration);
+}
+
+void DTAManager::readRecomputationPace(unsigned int iteration)
+{
+    const GKReplication* replication = simulator ? simulator->getReplication().replication : nullptr;
+    const GKExperiment* experiment = replication ? replication->getExperiment() : nullptr;
+    incrementalCalculation = experiment && GKExperiment::dueIncrementalCalculationAtt
+        && experiment->getDataValueBool(GKExperiment::dueIncrementalCalculationAtt);
+    if (incrementalCalculation) {
+        // Without a path limit there are no path-adding iterations to pace by: recompute every time.
+        const int k = description.maxRoutes;
+        iterationsWithoutCalculation = k > 0 ? static_cast<int>(iteration) / k : 0;
+    } else if (experiment && GKExperiment::dueNumberIterationsWithoutCalculationAtt) {
+        iterationsWithoutCalculation
+            = experiment->getDataValueInt(GKExperiment::dueNumberIterationsWithoutCalculationAtt);
+    } else {
+        iterationsWithoutCalculation = 1;
+    }
 }
 
 void DTAManager::calculateKSP(int k)

@@ -235,3 +235,32 @@ TEST_F(DTASimulatorChecksTest, DemandTimesOutsideTheMasterControlPlanOnlyWarn)
     EXPECT_TRUE(check());
     EXPECT_EQ(logTexts(GKLogEntry::eWarning).size(), before);
 }
+
+TEST_F(DTASimulatorChecksTest, TheExperimentSetsHowOftenAnEquilibriumRecomputesPaths)
+{
+    const struct
+    {
+        bool incremental;
+        int maxRoutes;
+        unsigned int iteration;
+        int expected;
+    } cases[] = {
+        { true, 5, 12, 2 }, // the path-adding iterations give the pace
+        { true, 5, 4, 0 }, { true, 0, 12, 0 }, // no path limit: nothing to pace by
+        { false, 5, 12, 3 }, // the experiment's own number
+    };
+    experiment->setDataValue(GKExperiment::dueNumberIterationsWithoutCalculationAtt, 3);
+    DTANetworkSource replication = source();
+    replication.replication = past;
+    for (const auto& row : cases) {
+        experiment->setDataValue(GKExperiment::dueIncrementalCalculationAtt, row.incremental);
+        auto run = startCongestedRun(replication, [&](DTADescription& d) { d.maxRoutes = row.maxRoutes; });
+        DTAManager& manager = DTAManager::getManager();
+        manager.readRecomputationPace(row.iteration);
+        EXPECT_EQ(manager.isIncrementalCalculation(), row.incremental)
+            << row.maxRoutes << " " << row.iteration;
+        EXPECT_EQ(manager.getIterationsWithoutCalculation(), row.expected)
+            << row.maxRoutes << " " << row.iteration;
+        manager.setSimulator(nullptr);
+    }
+}
