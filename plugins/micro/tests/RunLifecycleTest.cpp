@@ -230,3 +230,48 @@ TEST_F(RunLifecycleTest, CallbacksShareOneContextAndCountersStayInRange)
     EXPECT_EQ(run->getEditorsRequiringStepData(), 0);
     EXPECT_EQ(run->getSimulationOrderFromAPI(nullptr), 0);
 }
+
+TEST_F(RunLifecycleTest, ABatchRunWithVehiclesMirrorsThemEachStepAndLeavesNoneBehind)
+{
+    addRunnableDemand();
+    GTulvexModule module;
+    module.initModel(model);
+    replication->enableVehiclesInBatch(true);
+    run->setSimulationData(model, replication, 2);
+    ASSERT_TRUE(run->startSimulation());
+    const GKType* mirrorType = model->getType(QStringLiteral("GKSimVehicle"));
+    ASSERT_NE(mirrorType, nullptr);
+    const auto modelMirrors = [&] {
+        int count = 0;
+        for (const GKCatalog::ObjectMap* objects : model->getCatalog().getUsedSubTypesFromType(mirrorType))
+            count += objects->size();
+        return count;
+    };
+    int most = 0;
+    int steps = 0;
+    int mismatches = 0;
+    std::set<int> mirrored;
+    while (run->simulationStep()) {
+        ++steps;
+        std::set<int> onLanes;
+        collectIds(&onLanes);
+        mirrored.insert(onLanes.begin(), onLanes.end());
+        if (run->getNbMirrors() != int(onLanes.size()) || modelMirrors() != run->getNbMirrors())
+            ++mismatches;
+        most = std::max(most, run->getNbMirrors());
+    }
+    EXPECT_FALSE(run->simulationCancelled());
+    EXPECT_GT(steps, 0);
+    EXPECT_EQ(mismatches, 0) << "one model object per vehicle on the lanes after every step";
+    // Departures every 15 s and a crossing of two 180 m arms in well under a minute: at most four
+    // vehicles are inside at once, plus one entering as another leaves.
+    EXPECT_GE(most, 1);
+    EXPECT_LE(most, 5);
+    EXPECT_LE(mirrored.size(), 60u) << "never more vehicles than trips";
+    run->postSimulate();
+    EXPECT_EQ(replication->getSimulationStatus(), 3);
+    // The last departure, at 885 s, has covered at most some 210 m of its 360 m at 900 s.
+    EXPECT_GE(modelMirrors(), 1);
+    run.reset();
+    EXPECT_EQ(modelMirrors(), 0) << "a finished run leaves no simulated vehicle in the model";
+}
