@@ -6,6 +6,7 @@
 #include "kernel/core/GKType.h"
 #include "kernel/scenario/GKReplication.h"
 #include "plugins/micro/dialog/GTulvexSimControlDialog.h"
+#include "plugins/micro/module/GKReplicationTulvexActionMenu.h"
 #include "plugins/micro/run/GVemoraSimulator.h"
 #include "plugins/micro/run/GVemoraSimulatorPrivate.h"
 #include "plugins/micro/vehicles/GKSimVehicleActionMenu.h"
@@ -58,6 +59,9 @@ void GTulvexModule::initModel(GKModel* model)
     // The registry owns the menu and drops it with the model.
     if (GKType* vehicles = model->getType(QStringLiteral("GKSimVehicle")))
         GKGUISystem::getGUISystem().addMenu(vehicles, new GKSimVehicleActionMenu(), true, true);
+    if (GKType* replications = model->getType(QStringLiteral("GKReplication")))
+        GKGUISystem::getGUISystem().addMenu(
+            replications, new GKReplicationTulvexActionMenu(this), true, true);
     const QStringList all { QStringLiteral("all") };
     createSectionAttributes(model, nullptr, all);
     createDetectorAttributes(model, nullptr, all);

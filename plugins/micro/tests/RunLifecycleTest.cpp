@@ -12,10 +12,12 @@
 #include "microkernel/model/YXKModel.h"
 #include "microkernel/network/KernelList.h"
 #include "microkernel/network/enti.h"
+#include "plugins/micro/module/GKReplicationTulvexActionMenu.h"
 #include "plugins/micro/module/GTulvexModule.h"
 #include "plugins/micro/run/GVemoraSimulator.h"
 
 #include <QCoreApplication>
+#include <QMenu>
 #include <QPointer>
 
 #include <set>
@@ -274,4 +276,44 @@ TEST_F(RunLifecycleTest, ABatchRunWithVehiclesMirrorsThemEachStepAndLeavesNoneBe
     EXPECT_GE(modelMirrors(), 1);
     run.reset();
     EXPECT_EQ(modelMirrors(), 0) << "a finished run leaves no simulated vehicle in the model";
+}
+
+TEST_F(RunLifecycleTest, TheReplicationMenuOffersTheRunsAndItsBatchEntryRunsTheReplication)
+{
+    addRunnableDemand();
+    experiment->setSimulatorEngine(GKExperiment::eMicro);
+    experiment->setEngineMode(GKExperiment::eDTA);
+    replication->setSimulationStatus(0);
+    GTulvexModule module;
+    GKReplicationTulvexActionMenu menu(&module);
+    const QList<GKObject*> none;
+    menu.setTarget(replication, &none);
+    QMenu popup;
+    menu.addMenus(&popup);
+    QStringList texts;
+    QAction* batch = nullptr;
+    QAction* retrieve = nullptr;
+    for (QAction* action : popup.actions())
+        if (!action->isSeparator()) {
+            texts.append(action->text());
+            if (action->text() == QStringLiteral("&Batch Simulation"))
+                batch = action;
+            if (action->text() == QStringLiteral("R&etrieve Replication Data"))
+                retrieve = action;
+        }
+    EXPECT_EQ(texts,
+        (QStringList { QStringLiteral("Animated &Simulation"), QStringLiteral("&Batch Simulation"),
+            QStringLiteral("R&etrieve Replication Data") }));
+    ASSERT_TRUE(batch && retrieve);
+    batch->trigger();
+    EXPECT_EQ(replication->getSimulationStatus(), 3);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    retrieve->trigger();
+    EXPECT_TRUE(logged(QStringLiteral("Replication ")));
+
+    // Another engine's replication gets no entry.
+    experiment->setSimulatorEngine(GKExperiment::eMeso);
+    QMenu other;
+    menu.addMenus(&other);
+    EXPECT_TRUE(other.actions().isEmpty());
 }
