@@ -13,6 +13,7 @@
 #include "kernel/scenario/GKScenario.h"
 #include "microkernel/api/QKIApi.h"
 #include "plugins/micro/dialog/GQTTulvexSimControlDialog.h"
+#include "plugins/micro/module/GTulvexModule.h"
 #include "plugins/micro/vehicles/GVemoraRunVehicles.h"
 
 #include <QAction>
@@ -554,6 +555,8 @@ void GTulvexSimControlDialog::realReject()
         const bool unfinished = status != eFinished;
         simulator = nullptr;
         animator.releaseSimulator(unfinished);
+        if (module)
+            module->deleteSimulator();
     }
     if (!self) {
         GKSystem::getSystem().disableWaitCursor();
@@ -567,4 +570,6 @@ void GTulvexSimControlDialog::realReject()
         getGui()->editorDestroyed(this);
     }
     GKSystem::getSystem().disableWaitCursor();
+    // A closed dialog is done: it goes once its own call has returned.
+    deleteLater();
 }

@@ -1,11 +1,15 @@
 #include "plugins/micro/module/GTulvexModule.h"
 
+#include "gui/framework/GKGUISystem.h"
 #include "kernel/core/GKLog.h"
 #include "kernel/core/GKModel.h"
 #include "kernel/core/GKType.h"
 #include "kernel/scenario/GKReplication.h"
+#include "plugins/micro/dialog/GTulvexSimControlDialog.h"
+#include "plugins/micro/module/GKReplicationTulvexActionMenu.h"
 #include "plugins/micro/run/GVemoraSimulator.h"
 #include "plugins/micro/run/GVemoraSimulatorPrivate.h"
+#include "plugins/micro/vehicles/GKSimVehicleActionMenu.h"
 #include "simlibs/dynassign/manager/DTAManager.h"
 
 namespace {
@@ -30,6 +34,7 @@ GTulvexModule::GTulvexModule()
     setName(tr("Vemora Microscopic Simulator"));
     GVemoraSimulatorPrivate::gm = this;
     GVemoraSimulator::module = this;
+    GTulvexSimControlDialog::module = this;
 }
 
 GTulvexModule::~GTulvexModule()
@@ -38,6 +43,8 @@ GTulvexModule::~GTulvexModule()
         GVemoraSimulatorPrivate::gm = nullptr;
     if (GVemoraSimulator::module == this)
         GVemoraSimulator::module = nullptr;
+    if (GTulvexSimControlDialog::module == this)
+        GTulvexSimControlDialog::module = nullptr;
     if (theModule == this)
         theModule = nullptr;
 }
@@ -49,6 +56,12 @@ void GTulvexModule::initModel(GKModel* model)
     declareType(model, "GKSimVehicle", "GKDPoint", tr("Simulation Vehicle"), false);
     declareType(model, "GKSimPTVehicle", "GKSimVehicle", tr("Simulation PT Vehicle"), false);
     declareType(model, "GKSimIncident", "GKSimVehicle", tr("Simulation Incident"), true);
+    // The registry owns the menu and drops it with the model.
+    if (GKType* vehicles = model->getType(QStringLiteral("GKSimVehicle")))
+        GKGUISystem::getGUISystem().addMenu(vehicles, new GKSimVehicleActionMenu(), true, true);
+    if (GKType* replications = model->getType(QStringLiteral("GKReplication")))
+        GKGUISystem::getGUISystem().addMenu(
+            replications, new GKReplicationTulvexActionMenu(this), true, true);
     const QStringList all { QStringLiteral("all") };
     createSectionAttributes(model, nullptr, all);
     createDetectorAttributes(model, nullptr, all);
@@ -76,6 +89,8 @@ void GTulvexModule::deleteSimulator()
 {
     if (!simulator)
         return;
+    if (GVemoraSimulatorPrivate* run = simulator->getSimulator())
+        run->deleteSimControl();
     if (simulator->isRunning())
         simulator->exit(0);
     if (GVemoraSimulatorPrivate* run = simulator->getSimulator())

@@ -10,6 +10,7 @@
 #include "microkernel/model/YXKModel.h"
 #include "microkernel/run/AMTBlock.h"
 #include "microkernel/run/QKIRun.h"
+#include "plugins/micro/dialog/GTulvexSimControlDialog.h"
 #include "plugins/micro/module/GTulvexModule.h"
 #include "plugins/micro/run/GVemoraSimulatorPrivate.h"
 #include "simlibs/dynassign/manager/DTAManager.h"
@@ -316,7 +317,10 @@ void GVemoraSimulator::restart()
         return;
     if (DTAManager* manager = DTAManager::getManagerWithoutCreate())
         manager->setFinishSimulation();
-    current->cancelSimulation();
+    if (current->getSimControl())
+        current->deleteSimControl();
+    else
+        current->cancelSimulation();
     if (GKModel* runModel = currentTask.replication->getModel())
         runModel->getLog().addInfo(tr("Simulation restarted."));
     const GKSimulationTask again = currentTask;
@@ -443,4 +447,15 @@ int GVemoraSimulator::getVehiclesLostIn() const
 int GVemoraSimulator::getVehiclesLostOut() const
 {
     return stateCounter(&SimulationState::GetVehLostOut);
+}
+
+GTulvexSimControlDialog* GVemoraSimulator::getSimulationControl() const
+{
+    return current ? current->getSimControl() : nullptr;
+}
+
+bool GVemoraSimulator::isPaused() const
+{
+    const GTulvexSimControlDialog* dialog = getSimulationControl();
+    return dialog && dialog->isPaused();
 }

@@ -57,11 +57,11 @@ public:
     bool isSimulatorAvailable() const;
     bool isBusy() const;
     bool isRestarting() const;
-    bool isPaused() const { return false; }
+    bool isPaused() const;
     bool simulationCancelled() const { return cancelled; }
     const GKSimulationTask& getCurrentTask() const { return currentTask; }
     GKReplication* getCurrentReplication() const { return currentReplication; }
-    GTulvexSimControlDialog* getSimulationControl() const { return nullptr; }
+    GTulvexSimControlDialog* getSimulationControl() const;
     QDateTime getSimTime() const;
     QDateTime getStartTime() const;
     QDateTime getEndTime() const;

@@ -1,19 +1,24 @@
 #include "plugins/micro/run/GVemoraSimulatorPrivate.h"
 
+#include "kernel/core/GKCatalog.h"
 #include "kernel/core/GKLog.h"
 #include "kernel/core/GKModel.h"
 #include "kernel/core/GKPreferencesValues.h"
 #include "kernel/demand/GKTrafficDemand.h"
+#include "kernel/network/GKNode.h"
 #include "kernel/network/GKSection.h"
+#include "kernel/network/GKSectionLane.h"
 #include "kernel/scenario/GKExperiment.h"
 #include "kernel/scenario/GKReplication.h"
 #include "kernel/scenario/GKScenario.h"
 #include "kernel/scenario/GKScenarioInputData.h"
+#include "kernel/scene/GKMobileAgent.h"
 #include "microkernel/api/QKIApi.h"
 #include "microkernel/api/QKIRunServices.h"
 #include "microkernel/input/QKIBuildNetwork.h"
 #include "microkernel/model/SimulationState.h"
 #include "microkernel/model/YXKModel.h"
+#include "microkernel/network/YXKSection.h"
 #include "microkernel/run/QKIRun.h"
 #include "plugins/micro/connection/GVemoraConnection.h"
 #include "simlibs/dynassign/manager/DTAManager.h"
@@ -30,6 +35,8 @@ GVemoraSimulatorPrivate::GVemoraSimulatorPrivate() = default;
 
 GVemoraSimulatorPrivate::~GVemoraSimulatorPrivate()
 {
+    removeAllSimVehiclesAndTrafficLights();
+    deleteSimControl();
     finishSimulator();
     endRun();
     if (DTAManager* manager = DTAManager::getManagerWithoutCreate();
@@ -43,7 +50,7 @@ GVemoraSimulatorPrivate::~GVemoraSimulatorPrivate()
         kernel.assignmentManager = nullptr;
 }
 
-int GVemoraSimulatorPrivate::getSimulationOrderFromAPI(int* parameter) const
+int GVemoraSimulatorPrivate::getSimulationOrderFromAPI(double* parameter)
 {
     int value = 0;
     const int order = VRXGetSimulationOrder(&value);
@@ -318,4 +325,46 @@ void GVemoraSimulatorPrivate::setPolyline(const GKBezierCurve* curve, const GKPo
 {
     if (curve)
         polylines.insert(curve, polyline);
+}
+
+GKNode* GVemoraSimulatorPrivate::findNode(unsigned int id)
+{
+    GKModel* model = getModel();
+    return model ? dynamic_cast<GKNode*>(model->getCatalog().find(id)) : nullptr;
+}
+
+int GVemoraSimulatorPrivate::getCorrectTulvexLane(YXKSection* part, GKSection* section, int lane)
+{
+    if (!part || !section || section->getNbLanes() == 0)
+        return lane;
+    if (part->GetNbLanes() == int(section->getNbLanes()))
+        return lane;
+    const GKSectionLane& last = section->getLane(section->getNbLanes() - 1);
+    if (last.getInitialOffset() == 0.0f && last.getFinalOffset() == 0.0f)
+        return lane;
+    for (int i = 0; i < part->laterals && i < 2; ++i)
+        if (part->lateral[i].kind == 1 || part->lateral[i].kind == 3)
+            return lane;
+    return lane + 1;
+}
+
+void GVemoraSimulatorPrivate::findVehicleTypes()
+{
+    const YXKModel& kernel = *YXKModel::getModel();
+    GKModel* model = getModel();
+    // The kernel keeps its types at positions 1..n.
+    const int types = std::min<int>(kernel.vehicleTypeCount, int(kernel.vehicleTypes.size()) - 1);
+    vehicleAgents.fill(nullptr, std::max(types, 0) + 1);
+    for (int i = 1; i <= types; ++i) {
+        const vehmodal& type = kernel.vehicleTypes[size_t(i)];
+        GKObject* object = model ? model->getCatalog().find(unsigned(type.id)) : nullptr;
+        vehicleAgents[i] = dynamic_cast<GKMobileAgent*>(object);
+        if (!vehicleAgents[i])
+            qDebug("NULL veh Type called %s with id %d", qPrintable(kernel.GetNameVehType(i)), type.id);
+    }
+}
+
+GKMobileAgent* GVemoraSimulatorPrivate::getVehicleTypeFromVemoraType(int type) const
+{
+    return type >= 1 && type < vehicleAgents.size() ? vehicleAgents[type] : nullptr;
 }

@@ -2,11 +2,13 @@
 // The run object of one microscopic simulation of a replication: prepares the kernel (network,
 // times, parameters, demand, statistics), warms it up, steps it and finishes it; keeps the kernel
 // ids of every section part, the cut polylines of the sections and the set of simulated objects,
-// and answers the assignment kernel as its simulator.
+// and answers the assignment kernel as its simulator. Its vehicle side mirrors the kernel's
+// vehicles into the model and feeds the control dialog of animated runs.
 
 #include "kernel/core/GKContext.h"
 #include "kernel/geometry/GKPoints.h"
 #include "kernel/scenario/GKTimeDuration.h"
+#include "plugins/micro/vehicles/GVemoraRunVehicles.h"
 #include "plugins/micro/vemoramicro_export.h"
 #include "simlibs/dynassign/simulator/DTASimulator.h"
 
@@ -19,15 +21,15 @@
 #include <QSet>
 #include <QVector>
 
-#include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 class GKBezierCurve;
 class GKGeoObject;
+class GKMobileAgent;
 class GKModel;
+class GKNode;
 class GKProblemNet;
 class GKReplication;
 class GKScenario;
@@ -39,7 +41,9 @@ class GVemoraConnection;
 class GVemoraSimulator;
 class YXKSection;
 
-class VEMORAMICRO_EXPORT GVemoraSimulatorPrivate : public QObject, public DTASimulator
+class VEMORAMICRO_EXPORT GVemoraSimulatorPrivate : public QObject,
+                                                   public DTASimulator,
+                                                   public GVemoraRunVehicles
 {
     Q_OBJECT
 public:
@@ -56,14 +60,14 @@ public:
     void setSimulationData(GKModel* model, GKReplication* replication, int mode);
     bool startSimulation();
     bool simulationTransitoryLoop(GKTask* task, unsigned int& counter);
-    bool simulationStep();
+    bool simulationStep() override;
     void simulationLoop();
     void continueInteractiveSimulation();
-    void postSimulate();
-    void cancelSimulation();
-    void pauseSimulation() { }
-    void resumeSimulation() { }
-    void restart();
+    void postSimulate() override;
+    void cancelSimulation() override;
+    void pauseSimulation() override { }
+    void resumeSimulation() override { }
+    void restart() override;
     void finishSimulator();
 
     /// Builds the kernel network of the replication and hands it times, parameters, demand and
@@ -78,22 +82,29 @@ public:
     void endRun();
 
     // Run state.
-    GKModel* getModel() const;
-    GKReplication* getReplication() const { return replication; }
+    GKModel* getModel() const override;
+    GKReplication* getReplication() const override { return replication; }
     void getSimulationMode(int& mode) const { mode = simulationMode; }
+    GKReplication::GKSimulationMode getSimulationMode() const override
+    {
+        return GKReplication::GKSimulationMode(simulationMode);
+    }
     bool isBusy() const { return busy; }
     bool isRestarting() const { return restarting; }
     bool simulationCancelled() const { return cancelled; }
     bool isScenarioLoaded() const { return scenarioLoaded; }
-    void simControlDeleted() { }
+    void simControlDeleted() override { setSimControl(nullptr); }
     GVemoraConnection* getConnection() const { return connection.get(); }
     GVemoraConnection* getVemoraConnection() const { return connection.get(); }
     /// The order an API extension gave last; the parameter is stored when the pointer is given.
-    int getSimulationOrderFromAPI(int* parameter) const;
+    int getSimulationOrderFromAPI(double* parameter) override;
+    /// API extensions are not loaded by this run: nothing to tell them.
+    void executeVirtualStepExtensions(double) override { }
+    GKContext& getSimulationContext() override { return context; }
     int getStepCount() const { return stepCount; }
 
     // Settings.
-    void setDrawVehicles(bool value);
+    void setDrawVehicles(bool value) override;
     bool getDrawVehicles() const { return drawVehicles; }
     void setAutoPlay(bool value) { autoPlay = value; }
     bool getAutoPlay() const { return autoPlay; }
@@ -114,13 +125,13 @@ public:
     virtual void preferencesChanged(GKModel* model);
 
     // Times.
-    const QDateTime& getStartTime() const { return startTime; }
+    QDateTime getStartTime() const override { return startTime; }
     const QDateTime& getEndTime() const { return endTime; }
-    QDateTime getSimTime() const { return context.getNow(); }
+    QDateTime getSimTime() const override { return context.getNow(); }
     double getInitialSimTime() const;
     double getAbsoluteSimTime() const;
     double getCycle() const;
-    double getRelativeSimTime() const;
+    double getRelativeSimTime() const override;
 
     // Ready notifications and callbacks.
     void vemoraDetectionReady() { detectionReady = true; }
@@ -143,12 +154,6 @@ public:
         extraFinishCallback = callback;
         callbackContext = data;
     }
-
-    /// Queues a change of model objects made by a kernel hook, possibly on a worker thread; the
-    /// queue runs on the model's thread right after the kernel step.
-    void queueModelChange(std::function<void()> change);
-    /// The vehicle mutex that serialises the kernel's vehicle hooks.
-    std::mutex& vehicleMutex() { return vehicles; }
 
     // Assignment kernel's simulator.
     void configureDTAObjects() override;
@@ -174,7 +179,7 @@ public:
 
     // Model and kernel identifiers.
     /// False for null; true without a sub-network; else whether the object is simulated.
-    bool isOn(const GKGeoObject* object) const;
+    bool isOn(const GKGeoObject* object) const override;
     /// The objects of the scenario's sub-network; from then on only they are simulated.
     void setSimulatedObjects(const QSet<GKGeoObject*>& objects);
     void setVemoraId(const GKSection* section, unsigned int part, unsigned int id);
@@ -184,7 +189,16 @@ public:
     /// The section's (kernel id, kernel section) pairs in part order; null when none was recorded.
     const QVector<QPair<unsigned int, YXKSection*>>* getVemoraIds(const GKSection* section) const;
     /// The model section that a kernel id was recorded for, or null.
-    const GKSection* getSectionOfVemoraId(unsigned int id) const;
+    const GKSection* getSectionOfVemoraId(unsigned int id) const override;
+    /// The model node of that id, or null.
+    GKNode* findNode(unsigned int id) override;
+    /// The kernel lane unchanged, or one more when the kernel part lacks the model section's
+    /// rightmost side lane.
+    int getCorrectTulvexLane(YXKSection* part, GKSection* section, int lane) override;
+    /// No turn areas are built for a run yet.
+    std::map<int, int>* getTurnArea(YXKSection*) override { return nullptr; }
+    /// The model vehicle type of a kernel vehicle-type position (1..n), or null.
+    GKMobileAgent* getVehicleTypeFromVemoraType(int type) const override;
     void clearVemoraIds();
     /// The kernel section of every recorded id, from the kernel model.
     void buildYXKSectionMaps();
@@ -199,7 +213,8 @@ private:
     bool preSimulate();
     /// Cancel without the post-run step: kernel, API extensions, actions and incidents.
     void stopRun();
-    void applyQueuedModelChanges();
+    /// The model agent of every kernel vehicle type, by kernel position (0 unused).
+    void findVehicleTypes();
     /// The assignment kernel's view of the replication: centroids, schedule and times.
     void setAssignmentSource();
     void handOverParameters(GKScenario* scenario);
@@ -239,9 +254,7 @@ private:
     GKType* simIncidentType = nullptr;
     GKType* trafficLightType = nullptr;
     int editorsNeedingStepData = 0;
-    std::mutex vehicles;
-    std::mutex queueLock;
-    std::vector<std::function<void()>> queuedChanges;
+    QVector<GKMobileAgent*> vehicleAgents;
     ExternalEventFunction activateExternal = nullptr;
     ExternalEventFunction deactivateExternal = nullptr;
     WarmUpEventFunction onWarmUpExternal = nullptr;

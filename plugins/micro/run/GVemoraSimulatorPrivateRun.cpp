@@ -2,6 +2,8 @@
 // post-run step.
 #include "plugins/micro/run/GVemoraSimulatorPrivate.h"
 
+#include "gui/mainwindow/GGui.h"
+#include "gui/view2d/G2DView.h"
 #include "kernel/core/GKLog.h"
 #include "kernel/core/GKModel.h"
 #include "kernel/core/GKPreferencesValues.h"
@@ -15,6 +17,7 @@
 #include "microkernel/api/QKIRunServices.h"
 #include "microkernel/model/YXKModel.h"
 #include "microkernel/run/QKIRun.h"
+#include "plugins/micro/dialog/GTulvexSimControlDialog.h"
 #include "plugins/micro/module/GTulvexModule.h"
 #include "simlibs/dynassign/manager/DTAManager.h"
 
@@ -69,6 +72,7 @@ void GVemoraSimulatorPrivate::setSimulationData(GKModel* model, GKReplication* v
     replication = value;
     simulationMode = mode;
     cancelled = false;
+    setSimControl(nullptr);
     const GKExperiment* experiment = replication ? replication->getExperiment() : nullptr;
     const GKScenario* scenario = experiment ? experiment->getScenario() : nullptr;
     problemNet = scenario ? scenario->getProblemNet() : nullptr;
@@ -121,6 +125,7 @@ bool GVemoraSimulatorPrivate::startSimulation()
 bool GVemoraSimulatorPrivate::preSimulate()
 {
     GKModel* model = getModel();
+    resetViews();
     model->getLog().addInfo(tr("Microscopic simulation ready for %1").arg(runLink()));
     const GKScenario* scenario = replication->getExperiment()->getScenario();
     const GKScenarioInputData& input = scenario->getInputData();
@@ -148,6 +153,7 @@ bool GVemoraSimulatorPrivate::preSimulate()
         QKISetAlarmRouteChoiceCallback(routeChoiceAlarm, this);
     ECISetModifyControlJunctionCallback(controlJunctionModified, this);
     ECISetNewControlPlanForControlJunctionCallback(newControlPlanForJunction, this);
+    findStepDataColumns();
     simVehicleType = model->getType(QStringLiteral("GKSimVehicle"));
     simPTVehicleType = model->getType(QStringLiteral("GKSimPTVehicle"));
     simIncidentType = model->getType(QStringLiteral("GKSimIncident"));
@@ -156,6 +162,7 @@ bool GVemoraSimulatorPrivate::preSimulate()
     triggerPoliciesPresent = false;
     stepCount = 0;
     VRXConnInitPolicies();
+    findVehicleTypes();
     return true;
 }
 
@@ -206,11 +213,31 @@ bool GVemoraSimulatorPrivate::simulationStep()
         return true;
     }
     ++stepCount;
+    const bool ready = detectionReady || statisticsReady || pathStatisticsReady;
     const QDateTime midnight(startTime.date(), QTime(0, 0));
     context.setNow(midnight.addMSecs(qint64(QKIGetTimeSta() * 1000.0)));
     QKIEndStepSimulation();
     if (extraStepCallback)
         extraStepCallback(callbackContext);
+    const bool interactive = simulationMode == 0;
+    bool drawn = false;
+    if (interactive && drawVehicles) {
+        getCurrentStepVehicles();
+        drawn = true;
+    } else if (replication && replication->isEnabledVehiclesInBatch()) {
+        getCurrentStepVehicles();
+    }
+    if (triggerPoliciesPresent
+        || (interactive && G2DView::qualitySetting >= 5
+            && (drawVehicles || ready || editorsNeedingStepData > 0))) {
+        moveDataToSectionsEachStep();
+        moveDataToDetectorsEachStep();
+    }
+    if (nodeDataEachStep)
+        moveDataToNodesEachStep();
+    if (drawn || ready)
+        updateViews();
+    updateEditors(pathStatisticsReady);
     if (QKICheckEndSimulation()) {
         QKIEndSimulation();
         if (extraFinishCallback)
@@ -233,7 +260,19 @@ void GVemoraSimulatorPrivate::simulationLoop()
 
 void GVemoraSimulatorPrivate::continueInteractiveSimulation()
 {
-    // The control dialog steps an interactive run; a model without a window has none to open.
+    GKModel* model = getModel();
+    GGui* gui = model ? model->getGui() : nullptr;
+    // A model without a window has nobody to step the run.
+    if (simulationMode != 0 || !gui)
+        return;
+    deleteSimControl();
+    auto* dialog = new GTulvexSimControlDialog(gui, Qt::Tool);
+    setSimControl(dialog);
+    dialog->setSimulator(this);
+    getCurrentStepVehicles();
+    updateViews();
+    if (autoPlay)
+        dialog->run();
 }
 
 void GVemoraSimulatorPrivate::stopRun()
@@ -242,10 +281,8 @@ void GVemoraSimulatorPrivate::stopRun()
     QKICancelSimulation();
     QKIUnloadExtensionsFromRX();
     QKIActionReset();
-    {
-        std::lock_guard<std::mutex> lock(queueLock);
-        queuedChanges.clear();
-    }
+    clearQueuedModelChanges();
+    removeAllSimVehiclesAndTrafficLights();
 }
 
 void GVemoraSimulatorPrivate::cancelSimulation()
@@ -260,6 +297,7 @@ void GVemoraSimulatorPrivate::postSimulate()
     ECISetModifyControlJunctionCallback(nullptr, nullptr);
     ECISetNewControlPlanForControlJunctionCallback(nullptr, nullptr);
     QKIActionReset();
+    endSimViews();
     GKModel* model = getModel();
     if (cancelled) {
         if (model) {
@@ -301,23 +339,4 @@ void GVemoraSimulatorPrivate::finishSimulator()
     if (scenarioLoaded)
         QKIUnloadScenarioFromRX();
     scenarioLoaded = false;
-}
-
-void GVemoraSimulatorPrivate::queueModelChange(std::function<void()> change)
-{
-    if (!change)
-        return;
-    std::lock_guard<std::mutex> lock(queueLock);
-    queuedChanges.push_back(std::move(change));
-}
-
-void GVemoraSimulatorPrivate::applyQueuedModelChanges()
-{
-    std::vector<std::function<void()>> changes;
-    {
-        std::lock_guard<std::mutex> lock(queueLock);
-        changes.swap(queuedChanges);
-    }
-    for (auto& change : changes)
-        change();
 }

@@ -12,10 +12,12 @@
 #include "microkernel/model/YXKModel.h"
 #include "microkernel/network/KernelList.h"
 #include "microkernel/network/enti.h"
+#include "plugins/micro/module/GKReplicationTulvexActionMenu.h"
 #include "plugins/micro/module/GTulvexModule.h"
 #include "plugins/micro/run/GVemoraSimulator.h"
 
 #include <QCoreApplication>
+#include <QMenu>
 #include <QPointer>
 
 #include <set>
@@ -229,4 +231,89 @@ TEST_F(RunLifecycleTest, CallbacksShareOneContextAndCountersStayInRange)
     run->disableEditorRequiresStepData();
     EXPECT_EQ(run->getEditorsRequiringStepData(), 0);
     EXPECT_EQ(run->getSimulationOrderFromAPI(nullptr), 0);
+}
+
+TEST_F(RunLifecycleTest, ABatchRunWithVehiclesMirrorsThemEachStepAndLeavesNoneBehind)
+{
+    addRunnableDemand();
+    GTulvexModule module;
+    module.initModel(model);
+    replication->enableVehiclesInBatch(true);
+    run->setSimulationData(model, replication, 2);
+    ASSERT_TRUE(run->startSimulation());
+    const GKType* mirrorType = model->getType(QStringLiteral("GKSimVehicle"));
+    ASSERT_NE(mirrorType, nullptr);
+    const auto modelMirrors = [&] {
+        int count = 0;
+        for (const GKCatalog::ObjectMap* objects : model->getCatalog().getUsedSubTypesFromType(mirrorType))
+            count += objects->size();
+        return count;
+    };
+    int most = 0;
+    int steps = 0;
+    int mismatches = 0;
+    std::set<int> mirrored;
+    while (run->simulationStep()) {
+        ++steps;
+        std::set<int> onLanes;
+        collectIds(&onLanes);
+        mirrored.insert(onLanes.begin(), onLanes.end());
+        if (run->getNbMirrors() != int(onLanes.size()) || modelMirrors() != run->getNbMirrors())
+            ++mismatches;
+        most = std::max(most, run->getNbMirrors());
+    }
+    EXPECT_FALSE(run->simulationCancelled());
+    EXPECT_GT(steps, 0);
+    EXPECT_EQ(mismatches, 0) << "one model object per vehicle on the lanes after every step";
+    // Departures every 15 s and a crossing of two 180 m arms in well under a minute: at most four
+    // vehicles are inside at once, plus one entering as another leaves.
+    EXPECT_GE(most, 1);
+    EXPECT_LE(most, 5);
+    EXPECT_LE(mirrored.size(), 60u) << "never more vehicles than trips";
+    run->postSimulate();
+    EXPECT_EQ(replication->getSimulationStatus(), 3);
+    // The last departure, at 885 s, has covered at most some 210 m of its 360 m at 900 s.
+    EXPECT_GE(modelMirrors(), 1);
+    run.reset();
+    EXPECT_EQ(modelMirrors(), 0) << "a finished run leaves no simulated vehicle in the model";
+}
+
+TEST_F(RunLifecycleTest, TheReplicationMenuOffersTheRunsAndItsBatchEntryRunsTheReplication)
+{
+    addRunnableDemand();
+    experiment->setSimulatorEngine(GKExperiment::eMicro);
+    experiment->setEngineMode(GKExperiment::eDTA);
+    replication->setSimulationStatus(0);
+    GTulvexModule module;
+    GKReplicationTulvexActionMenu menu(&module);
+    const QList<GKObject*> none;
+    menu.setTarget(replication, &none);
+    QMenu popup;
+    menu.addMenus(&popup);
+    QStringList texts;
+    QAction* batch = nullptr;
+    QAction* retrieve = nullptr;
+    for (QAction* action : popup.actions())
+        if (!action->isSeparator()) {
+            texts.append(action->text());
+            if (action->text() == QStringLiteral("&Batch Simulation"))
+                batch = action;
+            if (action->text() == QStringLiteral("R&etrieve Replication Data"))
+                retrieve = action;
+        }
+    EXPECT_EQ(texts,
+        (QStringList { QStringLiteral("Animated &Simulation"), QStringLiteral("&Batch Simulation"),
+            QStringLiteral("R&etrieve Replication Data") }));
+    ASSERT_TRUE(batch && retrieve);
+    batch->trigger();
+    EXPECT_EQ(replication->getSimulationStatus(), 3);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    retrieve->trigger();
+    EXPECT_TRUE(logged(QStringLiteral("Replication ")));
+
+    // Another engine's replication gets no entry.
+    experiment->setSimulatorEngine(GKExperiment::eMeso);
+    QMenu other;
+    menu.addMenus(&other);
+    EXPECT_TRUE(other.actions().isEmpty());
 }

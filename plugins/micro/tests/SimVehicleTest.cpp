@@ -420,7 +420,7 @@ TEST_F(SimVehicleTest, HooksOfWorkerThreadsQueueTheirChangesToTheEndOfTheStep)
     EXPECT_EQ(run.getMirror(&first), nullptr) << "no model object is made off the model's thread";
     EXPECT_EQ(objectsOf(model, "GKSimVehicle"), 0);
 
-    run.applyQueuedVehicleChanges();
+    run.applyQueuedModelChanges();
     GKSimVehicle* mirror = run.getMirror(&first);
     ASSERT_NE(mirror, nullptr);
     EXPECT_EQ(run.getMirror(&brief), nullptr) << "a vehicle gone within the step gets no mirror";
@@ -436,7 +436,7 @@ TEST_F(SimVehicleTest, HooksOfWorkerThreadsQueueTheirChangesToTheEndOfTheStep)
     std::thread([&] { run.vemoraVehicleDeleted(&first); }).join();
     EXPECT_NE(model->getCatalog().find(id), nullptr) << "deleted at the end of the step";
     EXPECT_EQ(run.getMirror(&first), nullptr);
-    run.applyQueuedVehicleChanges();
+    run.applyQueuedModelChanges();
     EXPECT_EQ(model->getCatalog().find(id), nullptr);
 
     // On the model's own thread the hooks act at once.

@@ -227,17 +227,18 @@ void GVemoraRunVehicles::vemoraVehicleCreated(GKGeoObject* where, void* vehicle)
     if (!vehicle)
         return;
     std::lock_guard<std::mutex> lock(vehicleMutex);
-    if (mirrors.find(vehicle) == mirrors.end()) {
-        if (onModelThread()) {
-            makeMirror(where, vehicle);
-        } else {
-            // Model objects are made on the model's thread only: at the end of the step.
-            const bool queued = std::any_of(pendingCreations.begin(), pendingCreations.end(),
-                [vehicle](const PendingCreation& pending) { return pending.vehicle == vehicle; });
-            if (!queued)
-                pendingCreations.push_back({ vehicle, where });
-        }
+    if (mirrors.find(vehicle) != mirrors.end())
+        return;
+    if (onModelThread()) {
+        makeMirror(where, vehicle);
+        return;
     }
+    // Model objects are made on the model's thread only: at the end of the step.
+    const bool queued = std::any_of(queuedChanges.begin(), queuedChanges.end(),
+        [vehicle](const QueuedChange& queued) { return queued.creationOf == vehicle; });
+    if (!queued)
+        queuedChanges.push_back(
+            { [this, where, vehicle] { vemoraVehicleCreated(where, vehicle); }, vehicle, nullptr });
 }
 
 void GVemoraRunVehicles::vemoraVehicleDeleted(void* vehicle)
@@ -247,43 +248,52 @@ void GVemoraRunVehicles::vemoraVehicleDeleted(void* vehicle)
     GKSimVehicle* mirror = nullptr;
     {
         std::lock_guard<std::mutex> lock(vehicleMutex);
-        // A vehicle that leaves in the step it came in never gets its mirror.
-        pendingCreations.erase(
-            std::remove_if(pendingCreations.begin(), pendingCreations.end(),
-                [vehicle](const PendingCreation& pending) { return pending.vehicle == vehicle; }),
-            pendingCreations.end());
+        // A vehicle that leaves in the step it came in never gets its mirror: the kernel frees
+        // its record.
+        queuedChanges.erase(
+            std::remove_if(queuedChanges.begin(), queuedChanges.end(),
+                [vehicle](const QueuedChange& queued) { return queued.creationOf == vehicle; }),
+            queuedChanges.end());
         const auto found = mirrors.find(vehicle);
         if (found == mirrors.end())
             return;
         mirror = found->second;
         mirrors.erase(found);
         // The kernel frees its record after this call: the mirror must not read it any more.
+        mirror->setVemoraVehicle(nullptr);
         if (!onModelThread()) {
-            pendingDeletions.push_back(mirror);
+            queuedChanges.push_back({ [this, mirror] { deleteVehicle(mirror, true); }, nullptr, mirror });
             return;
         }
     }
-    mirror->setVemoraVehicle(nullptr);
     deleteVehicle(mirror, true);
 }
 
-void GVemoraRunVehicles::applyQueuedVehicleChanges()
+void GVemoraRunVehicles::queueModelChange(std::function<void()> change)
+{
+    if (!change)
+        return;
+    std::lock_guard<std::mutex> lock(vehicleMutex);
+    queuedChanges.push_back({ std::move(change), nullptr, nullptr });
+}
+
+void GVemoraRunVehicles::applyQueuedModelChanges()
 {
     if (!onModelThread())
         return;
-    std::vector<PendingCreation> creations;
-    std::vector<GKSimVehicle*> deletions;
+    std::vector<QueuedChange> changes;
     {
         std::lock_guard<std::mutex> lock(vehicleMutex);
-        creations.swap(pendingCreations);
-        deletions.swap(pendingDeletions);
+        changes.swap(queuedChanges);
     }
-    for (GKSimVehicle* mirror : deletions) {
-        mirror->setVemoraVehicle(nullptr);
-        deleteVehicle(mirror, true);
-    }
-    for (const PendingCreation& pending : creations)
-        vemoraVehicleCreated(pending.where, pending.vehicle);
+    for (QueuedChange& queued : changes)
+        queued.change();
+}
+
+void GVemoraRunVehicles::clearQueuedModelChanges()
+{
+    std::lock_guard<std::mutex> lock(vehicleMutex);
+    queuedChanges.clear();
 }
 
 void GVemoraRunVehicles::deleteVehicle(GKSimVehicle* mirror, bool removeFromLayer)
@@ -308,6 +318,16 @@ GTulvexSimControlDialog* GVemoraRunVehicles::getSimControl() const
     return static_cast<GTulvexSimControlDialog*>(simControl.data());
 }
 
+void GVemoraRunVehicles::deleteSimControl()
+{
+    GTulvexSimControlDialog* dialog = getSimControl();
+    if (!dialog)
+        return;
+    simControl = nullptr;
+    dialog->simulatorDeleted();
+    dialog->deleteLater();
+}
+
 void GVemoraRunVehicles::vehicleDeletedInControl(GKSimVehicle* mirror)
 {
     if (GTulvexSimControlDialog* dialog = getSimControl())
@@ -318,7 +338,7 @@ void GVemoraRunVehicles::vehicleDeletedInControl(GKSimVehicle* mirror)
 
 void GVemoraRunVehicles::getCurrentStepVehicles()
 {
-    applyQueuedVehicleChanges();
+    applyQueuedModelChanges();
     YXKModel* kernel = YXKModel::getModel();
     for (const auto& entry : kernel->sections)
         if (entry.second)
@@ -499,8 +519,11 @@ void GVemoraRunVehicles::removeAllSimVehiclesAndTrafficLights()
         {
             std::lock_guard<std::mutex> lock(vehicleMutex);
             mirrors.clear();
-            pendingCreations.clear();
-            pendingDeletions.clear();
+            // Queued mirror changes name objects that go now; other changes stay.
+            queuedChanges.erase(
+                std::remove_if(queuedChanges.begin(), queuedChanges.end(),
+                    [](const QueuedChange& queued) { return queued.creationOf || queued.deletionOf; }),
+                queuedChanges.end());
         }
         model->getGeoModel().removeAllObjects(type, true);
         model->removeAllObjects(type);

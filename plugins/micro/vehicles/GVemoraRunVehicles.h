@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QVector>
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -88,15 +89,19 @@ public:
     GKTSDescription* getVehicleSpeedTSDescription();
     GKTSDescription* getVehicleAccelerationTSDescription();
 
+    /// Queues a change of model objects asked for on a kernel worker thread; runs on the model's
+    /// thread in `applyQueuedModelChanges`.
+    void queueModelChange(std::function<void()> change);
+    /// Runs the queued changes in the order they came; the step calls it right after the kernel
+    /// step and before anything reads the model objects.
+    void applyQueuedModelChanges();
+
     // Mirroring. The two hooks may come from the kernel's worker threads: there they only queue
-    // their work, which `applyQueuedVehicleChanges` does on the model's thread at the step's end.
+    // their work on the run's model-change queue.
     /// The vehicle-created hook and the step update for a vehicle without mirror.
     void vemoraVehicleCreated(GKGeoObject* where, void* vehicle);
     /// The vehicle-removed hook.
     void vemoraVehicleDeleted(void* vehicle);
-    /// Creates and deletes the mirrors queued by hooks of other threads; the step calls it after
-    /// the kernel step and before anything reads the mirrors.
-    void applyQueuedVehicleChanges();
     /// The mirror of a kernel vehicle, or null.
     GKSimVehicle* getMirror(const void* vehicle) const;
     int getNbMirrors() const { return int(mirrors.size()); }
@@ -105,6 +110,9 @@ public:
 
     void setSimControl(GTulvexSimControlDialog* dialog);
     GTulvexSimControlDialog* getSimControl() const;
+    /// Tells the control dialog the run is gone and deletes it later: it may be inside one of its
+    /// own slots.
+    void deleteSimControl();
 
     // Per-step data into the model.
     /// Finds the dynamic columns of sections, nodes and detectors in the model (preparation).
@@ -125,6 +133,8 @@ public:
     void forceDrawCars();
 
 protected:
+    /// Drops every queued change (a cancelled run).
+    void clearQueuedModelChanges();
     void deleteVehicle(GKSimVehicle* mirror, bool removeFromLayer);
     void getCurrentStepVehiclesInSection(YXKSection* section);
     void getCurrentStepVehiclesInJunction(void* node);
@@ -135,10 +145,13 @@ protected:
     GKLayer* getTopLayerForNode(GKGeoObject* place);
 
 private:
-    struct PendingCreation
+    struct QueuedChange
     {
-        void* vehicle;
-        GKGeoObject* where;
+        std::function<void()> change;
+        /// The kernel vehicle a queued mirror creation is for, else null.
+        const void* creationOf = nullptr;
+        /// The mirror a queued deletion is for, else null.
+        GKSimVehicle* deletionOf = nullptr;
     };
 
     bool onModelThread() const;
@@ -159,8 +172,8 @@ private:
     std::thread::id ownerThread;
     mutable std::mutex vehicleMutex;
     std::unordered_map<const void*, GKSimVehicle*> mirrors;
-    std::vector<PendingCreation> pendingCreations;
-    std::vector<GKSimVehicle*> pendingDeletions;
+    /// Guarded by `vehicleMutex`.
+    std::vector<QueuedChange> queuedChanges;
     QHash<GKGeoObject*, GKLayer*> topLayers;
     std::vector<GKPoint> frontPositions;
     std::vector<GKPoint> backPositions;
