@@ -15,6 +15,7 @@
 #include "kernel/scenario/GKScenario.h"
 #include "plugins/micro/connection/GVemoraConnection.h"
 #include "plugins/micro/run/GVemoraSimulatorPrivate.h"
+#include "simlibs/dynassign/manager/DTAManager.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,8 @@ protected:
     void TearDown() override
     {
         run.reset();
+        // As the simulator that owns a run does: the assignment state names this model's objects.
+        DTAManager::clearManager();
         if (model) {
             model->destroy(nullptr);
             delete model;
