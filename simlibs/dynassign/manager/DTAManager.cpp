@@ -149,6 +149,14 @@ void DTAManager::setSimulator(DTASimulator* s)
         qDebug("DTAManager::setSimulator ---> NULL");
         return;
     }
+    // What an earlier run left names that run's objects: the new run builds its own.
+    delete spManager;
+    spManager = nullptr;
+    if (stats)
+        network.clearCentroidsStats(stats->getStatsManager());
+    delete stats;
+    stats = nullptr;
+    network.clear();
     network.build(s->getReplication());
     if (network.getVehicles().empty()) {
         qDebug("DTAManager::setSimulator ---> 0 vehicles --> no DTA Network built");
