@@ -13,6 +13,7 @@
 #include "simlibs/basecontainers/RAZeziObject.h"
 
 #include <QCryptographicHash>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cctype>
@@ -133,41 +134,21 @@ void appendToPath(const QString& folder)
 }
 
 /// Executes the file as a fresh module registered under its own name; a new reference or null
-/// with the Python error pending.
+/// with the Python error pending. A module whose code fails leaves the module table as it was.
 PyObject* importFile(const YXExtension& extension)
 {
-    const QByteArray name = moduleName(extension);
-    PyObject* util = PyImport_ImportModule("importlib.util");
-    if (!util)
+    QFile file(extension.canonicalPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        PyErr_SetString(PyExc_ImportError, "the file cannot be read");
         return nullptr;
-    PyObject* module = nullptr;
-    PyObject* spec = PyObject_CallMethod(util, "spec_from_file_location", "ss", name.constData(),
-        extension.canonicalPath.toUtf8().constData());
-    if (spec && spec != Py_None) {
-        module = PyObject_CallMethod(util, "module_from_spec", "O", spec);
-        PyObject* modules = PyImport_GetModuleDict();
-        if (module && PyDict_SetItemString(modules, name.constData(), module) == 0) {
-            PyObject* loader = PyObject_GetAttrString(spec, "loader");
-            PyObject* done = loader ? PyObject_CallMethod(loader, "exec_module", "O", module) : nullptr;
-            Py_XDECREF(loader);
-            if (!done) {
-                // The module table must not keep a half-run module.
-                PyObject *type, *value, *traceback;
-                PyErr_Fetch(&type, &value, &traceback);
-                PyDict_DelItemString(modules, name.constData());
-                PyErr_Clear();
-                PyErr_Restore(type, value, traceback);
-                Py_CLEAR(module);
-            }
-            Py_XDECREF(done);
-        } else {
-            Py_CLEAR(module);
-        }
-    } else if (spec == Py_None) {
-        PyErr_SetString(PyExc_ImportError, "not a Python file");
     }
-    Py_XDECREF(spec);
-    Py_DECREF(util);
+    const QByteArray source = file.readAll();
+    const QByteArray path = extension.canonicalPath.toUtf8();
+    PyObject* code = Py_CompileString(source.constData(), path.constData(), Py_file_input);
+    if (!code)
+        return nullptr;
+    PyObject* module = PyImport_ExecCodeModuleEx(moduleName(extension).constData(), code, path.constData());
+    Py_DECREF(code);
     return module;
 }
 
