@@ -14,6 +14,7 @@
 #include "kernel/statistics/GKSQLStatisticalCalculator.h"
 #include "microkernel/api/QKIApi.h"
 #include "microkernel/behaviour/veh.h"
+#include "microkernel/demand/centroide.h"
 #include "microkernel/network/YXKCnxa.h"
 #include "microkernel/network/YXKSection.h"
 #include "microkernel/network/enti.h"
@@ -358,4 +359,79 @@ TEST_F(StatisticsOutputTest, WithoutAnEnabledOutputConnectionNothingIsWritten)
     model().outputConnection = connection;
     EXPECT_EQ(connection->Get("SysSta"), nullptr) << "no storer was even made";
     EXPECT_TRUE(rows("SELECT * FROM SysSta").isEmpty());
+}
+
+TEST_F(StatisticsOutputTest, AnEntranceThatIsAlsoSelectedIsWrittenTwice)
+{
+    EstadManager& m = *model().GetEstadManager();
+    m.SetGatherAllSections(false);
+    m.SetGatherInSections(true);
+    m.AddGatherSelSection(model().GetSection(1));
+    ASSERT_EQ(InitStatisticsRecords(model()), 0);
+    gatherOneInterval();
+    ASSERT_EQ(WriteIntervalStatistics(model(), 25260.0), 0);
+    EXPECT_EQ(rows("SELECT sectid, flow FROM SectSta WHERE ctype = 0"),
+        (QVector<QVariantList> { { 1, 120 }, { 1, 120 } }))
+        << "section 1 is the entrance and the selected section; sections 2 and 3 are neither";
+}
+
+TEST_F(StatisticsOutputTest, CentroidsSumTheirPairsAndAnOriginWithoutTripsGetsTheEmptyDefaults)
+{
+    // Origins 100 (one pair, to 200) and 101 (no pair); destination 200.
+    for (int id : { 100, 101, 200 }) {
+        auto c = std::make_unique<centroide>();
+        c->id = id;
+        c->position = id == 200 ? 2 : id - 100;
+        c->externalId = QStringLiteral("C%1").arg(id);
+        c->destinations.resize(3);
+        (id == 200 ? c->exits : c->entrances).emplace_back();
+        model().centroids[id] = std::move(c);
+    }
+    model().centroids[100]->destinations[2].destination = model().centroids[200].get();
+    model().odDemandName = QStringLiteral("demand");
+    EstadManager& m = *model().GetEstadManager();
+    m.SetEstOD(true);
+    m.SetEstOrig(true);
+    m.SetAllOrig(true);
+    m.SetEstDest(true);
+    m.SetAllDest(true);
+    ASSERT_EQ(InitStatisticsRecords(model()), 0);
+    ASSERT_TRUE(QSqlQuery(reader).exec(
+        "CREATE TABLE CentSta (rid INTEGER, idcent INTEGER, centype INTEGER, tfrom INTEGER, tto INTEGER, "
+        "ctype INTEGER, nbveh INTEGER, spd1 REAL, spd2 REAL, hspd1 REAL, hspd2 REAL, ttime1 REAL, ttime2 REAL, "
+        "dtime1 REAL, dtime2 REAL, stime1 REAL, stime2 REAL, nstops REAL, travel REAL, traveltime REAL, "
+        "fuelc REAL, vlost INTEGER, externalId CHAR(32))"));
+    const std::initializer_list<const char*> attributes = { "nbveh", "speed", "spdh", "ttime", "dtime", "stime",
+        "nstops", "travel", "traveltime", "fuelc", "vlost", "qvmean", "qvmax" };
+    const unsigned int origins = declare("GKCentroid", "MICENT_O", attributes, { 100, 101 });
+    const unsigned int destinations = declare("GKCentroid", "MICENT_D", attributes, { 200 });
+
+    // One trip of type 2 from 100 to 200: 1000 m in 120 s, 20 s of delay; one vehicle lost.
+    gatherOneInterval();
+    estad* pair = GetEstadAtTime(
+        records().odPairs.at(&model().centroids[100]->destinations[2]).estads.partial, 25260.0);
+    ASSERT_NE(pair, nullptr);
+    AddTraversal(*pair, 2, { 120.0, 20.0, 1000.0, 10.0, 1.0, false }, true);
+    pair->vehLost[0] = pair->vehLost[2] = 1;
+    ASSERT_EQ(WriteIntervalStatistics(model(), 25260.0), 0);
+
+    const QVector<QVariantList> all = rows("SELECT idcent, centype, tfrom, tto, nbveh, spd1, ttime1, dtime1, "
+                                           "nstops, travel, vlost, externalId FROM CentSta WHERE ctype = 0 "
+                                           "ORDER BY centype, idcent");
+    ASSERT_EQ(all.size(), 3);
+    const QVariantList trip { 25200, 25260, 1, 30.0, 120.0, 20.0, 1.0, 1.0, 1 };
+    EXPECT_EQ(all[0].mid(0, 2), (QVariantList { 100, 0 }));
+    EXPECT_EQ(all[0].mid(2, 9), trip);
+    EXPECT_EQ(all[0][11].toString(), "C100");
+    // No gathered pair: no start, no vehicles, every mean and the lost count unknown.
+    EXPECT_EQ(all[1], (QVariantList { 101, 0, -1, 25260, 0, -1.0, -1.0, -1.0, -1.0, 0.0, -1, "C101" }));
+    EXPECT_EQ(all[2].mid(0, 2), (QVariantList { 200, 1 }));
+    EXPECT_EQ(all[2].mid(2, 9), trip) << "the destination sums the pairs that end at it";
+
+    EXPECT_EQ(value(origins, 100, "nbveh", 0).first, 1.0);
+    EXPECT_EQ(value(origins, 100, "ttime", 2), std::make_pair(120.0, 0.0));
+    EXPECT_EQ(value(origins, 101, "nbveh", 0), std::make_pair(-1.0, -1.0));
+    EXPECT_EQ(value(origins, 101, "nstops", 0).first, -1.0);
+    EXPECT_EQ(value(destinations, 200, "vlost", 0).first, 1.0);
+    EXPECT_NEAR(value(destinations, 200, "speed", 0).first, 30.0, 1e-9);
 }
