@@ -134,7 +134,17 @@ void QKIRemoveVehicleExitedFromSystem(YXKModel& model, veh* vehicle)
     ForgetVehicle(vehicle);
     model.unlock();
     DropDeferredTurnings(vehicle);
-    model.vehicleManager.FreeVeh(nullptr, vehicle);
+    if (!model.hasDetectors) {
+        model.vehicleManager.FreeVeh(nullptr, vehicle);
+        return;
+    }
+    // The step's detection still reads it: the record goes back after the step.
+    model.lock();
+    DetectorMeasuresManager& measures = model.detectorMeasures;
+    if ((measures.GetCycleDet() > 0.0 || measures.HihaDetectorsActuats()) && IsVehicleOverDetector(model, vehicle))
+        measures.AddVehiclesSortits(vehicle);
+    model.exitedVehicles.push_back(vehicle);
+    model.unlock();
 }
 
 int QKIGetNumberMaximumTicsLaneChanging(veh* vehicle)

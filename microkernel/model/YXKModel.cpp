@@ -96,6 +96,9 @@ void YXKModel::Free_AMTBlock()
 
 void YXKModel::clearSections()
 {
+    // Detectors name their sections and entities.
+    detectorMeasures.Reset(*this);
+    DeleteDetectors(*this);
     superBlock.reset();
     nodes.clear();
     laneTypes.clear();
@@ -383,7 +386,7 @@ void YXKModel::initModel()
     statistics = std::make_unique<EstadManager>();
     statisticsRecords = std::make_unique<StatisticsRecords>();
     closedLanes = std::make_unique<ClosedLanes>();
-    detectorMeasures.Reset();
+    detectorMeasures.Reset(*this);
     if (errors)
         errors->Reset();
     else
@@ -391,6 +394,7 @@ void YXKModel::initModel()
     lostVehicles.reset();
     fleets.Reset();
     streamManager.Reset();
+    exitedVehicles.clear();
     vehicleManager.Reset();
 }
 

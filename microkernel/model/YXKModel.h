@@ -11,8 +11,9 @@
 #include "microkernel/demand/SectionArrival.h"
 #include "microkernel/demand/SourceContainer.h"
 #include "microkernel/demand/centroide.h"
+#include "microkernel/detection/DetectorMeasuresManager.h"
+#include "microkernel/detection/detector.h"
 #include "microkernel/model/vehmodal.h"
-#include "microkernel/statistics/DetectorMeasuresManager.h"
 #include "microkernel/statistics/StreamManager.h"
 #include "microkernel/statistics/TurningLostVeh.h"
 #include "microkernel/transit/FlManager.h"
@@ -270,6 +271,12 @@ public:
     double nextDetectionTime = 0.0;
     int closedDetectionIntervals = 0;
     bool hasDetectors = false;
+    /// Interval detection runs: an interval other than "00:00:00" and detectors in the model.
+    bool detectionOn = false;
+    double detectionIntervalSeconds = 0.0;
+    DetectorRegistry detectors;
+    /// Vehicles that left the network in the step; freed after the step's detection.
+    std::vector<veh*> exitedVehicles;
 
     // Settings of the behaviour that the model parameters carry.
     int applyTwoLanes = 0;

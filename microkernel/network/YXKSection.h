@@ -21,6 +21,7 @@ class YXKCnxa;
 class YXKSectionContainerLaneType;
 class QKASection;
 class YXKModel;
+struct detector;
 struct enti;
 
 /// Prints the error, records it in the API error list and throws its code: the network build
@@ -177,6 +178,8 @@ public:
     bool externallyAdded;
     /// The assignment's record of this section in an O/D run; null otherwise.
     DTASection* assignmentSection = nullptr;
+    /// The detectors on the section, in order of creation.
+    std::vector<detector*> detectors;
 
 protected:
     /// Replaces the connections by `count` fresh ones.

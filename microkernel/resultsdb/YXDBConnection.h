@@ -78,6 +78,8 @@ public:
     GKReplication* getReplication() const { return replication; }
     DBExtraTables* getExtraTables() const { return extraTables.get(); }
     GKSQLStatisticalCalculator& getCalculator() { return calculator; }
+    /// The detectors' results type and its attributes: count, speed, occupancy, headway, density.
+    const DetectorAttributes& getDetectorAttributes() const { return detectorAttributes; }
 
     static bool considerSection(const GKScenarioInputData& data, const GKSection* section);
     static bool considerNode(const GKScenarioInputData& data, const GKNode* node);

@@ -2,6 +2,7 @@
 
 #include "microkernel/api/QKIRunServices.h"
 #include "microkernel/behaviour/EntityUpdate.h"
+#include "microkernel/detection/DetectorIntervals.h"
 #include "microkernel/demand/VehicleGeneration.h"
 #include "microkernel/management/ClosedLanes.h"
 #include "microkernel/model/YXKModel.h"
@@ -53,23 +54,6 @@ int createSimulationState(YXKModel& model)
     model.setSimulationState(
         new SimulationStatebyTime(start, model.endTimeOfDay, warmUp, model.vehicleTypeCount));
     return 0;
-}
-
-void setFirstDetectionTime(YXKModel& model)
-{
-    int interval = 0;
-    if (!YXKTimeText::parse(model.detectionIntervalText, sizeof model.detectionIntervalText, interval))
-        interval = 0;
-    model.nextDetectionTime = interval > 0 ? interval + model.getSimulationState()->GetTimeSta() : 0.0;
-    model.closedDetectionIntervals = 0;
-}
-
-double detectionInterval(const YXKModel& model)
-{
-    int interval = 0;
-    return YXKTimeText::parse(model.detectionIntervalText, sizeof model.detectionIntervalText, interval)
-        ? interval
-        : 0.0;
 }
 
 void printControlWarning(CInterface* control)
@@ -211,7 +195,7 @@ int QKIIniSimulation()
     if (const int code = createSimulationState(model))
         return code;
     SimulationState& state = *model.getSimulationState();
-    setFirstDetectionTime(model);
+    InitDetectionInterval(model);
     model.GetEstadManager()->Init4Simul(state.GetTimeSta(), state.GetEndTimeSta());
     state.SetTime(0.0);
     state.SetIncTimeSta(0.0);
@@ -224,6 +208,9 @@ int QKIIniSimulation()
     }
     if (const int code = InitStatisticsRecords(model))
         return code;
+    OpenDetectorIntervals(model);
+    // Records of a step that never finished go back to the pools they came from first.
+    DeletePendingVehicles(model);
     model.vehicleManager.Init(model.threadCount, HistoryLength(model), model.lookAheadTurnings);
     // The blocks are made with the network; a thread count set afterwards makes them here.
     if (model.threadCount < 2)
@@ -275,7 +262,8 @@ void QKIBeginSimulation()
     model.fleets.Begin();
     ClearTrackedVehicles();
     FreeStatisticsRecords(model);
-    model.detectorMeasures.Reset();
+    FreeDetectorIntervals(model);
+    model.detectorMeasures.Reset(model);
     if (CInterface* control = CInterface::getCInterface()) {
         control->CIResetControl();
         printControlWarning(control);
@@ -359,13 +347,11 @@ int QKIStepStationary(YXKModel& model)
     if (model.sliceStarts.size() > 1 && !model.getHybridMode() && DemandSliceBeganInStep(model))
         rescheduleArrivals(model, 0);
     model.detectorMeasures.ManageStationary(t, model.simulationStep);
-    const double interval = detectionInterval(model);
-    if (model.hasDetectors && interval > 0.0 && model.nextDetectionTime != 0.0
-        && ts >= model.nextDetectionTime) {
-        ++model.closedDetectionIntervals;
-        QKICallAlarmDetectionCallBack();
-        model.nextDetectionTime += interval;
-    }
+    if (model.hasDetectors && model.detectionOn)
+        DetectStep(model, 1);
+    if (model.hasDetectors && model.detectionIntervalSeconds > 0.0 && model.nextDetectionTime != 0.0
+        && ts >= model.nextDetectionTime)
+        EndDetectionInterval(model);
     DeletePendingVehicles(model);
     if (isODRun(model) && !model.getHybridMode() && model.assignmentManager)
         model.assignmentManager->manage(t, true);

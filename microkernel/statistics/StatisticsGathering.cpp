@@ -158,8 +158,6 @@ template <class T> T* atTime(const _item<T>& list, double t)
 
 } // namespace
 
-void DeletePendingVehicles(YXKModel&) { }
-
 int StatisticsSlots(const YXKModel& model)
 {
     return model.GetEstadManager()->GetAllVehTypes() ? std::max(model.vehicleTypeCount, 0) + 1 : 1;

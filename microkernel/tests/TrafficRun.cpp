@@ -322,6 +322,8 @@ int TrafficRun::start(
         objects->setType(objects->getType(QStringLiteral("GKModel")));
         net.objectModel(objects);
     }
+    if (beforeBuild)
+        beforeBuild();
     if (const int code = net.build(od))
         return code;
     YXKModel& model = *YXKModel::getModel();

@@ -9,6 +9,7 @@
 
 #include <QJsonObject>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -57,6 +58,9 @@ public:
     /// run unless given), and the trips of a pair per slice.
     void slices(std::vector<double> lengths);
     void odPair(int origin, int destination, std::vector<double> perSlice);
+    /// Called on the emptied model just before the network build (detectors, detection
+    /// parameters).
+    std::function<void()> beforeBuild;
     /// Builds the network, loads type and demand, sets the parameters and initialises the run;
     /// the first failing code.
     int start(const VehicleParameters& vehicle, double step, double duration, int seed, int threads = 0);
