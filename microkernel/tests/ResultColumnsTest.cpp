@@ -17,6 +17,7 @@
 #include "kernel/scenario/GKReplication.h"
 #include "kernel/scenario/GKScenario.h"
 #include "kernel/scenario/GKTSDescription.h"
+#include "kernel/scenario/GKTimeSerie.h"
 #include "kernel/tests/support/VemoraModelTest.h"
 #include "microkernel/resultsdb/YXDBConnection.h"
 
@@ -455,4 +456,70 @@ TEST_F(ResultColumnsTest, StoredCentroidStatisticsWithoutHistoryDeclareTablesBut
     data.setOriginStatistics(GKScenarioInputData::eNone);
     auto none = setUpRun(newReplication("None"), {});
     EXPECT_EQ(YXDBConnectionTestAccess(*none).centroidsTable(true), YXDBConnection::undeclaredType);
+}
+
+TEST_F(ResultColumnsTest, IntervalAndRunValuesReachTheSeriesOfEachVehicleKey)
+{
+    // Bound as the results tables bind them; no section of the scenario's own selection, so that
+    // this test's table is the only one that fills the columns.
+    GKScenarioInputData& data = scenario->getInputData();
+    data.setAllSectStatistics(false);
+    data.setEntrancesStatistics(false);
+    data.setExitsStatistics(false);
+    data.setStoreStatistics(false);
+    GKVehicle* truck = vehicle("Truck");
+    auto* measured = create<GKSection>("GKSection");
+    auto connection = setUpRun(replication, { car, truck });
+    YXDBConnectionTestAccess access(*connection);
+    GKSQLStatisticalCalculator& calculator = connection->getCalculator();
+    const YXDBConnection::DeclaredAttribute& flow = access.sections().attributes[A::eSectionFlow];
+    const YXDBConnection::DeclaredAttribute& speed = access.sections().attributes[A::eSectionSpeed];
+    ASSERT_EQ(flow.columns.size(), 3u);
+    const unsigned int table = calculator.declareType(
+        model->getType("GKSection"), 0, "SECTIONRUN", false, 1, 2, GKTimeDuration(0, 15, 0, 0), 4, 0, true);
+    calculator.declareDisgregatedObject(table, 0, 0);
+    calculator.declareDisgregatedObject(table, 1, car->getId());
+    calculator.declareDisgregatedObject(table, 2, truck->getId());
+    const unsigned int flowId = calculator.declareAttribute(table,
+        QVector<GKColumn*>(flow.columns.begin(), flow.columns.end()), flow.description, "flow",
+        QVariant::Double, GKSQLStatisticalCalculator::eGivenValueAggregation, GKColumn::eNoConversion);
+    const unsigned int speedId = calculator.declareAttribute(table,
+        QVector<GKColumn*>(speed.columns.begin(), speed.columns.end()), speed.description, "speed",
+        QVariant::Double, GKSQLStatisticalCalculator::eGivenAggregation, GKColumn::eSpeedConversion);
+    calculator.declareObject(table, measured->getId());
+    connection->startGathering();
+
+    // Two intervals: total, cars and trucks; then the whole run.
+    const double flows[2][3] = { { 120, 80, 40 }, { 100, 100, 0 } };
+    for (const auto& interval : flows) {
+        for (unsigned int slot = 0; slot < 3; ++slot)
+            connection->addIntervalValue(table, measured->getId(), flowId, interval[slot], -1.0, slot);
+        connection->addIntervalValue(table, measured->getId(), speedId, 48.5, 3.25, 0);
+        connection->finishInterval(0.0f, false);
+    }
+    connection->addIntervalValue(table, measured->getId(), flowId, 110, -1.0, 0);
+    connection->finishAggregationInterval();
+
+    const struct
+    {
+        const char* key;
+        double first, second;
+    } expected[] = { { "all", 120, 100 }, { "Car", 80, 100 }, { "Truck", 40, 0 } };
+    for (const auto& e : expected) {
+        GKTimeSerie* series
+            = measured->getDataValueTS(result("GKSection", "section flow", replication, e.key));
+        ASSERT_NE(series, nullptr) << e.key;
+        ASSERT_EQ(series->size(), 2) << e.key;
+        EXPECT_EQ(series->getValue(0u), e.first) << e.key;
+        EXPECT_EQ(series->getValue(1u), e.second) << e.key;
+    }
+    GKTimeSerie* total = measured->getDataValueTS(result("GKSection", "section flow", replication));
+    EXPECT_EQ(total->getAggregatedValue(), 110.0);
+    // The replication-free alias reads the same series.
+    EXPECT_EQ(measured->getDataValueTS(alias("GKSection", "section flow")), total);
+    GKTimeSerie* speeds = measured->getDataValueTS(result("GKSection", "section speed", replication));
+    ASSERT_NE(speeds, nullptr);
+    EXPECT_EQ(speeds->getValue(1u), 48.5);
+    EXPECT_EQ(speeds->getDeviation(1u), 3.25);
+    connection->Close(true);
 }
