@@ -6,7 +6,9 @@
 // with the ratio against the reference: the best open simulator's 88,000 updates/s at 1 s and
 // 77,000 at 0.5 s on this grid on this machine.
 // The same grid, serial at 1 s, with statistics off (the reference), gathered and kept in the
-// kernel, and also stored in an SQLite results database: prints each run's time and the shares
+// kernel, and also stored in an SQLite results database: prints each run's wall and CPU time
+// (the figures use the simulating thread's CPU time, which a busy machine disturbs less than
+// wall time) and the shares
 // of gathering, interval closing and database writes in the run without statistics. Runs are
 // deterministic, so step i is the same traffic in each: the closing steps' extra time against
 // the reference is the closing, the other steps' extra time the gathering, and the stored run's
@@ -29,6 +31,7 @@
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <time.h>
 
 #include <QTemporaryDir>
 
@@ -203,7 +206,15 @@ private:
     GKModel* objects = nullptr;
 };
 
-/// Wall seconds of each step of the reference and of the kept run, by step index.
+/// CPU seconds of the calling thread: a serial run's own time, whatever else the machine runs.
+double threadSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec + now.tv_nsec * 1e-9;
+}
+
+/// CPU seconds of each step of the reference and of the kept run, by step index.
 std::map<int, std::vector<double>> stepTimes;
 
 void BM_StatisticsGrid(benchmark::State& state)
@@ -246,19 +257,21 @@ void BM_StatisticsGrid(benchmark::State& state)
         }
         std::vector<double> times;
         std::vector<bool> closing;
-        double wall = 0.0;
+        const auto started = std::chrono::steady_clock::now();
         for (bool going = true; going;) {
-            const auto started = std::chrono::steady_clock::now();
+            const double before = threadSeconds();
             const int result = QKISingleStepSimulation();
             if (result == 0)
                 QKIEndStepSimulation();
-            const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
             // The last step also ends the run: the whole-run values and the database's close.
             going = result == 0;
-            times.push_back(spent);
+            times.push_back(threadSeconds() - before);
             closing.push_back(statistics.intervalJustClosed || !going);
-            wall += spent;
         }
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        double cpu = 0.0;
+        for (double t : times)
+            cpu += t;
         stepTimes[mode] = times;
         const std::vector<double>& off = stepTimes[eStatisticsOff];
         const std::vector<double>& kept = stepTimes[eStatisticsKept];
@@ -276,7 +289,8 @@ void BM_StatisticsGrid(benchmark::State& state)
             for (size_t i = 0; i < std::min(n, kept.size()); ++i)
                 writes += times[i] - kept[i];
         state.counters["wall_s"] = wall;
-        state.counters["vs_statistics_off"] = reference > 0.0 ? wall / reference : 1.0;
+        state.counters["cpu_s"] = cpu;
+        state.counters["vs_statistics_off"] = reference > 0.0 ? cpu / reference : 1.0;
         if (reference > 0.0 && mode == eStatisticsKept) {
             state.counters["gathering_share"] = gathering / reference;
             state.counters["closing_share"] = closingTime / reference;
@@ -298,8 +312,10 @@ BENCHMARK(BM_MicroGrid)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);
 
-// In this order: each run's shares are taken against the runs before it.
+// In this order: each run's shares are taken against the runs before it. The first run without
+// statistics only warms the process up (the allocator's first pages); the second is the reference.
 BENCHMARK(BM_StatisticsGrid)
+    ->Arg(eStatisticsOff)
     ->Arg(eStatisticsOff)
     ->Arg(eStatisticsKept)
     ->Arg(eStatisticsStored)
