@@ -2,6 +2,7 @@
 
 #include "microkernel/api/QKIApi.h"
 #include "microkernel/api/QKIKernelServices.h"
+#include "microkernel/api/ShadowEntities.h"
 
 #include "microkernel/behaviour/Conflicts.h"
 #include "microkernel/behaviour/CourtesyYield.h"
@@ -121,6 +122,7 @@ bool IsVehUpdatedThisStep(const YXKModel& model, const veh* vehicle)
 
 void QKIRemoveVehicleExitedFromSystem(YXKModel& model, veh* vehicle)
 {
+    RemoveVehicleShadows(vehicle);
     if (vehicle->numConflictZones > 0)
         RemoveVehFromConflictZones(model, nullptr, vehicle, 4);
     DropCourtesyLinks(vehicle);

@@ -75,8 +75,9 @@ YXKModel::~YXKModel()
 {
     ReleaseExtensions(*this);
     delete outputConnection;
-    vehicleManager.Reset();
+    // The sections first: their entities may still hold pooled vehicles with shadow lists.
     clearSections();
+    vehicleManager.Reset();
 }
 
 void YXKModel::Init_AMTBlock()
@@ -313,6 +314,17 @@ void YXKModel::CompleteLaneTypesInformation(int n)
         entry.second->CompleteReservationPerVehicleTypes(*this, n);
     for (auto& entry : sections)
         entry.second->CompleteLaneTypesInformation(n);
+}
+
+bool YXKModel::ConnectEntitatsShadow()
+{
+    for (const auto& entry : sections)
+        if (!entry.second->CreateEntitatsShadow())
+            return false;
+    for (const auto& entry : sections)
+        if (!entry.second->ConnectEntitatsShadow())
+            return false;
+    return true;
 }
 
 int YXKModel::CalculateCapacityAllCnxa(int mode)

@@ -160,6 +160,9 @@ public:
     void CompleteLaneTypesInformation(int vehicleTypes);
     /// The capacity of every connection; the largest is kept.
     int CalculateCapacityAllCnxa(int mode);
+    /// Every section creates its shadow entities, then every section connects them (both in id
+    /// order); false when the memory runs out.
+    bool ConnectEntitatsShadow();
     double GetCapacitatMaxTurn() const { return capacitatMaxTurn; }
     /// The blocks of the parallel update (two threads or more): made from the network's sections
     /// and nodes and its entity array; `Free_AMTBlock` drops them.

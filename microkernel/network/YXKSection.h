@@ -142,6 +142,12 @@ public:
     int GetNbLanes() const { return mainLanes + laterals; }
     enti* GetEntity(int lane) const;
     const KernelList& GetEntities() const { return entities; }
+    /// Gives every lane entity and every entity of every connection three shadow entities
+    /// (numbered from 3 × lane − 2); false when the memory runs out.
+    bool CreateEntitatsShadow();
+    /// Links the shadow entities to those of the next entities; false when the memory runs out.
+    bool ConnectEntitatsShadow();
+    const KernelList& GetShadowEntities() const { return shadowEntities; }
 
     int id;
     int spareId = -1;
@@ -197,5 +203,7 @@ private:
     /// Lane limits in kernel lane order, or empty when no lane has its own.
     std::vector<double> laneSpeeds;
     KernelList entities;
+    /// The shadow entities of the lanes; the connections keep those of their own entities.
+    KernelList shadowEntities;
     int seed = 0;
 };

@@ -1,6 +1,7 @@
 #include "microkernel/run/QKIRun.h"
 
 #include "microkernel/api/QKIRunServices.h"
+#include "microkernel/api/ShadowEntities.h"
 #include "microkernel/behaviour/EntityUpdate.h"
 #include "microkernel/detection/DetectorIntervals.h"
 #include "microkernel/demand/VehicleGeneration.h"
@@ -203,6 +204,7 @@ int QKIIniSimulation()
     // The pools go with the next line: no entity may keep a vehicle of a run that was not
     // restarted.
     for (enti* entity : model.entities) {
+        DropShadowEntityVehicles(entity);
         entity->vehicles = KernelList();
         entity->numVehicles = entity->numStopped = 0;
     }

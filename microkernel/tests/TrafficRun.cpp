@@ -331,7 +331,7 @@ int TrafficRun::start(
     vehicle.id = 1;
     vehicle.name = QStringLiteral("car");
     vehicle.length = fixed(vehicleType.length);
-    vehicle.width = fixed(2.0);
+    vehicle.width = fixed(vehicleType.width);
     vehicle.maxDesiredSpeed = fixed(vehicleType.maxDesiredSpeedKmh / 3.6);
     vehicle.maxAcceleration = fixed(vehicleType.maxAcceleration);
     vehicle.normalDeceleration = fixed(vehicleType.normalDeceleration);

@@ -22,6 +22,7 @@ class QKAVehicle;
 struct VehicleParameters
 {
     double length = 4.0;
+    double width = 2.0;
     double minDistance = 1.0;
     double maxDesiredSpeedKmh = 80.0;
     double maxAcceleration = 3.0;
