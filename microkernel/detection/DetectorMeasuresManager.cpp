@@ -5,6 +5,7 @@
 #include "microkernel/detection/DetectorMeasures.h"
 #include "microkernel/detection/detector.h"
 #include "microkernel/model/YXKModel.h"
+#include "simlibs/signalplans/facade/CInterface.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +14,42 @@ namespace {
 
 // Interval ends and the detection clock are sums of steps: compared within a millisecond.
 constexpr double tolerance = 0.001;
+
+DetectorMeasuresManager& measures()
+{
+    return YXKModel::getModel()->detectorMeasures;
+}
+
+void addActuated(void*, int id)
+{
+    if (detector* d = FindDetectorById(id))
+        measures().AddDetectorActuat(d);
+}
+
+int countActuated(void*, int id)
+{
+    return measures().GetCountDetectorActuated(id);
+}
+
+int presenceActuated(void*, int id)
+{
+    return measures().GetPresenceDetectorActuated(id) ? 1 : 0;
+}
+
+double occupiedActuated(void*, int id)
+{
+    return measures().GetTimeOccupiedDetectorActuated(id);
+}
+
+std::vector<int>* linesActuated(void*, int id)
+{
+    return measures().GetEquippedPTLinesDetectorActuated(id);
+}
+
+void removeActuated(void*)
+{
+    measures().RemoveAllDetectorsActuated();
+}
 
 template <typename Record> Record unavailableRecord()
 {
@@ -413,4 +450,14 @@ double DetectorMeasuresManager::GetFinTimeOccuped(const detector* d, int slot, d
 {
     const CycleMeasureVehType* m = Available(d, slot, time, detector::eOccupancy);
     return m ? m->GetFinTimeOccuped(index) : -3012;
+}
+
+void RegisterActuatedDetectorCallbacks(CInterface& control)
+{
+    control.setCIAddDetectorActuatInDetectorMeasuresManagerCallback(addActuated);
+    control.setCIGetCountDetectorActuatedFromDetectorMeasuresManagerCallback(countActuated);
+    control.setCIGetPresenceDetectorActuatedFromDetectorMeasuresManagerCallback(presenceActuated);
+    control.setCIGetOccupancyDetectorActuatedFromDetectorMeasuresManagerCallback(occupiedActuated);
+    control.setCIGetEquippedPTLinesDetectorActuatedFromDetectorMeasuresManagerCallback(linesActuated);
+    control.setCIRemoveAllDetectorsActuatedCallback(removeActuated);
 }

@@ -9,6 +9,7 @@
 #include <map>
 #include <vector>
 
+class CInterface;
 class CycleMeasureVehType;
 class YXKModel;
 struct InfVeh;
@@ -161,3 +162,7 @@ private:
 
     std::vector<VehAfectats> found;
 };
+
+/// Hands the control library the six functions through which actuated plans register their
+/// detectors and read them from the model's manager; their context arguments are not used.
+YXKERNEL_EXPORT void RegisterActuatedDetectorCallbacks(CInterface& control);

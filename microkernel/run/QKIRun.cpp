@@ -229,6 +229,7 @@ int QKIIniSimulation()
         if (InitEntityLeaderInfo(model, entity) != 0)
             break;
     if (CInterface* control = controlLibrary(model)) {
+        RegisterActuatedDetectorCallbacks(*control);
         control->CIInitControl(
             state.GetTime(), state.GetTimeSta(), model.warmUpDuration, model.simulationStep, model.runSeed);
         if (control->CIGetCodeError() != 0) {

@@ -6,6 +6,7 @@
 #include "microkernel/api/QKIVehicle.h"
 #include "microkernel/detection/DetectorMeasuresManager.h"
 #include "microkernel/statistics/StatisticsGathering.h"
+#include "simlibs/signalplans/facade/CInterface.h"
 
 #include <cmath>
 #include <vector>
@@ -269,4 +270,27 @@ TEST_F(DetectorManagerTest, DetectorsOfTheNetworkBuild)
     model().Reset();
     EXPECT_EQ(QKIDetGetNumberDetectors(), 0);
     EXPECT_FALSE(model().hasDetectors);
+}
+
+TEST_F(DetectorManagerTest, TheControlLibraryReachesActuatedDetectorsThroughItsCallbacks)
+{
+    ASSERT_NE(addDetector(4, 1, 1, detector::eCount | detector::ePresence | detector::eOccupancy), nullptr);
+    CInterface* control = CInterface::createCInterface();
+    ASSERT_NE(control, nullptr);
+    RegisterActuatedDetectorCallbacks(*control);
+    control->addDetectorActuatInDetectorMeasuresManager(4);
+    control->addDetectorActuatInDetectorMeasuresManager(5);
+    EXPECT_EQ(manager().detectorsActuated.size(), 1u);
+    start(1.0);
+    place(lane1, 1, 1, 95.0, 105.0);
+    step();
+    EXPECT_EQ(control->getCountDetectorActuatedFromDetectorMeasuresManager(4), 1);
+    EXPECT_EQ(control->getPresenceDetectorActuatedFromDetectorMeasuresManager(4), 1);
+    EXPECT_NEAR(control->getOccupancyDetectorActuatedFromDetectorMeasuresManager(4), 0.5, 1e-9);
+    EXPECT_NE(control->getEquippedPTLinesDetectorActuatedFromDetectorMeasuresManager(4), nullptr);
+    EXPECT_EQ(control->getCountDetectorActuatedFromDetectorMeasuresManager(5), 0);
+    EXPECT_EQ(control->getEquippedPTLinesDetectorActuatedFromDetectorMeasuresManager(5), nullptr);
+    control->removeAllDetectorsActuated();
+    EXPECT_FALSE(manager().HihaDetectorsActuats());
+    CInterface::deleteCInterface();
 }
