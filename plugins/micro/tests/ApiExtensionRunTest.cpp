@@ -3,6 +3,7 @@
 // (an action, a vehicle put and removed, an order that ends the run); files that are missing,
 // switched off, broken or raising.
 #include "DemoProjectTest.h"
+#include "PrintedText.h"
 
 #include "kernel/core/GKLog.h"
 #include "kernel/core/GKLogEntry.h"
@@ -10,14 +11,12 @@
 #include "kernel/scenario/GKTrafficState.h"
 #include "microkernel/api/QKIApi.h"
 #include "plugins/micro/run/GVemoraSimulator.h"
-#include "simlibs/basecontainers/RAZeziObject.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cmath>
-#include <cstdarg>
 #include <cstdio>
 #include <string>
 
@@ -98,23 +97,6 @@ def QAPIUnLoad():
     return 0
 )PY";
 
-std::string& printedText()
-{
-    static std::string text;
-    return text;
-}
-
-int capture(const char* format, ...)
-{
-    char line[4096];
-    va_list arguments;
-    va_start(arguments, format);
-    const int length = std::vsnprintf(line, sizeof line, format, arguments);
-    va_end(arguments);
-    printedText() += line;
-    return length;
-}
-
 /// The printed lines that begin with one of the prefixes, in order.
 QStringList linesStarting(const QStringList& prefixes)
 {
@@ -137,8 +119,7 @@ protected:
         // 60 trips east to west over 15 minutes at constant headways of 15 s, no warm-up.
         addDemand(60.0, 900);
         experiment->setArrivalType(GKExperiment::eConstant);
-        printedText().clear();
-        GISetOutputFunction(&capture);
+        startCapturingPrinted();
     }
 
     void TearDown() override

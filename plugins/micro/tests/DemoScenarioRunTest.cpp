@@ -2,6 +2,7 @@
 // are those inside and out, as a C extension counts them; section flows stay within a lane's
 // capacity; the trips generated match the O/D demand within the spread of its arrivals.
 #include "DemoProjectTest.h"
+#include "PrintedText.h"
 
 #include "kernel/core/GKSimulatorExtensionDescription.h"
 #include "kernel/scenario/GKScenarioInputData.h"
@@ -10,33 +11,14 @@
 #include "microkernel/network/YXKSection.h"
 #include "microkernel/network/enti.h"
 #include "plugins/micro/run/GKVemoraExtension.h"
-#include "simlibs/basecontainers/RAZeziObject.h"
 
 #include <cmath>
-#include <cstdarg>
 #include <cstdio>
 #include <map>
 #include <set>
 #include <string>
 
 namespace {
-
-std::string& printedText()
-{
-    static std::string text;
-    return text;
-}
-
-int capture(const char* format, ...)
-{
-    char line[4096];
-    va_list arguments;
-    va_start(arguments, format);
-    const int length = std::vsnprintf(line, sizeof line, format, arguments);
-    va_end(arguments);
-    printedText() += line;
-    return length;
-}
 
 /// Notes, after every step, which vehicles are on which section.
 class SectionVehicles : public GKVemoraExtension
@@ -93,8 +75,7 @@ TEST_F(DemoScenarioRunTest, TheSamplesReplicationRunsToItsEndWithCountsFlowsAndT
     peak->getInputData().addExtension(QStringLiteral(VEMORA_COUNTING_EXTENSION), true);
     peak->getInputData().addVemoraExtension(kind.getInternalName(), QString());
     SectionVehicles::seen.clear();
-    printedText().clear();
-    GISetOutputFunction(&capture);
+    startCapturingPrinted();
 
     run->setSimulationData(model, sample, 2);
     ASSERT_TRUE(run->startSimulation());

@@ -376,6 +376,8 @@ TEST_F(SimulationExtensionsTest, ARemovalAskedForOneVehicleRemovesThatVehicleOnl
     const GKMobileAgent* type = nullptr;
     bool mirrored = false;
     double speedSeen = -2.0;
+    double accelerationWithoutCycle = -2.0;
+    RecordingExtension noTimes(calls, {});
     extension.onProcess = [&](veh* vehicle, bool& remove) {
         offered.push_back(vehicle->idVeh);
         if (marked == -1) {
@@ -386,6 +388,7 @@ TEST_F(SimulationExtensionsTest, ARemovalAskedForOneVehicleRemovesThatVehicleOnl
             type = view.getVehicleType();
             mirrored = run->getMirror(vehicle) != nullptr;
             speedSeen = view.getSpeed() - vehicle->speed;
+            accelerationWithoutCycle = GKVemoraExtensionVehicle(&noTimes, vehicle).getAcceleration();
         }
     };
     ASSERT_TRUE(run->simulationStep());
@@ -397,6 +400,7 @@ TEST_F(SimulationExtensionsTest, ARemovalAskedForOneVehicleRemovesThatVehicleOnl
         EXPECT_EQ(after.count(offered[i]), 1u) << offered[i];
     EXPECT_EQ(extension.left.count(marked), 1u) << "the removal is told to the leaving list";
     EXPECT_EQ(speedSeen, 0.0);
+    EXPECT_EQ(accelerationWithoutCycle, 0.0) << "no cycle set: no rate, never a division by zero";
     EXPECT_TRUE(mirrored) << "vehicles in batch runs were asked for";
     EXPECT_NE(dynamic_cast<const GKVehicle*>(type), nullptr) << "the mirror's vehicle type";
 
