@@ -26,45 +26,6 @@
 
 namespace {
 
-/// What every writer of one output reads of the run.
-struct Output
-{
-    explicit Output(YXKModel& model)
-        : model(model)
-        , settings(*model.GetEstadManager())
-        , records(*model.GetStatisticsRecords())
-        , connection(model.outputConnection)
-    {
-        rid = connection ? connection->getReplicationId() : -1;
-        slotCount = settings.GetAllVehTypes() ? std::max(model.vehicleTypeCount, 0) + 1 : 1;
-        withDev = settings.GetEstadWithDev();
-        fuel = model.pollutionSwitches[0] != 0;
-        if (model.pollutionSwitches[1] != 0 && !model.vehicleTypes.empty())
-            for (const YXKPollutant& pollutant : model.vehicleTypes.front().pollutants)
-                pollutants.push_back(pollutant.name);
-        const SimulationState* state = model.getSimulationState();
-        endOfRun = state ? state->GetEndTimeSta() : 0.0;
-        startOfDay = QKIGetIniSimTime();
-    }
-
-    bool withPollutants() const { return !pollutants.empty(); }
-
-    YXKModel& model;
-    EstadManager& settings;
-    StatisticsRecords& records;
-    YXDBConnection* connection;
-    int rid = -1;
-    /// Slots written: all vehicles and, per type, every vehicle type.
-    int slotCount = 1;
-    bool withDev = false;
-    bool fuel = false;
-    std::vector<QString> pollutants;
-    double endOfRun = 0.0;
-    double startOfDay = 0.0;
-    /// A sum could not be made: the run fails.
-    bool outOfMemory = false;
-};
-
 /// One results table of the connection, found by name; values for an object or attribute it
 /// did not declare go nowhere.
 class ResultsTable
@@ -106,6 +67,57 @@ private:
     YXDBConnection* connection;
     int type;
     std::map<std::string, int> attributes;
+};
+
+/// What every writer of one output reads of the run.
+struct Output
+{
+    explicit Output(YXKModel& model)
+        : model(model)
+        , settings(*model.GetEstadManager())
+        , records(*model.GetStatisticsRecords())
+        , connection(model.outputConnection)
+    {
+        rid = connection ? connection->getReplicationId() : -1;
+        slotCount = settings.GetAllVehTypes() ? std::max(model.vehicleTypeCount, 0) + 1 : 1;
+        withDev = settings.GetEstadWithDev();
+        fuel = model.pollutionSwitches[0] != 0;
+        if (model.pollutionSwitches[1] != 0 && !model.vehicleTypes.empty())
+            for (const YXKPollutant& pollutant : model.vehicleTypes.front().pollutants)
+                pollutants.push_back(pollutant.name);
+        const SimulationState* state = model.getSimulationState();
+        endOfRun = state ? state->GetEndTimeSta() : 0.0;
+        startOfDay = QKIGetIniSimTime();
+    }
+
+    bool withPollutants() const { return !pollutants.empty(); }
+
+    YXKModel& model;
+    EstadManager& settings;
+    StatisticsRecords& records;
+    YXDBConnection* connection;
+    int rid = -1;
+    /// Slots written: all vehicles and, per type, every vehicle type.
+    int slotCount = 1;
+    bool withDev = false;
+    bool fuel = false;
+    std::vector<QString> pollutants;
+    double endOfRun = 0.0;
+    double startOfDay = 0.0;
+    /// A sum could not be made: the run fails.
+    bool outOfMemory = false;
+
+    /// The results table of that name, looked up once per output.
+    ResultsTable& table(const char* name)
+    {
+        std::unique_ptr<ResultsTable>& found = tables[name];
+        if (!found)
+            found = std::make_unique<ResultsTable>(connection, name);
+        return *found;
+    }
+
+private:
+    std::map<std::string, std::unique_ptr<ResultsTable>> tables;
 };
 
 /// The values of one record and slot that every row and result shares; −1 where a value cannot
@@ -498,8 +510,8 @@ double sumTurningRecords(const Output& out, const YXKSection* section, estad& su
 void writeSystem(Output& out, const estad& r, bool run, double x, double from, double to,
     const StatisticsStorerPair& storers)
 {
-    ResultsTable values(out.connection, "MISYS");
-    ResultsTable pollutantValues(out.connection, "MISYSPO");
+    ResultsTable& values = out.table("MISYS");
+    ResultsTable& pollutantValues = out.table("MISYSPO");
     GKReplication* replication = out.connection ? out.connection->getReplication() : nullptr;
     const int id = replication ? int(replication->getId()) : -1;
     const int position = values.position(id);
@@ -571,9 +583,9 @@ int writeSection(Output& out, const YXKSection* section, bool turnings, bool run
     }
     const double to = sum->endTime;
     const int id = section->GetIdVRX();
-    ResultsTable values(out.connection, "MISECT");
-    ResultsTable lanes(out.connection, "MILANE");
-    ResultsTable pollutantValues(out.connection, "MISECTPO");
+    ResultsTable& values = out.table("MISECT");
+    ResultsTable& lanes = out.table("MILANE");
+    ResultsTable& pollutantValues = out.table("MISECTPO");
     const int position = values.position(id);
     const int lanePosition = out.settings.GetEstLanes() ? lanes.position(id) : -1;
     const int pollutantPosition = pollutantValues.position(id);
@@ -646,8 +658,8 @@ int writeSection(Output& out, const YXKSection* section, bool turnings, bool run
     if (!turnings)
         return 0;
 
-    ResultsTable turningValues(out.connection, "MITURN");
-    ResultsTable turningPollutants(out.connection, "MITURNPO");
+    ResultsTable& turningValues = out.table("MITURN");
+    ResultsTable& turningPollutants = out.table("MITURNPO");
     for (int i = 0; i < section->GetNbCnxas(); ++i) {
         const YXKCnxa* turning = section->GetCnxa(i);
         const estad* r = turning ? turningRecord(out, turning, run, x) : nullptr;
@@ -720,8 +732,8 @@ int writeStream(Output& out, const Stream& stream, bool run, const StatisticsSto
         return 1;
     const double from = run ? out.startOfDay : r->startTime;
     const double to = r->endTime;
-    ResultsTable values(out.connection, "MISTREAM");
-    ResultsTable pollutantValues(out.connection, "MISTREAMPO");
+    ResultsTable& values = out.table("MISTREAM");
+    ResultsTable& pollutantValues = out.table("MISTREAMPO");
     const int position = values.position(stream.GetId());
     const int pollutantPosition = pollutantValues.position(stream.GetId());
     for (int s = 0; s < out.slotCount; ++s) {
@@ -835,8 +847,8 @@ int writeCentroid(Output& out, const centroide& centroid, bool origin, bool run,
     }
     const double to = run ? out.endOfRun : x;
     sum->endTime = to;
-    ResultsTable values(out.connection, origin ? "MICENT_O" : "MICENT_D");
-    ResultsTable pollutantValues(out.connection, origin ? "MICENTPO_O" : "MICENTPO_D");
+    ResultsTable& values = out.table(origin ? "MICENT_O" : "MICENT_D");
+    ResultsTable& pollutantValues = out.table(origin ? "MICENTPO_O" : "MICENTPO_D");
     const int position = values.position(centroid.id);
     const int pollutantPosition = pollutantValues.position(centroid.id);
     const int centype = origin ? 0 : 1;
@@ -874,7 +886,7 @@ int writePair(Output& out, const centroide& origin, const centroide& destination
         return 1;
     const double from = run ? out.startOfDay : r->startTime;
     const double to = r->endTime;
-    ResultsTable values(out.connection, "MIODPAIR");
+    ResultsTable& values = out.table("MIODPAIR");
     const int position = out.connection
         ? out.connection->getODPairPosition(unsigned(origin.id), unsigned(destination.id))
         : -1;

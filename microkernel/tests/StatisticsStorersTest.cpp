@@ -15,6 +15,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <type_traits>
 
 namespace {
 
@@ -80,6 +81,8 @@ protected:
 
 TEST_F(StatisticsStorersTest, EveryStatementHasOneParameterPerBoundField)
 {
+    // A copy would share the statement and the row buffer, and free them twice.
+    static_assert(!std::is_copy_constructible_v<SystemStorer> && !std::is_copy_assignable_v<SectionStorer>);
     using namespace StatisticsTables;
     for (const StatisticsTableLayout* layout : { &SysSta, &SysPoll, &SectSta, &SectPoll, &TurnSta, &TurnPoll,
              &StrmSta, &StrmPoll, &ODPSta, &ODPPoll, &CentSta, &CentPoll, &PTSta, &PTPoll, &PathDef, &PathSect,
