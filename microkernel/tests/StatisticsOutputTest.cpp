@@ -435,3 +435,38 @@ TEST_F(StatisticsOutputTest, CentroidsSumTheirPairsAndAnOriginWithoutTripsGetsTh
     EXPECT_EQ(value(destinations, 200, "vlost", 0).first, 1.0);
     EXPECT_NEAR(value(destinations, 200, "speed", 0).first, 30.0, 1e-9);
 }
+
+TEST_F(StatisticsOutputTest, AStreamWritesTheTripsThatDroveItWhole)
+{
+    model().streamManager.AddStream(7, { 1, 2 });
+    model().GetEstadManager()->SetEstStreams(true);
+    ASSERT_EQ(InitStatisticsRecords(model()), 0);
+    ASSERT_TRUE(QSqlQuery(reader).exec(
+        "CREATE TABLE StrmSta (rid INTEGER, id INTEGER, tfrom INTEGER, tto INTEGER, ctype INTEGER, flow INTEGER, "
+        "spd1 REAL, spd2 REAL, hspd1 REAL, hspd2 REAL, ttime1 REAL, ttime2 REAL, dtime1 REAL, dtime2 REAL, "
+        "stime1 REAL, stime2 REAL, nstops REAL, travel REAL, traveltime REAL, fuelc REAL)"));
+    const unsigned int streams = declare("GKStatStream", "MISTREAM",
+        { "flow", "ttime", "stime", "dtime", "speed", "spdh", "nstops", "travel", "traveltime" }, { 7 });
+
+    // One vehicle of type 2 enters section 1 at 0 s and leaves section 2 at 40 s, 400 m on.
+    veh vehicle {};
+    vehicle.idVeh = 5;
+    vehicle.type = 2;
+    model().streamManager.UpdateStreamsVehInfAtEntrance(&vehicle, 1);
+    clock->SetTime(39.0);
+    vehicle.totalDistance = 400.0;
+    model().streamManager.UpdateStreamsVehInfAtExit(&vehicle, 2, 3, nullptr);
+    clock->SetTime(60.0);
+    UpdateStatisticsToTime(model(), 25260.0, false);
+    ASSERT_EQ(WriteIntervalStatistics(model(), 25260.0), 0);
+
+    EXPECT_EQ(rows("SELECT id, tfrom, tto, ctype, flow, spd1, ttime1, dtime1, nstops, travel, traveltime "
+                   "FROM StrmSta ORDER BY ctype"),
+        (QVector<QVariantList> { { 7, 25200, 25260, 0, 60, 36.0, 40.0, 40.0, 0.0, 0.4, 40.0 },
+            { 7, 25200, 25260, 1, 0, -1.0, -1.0, -1.0, -1.0, 0.0, 0.0 },
+            { 7, 25200, 25260, 2, 60, 36.0, 40.0, 40.0, 0.0, 0.4, 40.0 } }));
+    EXPECT_EQ(value(streams, 7, "flow", 0).first, 60.0);
+    EXPECT_EQ(value(streams, 7, "ttime", 0), std::make_pair(40.0, 0.0));
+    EXPECT_EQ(value(streams, 7, "nstops", 1).first, -1.0);
+    EXPECT_EQ(value(streams, 7, "travel", 1).first, 0.0);
+}
