@@ -36,7 +36,9 @@ StatisticsField text(std::size_t offset, int size)
 namespace StatisticsTables {
 
 const StatisticsTableLayout SysSta { "SysSta",
-    " SysSta ( rid, tfrom, tto, ctype, flow, density, spd1, spd2, hspd1, hspd2, ttime1, ttime2, dtime1, dtime2, stime1, stime2, nstops, travel, traveltime, fuelc) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,? )",
+    " SysSta ( rid, tfrom, tto, ctype, flow, density, spd1, spd2, hspd1, hspd2, ttime1, ttime2, dtime1, "
+    "dtime2, stime1, stime2, nstops, travel, traveltime, fuelc) values "
+    "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,? )",
     int(sizeof(SysStaRow)),
     { integer(offsetof(SysStaRow, rid)), integer(offsetof(SysStaRow, tfrom)),
         integer(offsetof(SysStaRow, tto)), integer(offsetof(SysStaRow, ctype)),
@@ -55,11 +57,13 @@ const StatisticsTableLayout SysPoll { "SysPoll",
     { integer(offsetof(PollutantRow, keys) + 0 * sizeof(int)),
         integer(offsetof(PollutantRow, keys) + 1 * sizeof(int)),
         integer(offsetof(PollutantRow, keys) + 2 * sizeof(int)),
-        integer(offsetof(PollutantRow, keys) + 3 * sizeof(int)),
-        text(offsetof(PollutantRow, npollutant), 33), real(offsetof(PollutantRow, vpollutant)) } };
+        integer(offsetof(PollutantRow, keys) + 3 * sizeof(int)), text(offsetof(PollutantRow, npollutant), 33),
+        real(offsetof(PollutantRow, vpollutant)) } };
 
 const StatisticsTableLayout SectSta { "SectSta",
-    " SectSta ( rid, sectid, tfrom, tto, ctype, flow, density, spd1, spd2, hspd1, hspd2, ttime1, ttime2, dtime1, dtime2, stime1, stime2, nstops, travel, traveltime, fuelc, qmean, qmax, externalId) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,? )",
+    " SectSta ( rid, sectid, tfrom, tto, ctype, flow, density, spd1, spd2, hspd1, hspd2, ttime1, ttime2, "
+    "dtime1, dtime2, stime1, stime2, nstops, travel, traveltime, fuelc, qmean, qmax, externalId) values "
+    "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,? )",
     int(sizeof(SectStaRow)),
     { integer(offsetof(SectStaRow, rid)), integer(offsetof(SectStaRow, sectid)),
         integer(offsetof(SectStaRow, tfrom)), integer(offsetof(SectStaRow, tto)),
@@ -81,11 +85,13 @@ const StatisticsTableLayout SectPoll { "SectPoll",
         integer(offsetof(PollutantRow, keys) + 1 * sizeof(int)),
         integer(offsetof(PollutantRow, keys) + 2 * sizeof(int)),
         integer(offsetof(PollutantRow, keys) + 3 * sizeof(int)),
-        integer(offsetof(PollutantRow, keys) + 4 * sizeof(int)),
-        text(offsetof(PollutantRow, npollutant), 33), real(offsetof(PollutantRow, vpollutant)) } };
+        integer(offsetof(PollutantRow, keys) + 4 * sizeof(int)), text(offsetof(PollutantRow, npollutant), 33),
+        real(offsetof(PollutantRow, vpollutant)) } };
 
 const StatisticsTableLayout TurnSta { "TurnSta",
-    " TurnSta ( rid, fromsect, tosect, tfrom, tto, ctype, flow, spd1, spd2, hspd1, hspd2, ttime1, ttime2, dtime1, dtime2, stime1, stime2, nstops, travel, traveltime, fuelc, qmean, qmax, externalFrom, externalTo) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,? )",
+    " TurnSta ( rid, fromsect, tosect, tfrom, tto, ctype, flow, spd1, spd2, hspd1, hspd2, ttime1, ttime2, "
+    "dtime1, dtime2, stime1, stime2, nstops, travel, traveltime, fuelc, qmean, qmax, externalFrom, "
+    "externalTo) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,? )",
     int(sizeof(TurnStaRow)),
     { integer(offsetof(TurnStaRow, rid)), integer(offsetof(TurnStaRow, fromsect)),
         integer(offsetof(TurnStaRow, tosect)), integer(offsetof(TurnStaRow, tfrom)),
@@ -109,22 +115,23 @@ const StatisticsTableLayout TurnPoll { "TurnPoll",
         integer(offsetof(PollutantRow, keys) + 2 * sizeof(int)),
         integer(offsetof(PollutantRow, keys) + 3 * sizeof(int)),
         integer(offsetof(PollutantRow, keys) + 4 * sizeof(int)),
-        integer(offsetof(PollutantRow, keys) + 5 * sizeof(int)),
-        text(offsetof(PollutantRow, npollutant), 33), real(offsetof(PollutantRow, vpollutant)) } };
+        integer(offsetof(PollutantRow, keys) + 5 * sizeof(int)), text(offsetof(PollutantRow, npollutant), 33),
+        real(offsetof(PollutantRow, vpollutant)) } };
 
 const StatisticsTableLayout StrmSta { "StrmSta",
-    " StrmSta ( rid, id, tfrom, tto, ctype, flow, spd1, spd2, hspd1, hspd2, ttime1, ttime2, dtime1, dtime2, stime1, stime2, nstops, travel, traveltime, fuelc) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,? )",
+    " StrmSta ( rid, id, tfrom, tto, ctype, flow, spd1, spd2, hspd1, hspd2, ttime1, ttime2, dtime1, dtime2, "
+    "stime1, stime2, nstops, travel, traveltime, fuelc) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,? )",
     int(sizeof(StrmStaRow)),
     { integer(offsetof(StrmStaRow, rid)), integer(offsetof(StrmStaRow, id)),
         integer(offsetof(StrmStaRow, tfrom)), integer(offsetof(StrmStaRow, tto)),
         integer(offsetof(StrmStaRow, ctype)), integer(offsetof(StrmStaRow, flow)),
-        real(offsetof(StrmStaRow, spd1)), real(offsetof(StrmStaRow, spd2)),
-        real(offsetof(StrmStaRow, hspd1)), real(offsetof(StrmStaRow, hspd2)),
-        real(offsetof(StrmStaRow, ttime1)), real(offsetof(StrmStaRow, ttime2)),
-        real(offsetof(StrmStaRow, dtime1)), real(offsetof(StrmStaRow, dtime2)),
-        real(offsetof(StrmStaRow, stime1)), real(offsetof(StrmStaRow, stime2)),
-        real(offsetof(StrmStaRow, nstops)), real(offsetof(StrmStaRow, travel)),
-        real(offsetof(StrmStaRow, traveltime)), real(offsetof(StrmStaRow, fuelc)) } };
+        real(offsetof(StrmStaRow, spd1)), real(offsetof(StrmStaRow, spd2)), real(offsetof(StrmStaRow, hspd1)),
+        real(offsetof(StrmStaRow, hspd2)), real(offsetof(StrmStaRow, ttime1)),
+        real(offsetof(StrmStaRow, ttime2)), real(offsetof(StrmStaRow, dtime1)),
+        real(offsetof(StrmStaRow, dtime2)), real(offsetof(StrmStaRow, stime1)),
+        real(offsetof(StrmStaRow, stime2)), real(offsetof(StrmStaRow, nstops)),
+        real(offsetof(StrmStaRow, travel)), real(offsetof(StrmStaRow, traveltime)),
+        real(offsetof(StrmStaRow, fuelc)) } };
 
 const StatisticsTableLayout StrmPoll { "StrmPoll",
     " StrmPoll ( rid, id, tfrom, tto, ctype, npollutant, vpollutant) values (?,?,?,?,?,?,? )",
@@ -133,23 +140,24 @@ const StatisticsTableLayout StrmPoll { "StrmPoll",
         integer(offsetof(PollutantRow, keys) + 1 * sizeof(int)),
         integer(offsetof(PollutantRow, keys) + 2 * sizeof(int)),
         integer(offsetof(PollutantRow, keys) + 3 * sizeof(int)),
-        integer(offsetof(PollutantRow, keys) + 4 * sizeof(int)),
-        text(offsetof(PollutantRow, npollutant), 33), real(offsetof(PollutantRow, vpollutant)) } };
+        integer(offsetof(PollutantRow, keys) + 4 * sizeof(int)), text(offsetof(PollutantRow, npollutant), 33),
+        real(offsetof(PollutantRow, vpollutant)) } };
 
 const StatisticsTableLayout ODPSta { "ODPSta",
-    " ODPSta ( rid, origin, dest, tfrom, tto, ctype, nbveh, spd1, spd2, hspd1, hspd2, ttime1, ttime2, dtime1, dtime2, stime1, stime2, nstops, travel, traveltime, fuelc, vlost) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,? )",
+    " ODPSta ( rid, origin, dest, tfrom, tto, ctype, nbveh, spd1, spd2, hspd1, hspd2, ttime1, ttime2, "
+    "dtime1, dtime2, stime1, stime2, nstops, travel, traveltime, fuelc, vlost) values "
+    "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,? )",
     int(sizeof(ODPStaRow)),
     { integer(offsetof(ODPStaRow, rid)), integer(offsetof(ODPStaRow, origin)),
         integer(offsetof(ODPStaRow, dest)), integer(offsetof(ODPStaRow, tfrom)),
         integer(offsetof(ODPStaRow, tto)), integer(offsetof(ODPStaRow, ctype)),
-        integer(offsetof(ODPStaRow, nbveh)), real(offsetof(ODPStaRow, spd1)),
-        real(offsetof(ODPStaRow, spd2)), real(offsetof(ODPStaRow, hspd1)), real(offsetof(ODPStaRow, hspd2)),
-        real(offsetof(ODPStaRow, ttime1)), real(offsetof(ODPStaRow, ttime2)),
-        real(offsetof(ODPStaRow, dtime1)), real(offsetof(ODPStaRow, dtime2)),
-        real(offsetof(ODPStaRow, stime1)), real(offsetof(ODPStaRow, stime2)),
-        real(offsetof(ODPStaRow, nstops)), real(offsetof(ODPStaRow, travel)),
-        real(offsetof(ODPStaRow, traveltime)), real(offsetof(ODPStaRow, fuelc)),
-        integer(offsetof(ODPStaRow, vlost)) } };
+        integer(offsetof(ODPStaRow, nbveh)), real(offsetof(ODPStaRow, spd1)), real(offsetof(ODPStaRow, spd2)),
+        real(offsetof(ODPStaRow, hspd1)), real(offsetof(ODPStaRow, hspd2)), real(offsetof(ODPStaRow, ttime1)),
+        real(offsetof(ODPStaRow, ttime2)), real(offsetof(ODPStaRow, dtime1)),
+        real(offsetof(ODPStaRow, dtime2)), real(offsetof(ODPStaRow, stime1)),
+        real(offsetof(ODPStaRow, stime2)), real(offsetof(ODPStaRow, nstops)),
+        real(offsetof(ODPStaRow, travel)), real(offsetof(ODPStaRow, traveltime)),
+        real(offsetof(ODPStaRow, fuelc)), integer(offsetof(ODPStaRow, vlost)) } };
 
 const StatisticsTableLayout ODPPoll { "ODPPoll",
     " ODPPoll ( rid, origin, dest, tfrom, tto, ctype, npollutant, vpollutant) values (?,?,?,?,?,?,?,? )",
@@ -159,11 +167,13 @@ const StatisticsTableLayout ODPPoll { "ODPPoll",
         integer(offsetof(PollutantRow, keys) + 2 * sizeof(int)),
         integer(offsetof(PollutantRow, keys) + 3 * sizeof(int)),
         integer(offsetof(PollutantRow, keys) + 4 * sizeof(int)),
-        integer(offsetof(PollutantRow, keys) + 5 * sizeof(int)),
-        text(offsetof(PollutantRow, npollutant), 33), real(offsetof(PollutantRow, vpollutant)) } };
+        integer(offsetof(PollutantRow, keys) + 5 * sizeof(int)), text(offsetof(PollutantRow, npollutant), 33),
+        real(offsetof(PollutantRow, vpollutant)) } };
 
 const StatisticsTableLayout CentSta { "CentSta",
-    " CentSta ( rid, idcent, centype, tfrom, tto, ctype, nbveh, spd1, spd2, hspd1, hspd2, ttime1, ttime2, dtime1, dtime2, stime1, stime2, nstops, travel, traveltime, fuelc, vlost, externalId) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,? )",
+    " CentSta ( rid, idcent, centype, tfrom, tto, ctype, nbveh, spd1, spd2, hspd1, hspd2, ttime1, ttime2, "
+    "dtime1, dtime2, stime1, stime2, nstops, travel, traveltime, fuelc, vlost, externalId) values "
+    "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,? )",
     int(sizeof(CentStaRow)),
     { integer(offsetof(CentStaRow, rid)), integer(offsetof(CentStaRow, idcent)),
         integer(offsetof(CentStaRow, centype)), integer(offsetof(CentStaRow, tfrom)),
@@ -186,11 +196,13 @@ const StatisticsTableLayout CentPoll { "CentPoll",
         integer(offsetof(PollutantRow, keys) + 2 * sizeof(int)),
         integer(offsetof(PollutantRow, keys) + 3 * sizeof(int)),
         integer(offsetof(PollutantRow, keys) + 4 * sizeof(int)),
-        integer(offsetof(PollutantRow, keys) + 5 * sizeof(int)),
-        text(offsetof(PollutantRow, npollutant), 33), real(offsetof(PollutantRow, vpollutant)) } };
+        integer(offsetof(PollutantRow, keys) + 5 * sizeof(int)), text(offsetof(PollutantRow, npollutant), 33),
+        real(offsetof(PollutantRow, vpollutant)) } };
 
 const StatisticsTableLayout PTSta { "PTSta",
-    " PTSta ( rid, idline, tfrom, tto, ctype, nbveh, spd1, spd2, hspd1, hspd2, ttime1, ttime2, dtime1, dtime2, stime1, stime2, nstops, travel, traveltime, fuelc) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,? )",
+    " PTSta ( rid, idline, tfrom, tto, ctype, nbveh, spd1, spd2, hspd1, hspd2, ttime1, ttime2, dtime1, "
+    "dtime2, stime1, stime2, nstops, travel, traveltime, fuelc) values "
+    "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,? )",
     int(sizeof(PTStaRow)),
     { integer(offsetof(PTStaRow, rid)), integer(offsetof(PTStaRow, idline)),
         integer(offsetof(PTStaRow, tfrom)), integer(offsetof(PTStaRow, tto)),
@@ -208,8 +220,8 @@ const StatisticsTableLayout PTPoll { "PTPoll",
         integer(offsetof(PollutantRow, keys) + 1 * sizeof(int)),
         integer(offsetof(PollutantRow, keys) + 2 * sizeof(int)),
         integer(offsetof(PollutantRow, keys) + 3 * sizeof(int)),
-        integer(offsetof(PollutantRow, keys) + 4 * sizeof(int)),
-        text(offsetof(PollutantRow, npollutant), 33), real(offsetof(PollutantRow, vpollutant)) } };
+        integer(offsetof(PollutantRow, keys) + 4 * sizeof(int)), text(offsetof(PollutantRow, npollutant), 33),
+        real(offsetof(PollutantRow, vpollutant)) } };
 
 const StatisticsTableLayout PathDef { "PathDef",
     " PathDef ( rid, id, origin, dest, nbsect, created, distance) values (?,?,?,?,?,?, ?)",
@@ -219,15 +231,13 @@ const StatisticsTableLayout PathDef { "PathDef",
         integer(offsetof(PathDefRow, nbsect)), real(offsetof(PathDefRow, created)),
         real(offsetof(PathDefRow, distance)) } };
 
-const StatisticsTableLayout PathSect { "PathSect",
-    " PathSect ( rid, id, sect_pos, sect_id) values (?,?,?,?)",
+const StatisticsTableLayout PathSect { "PathSect", " PathSect ( rid, id, sect_pos, sect_id) values (?,?,?,?)",
     int(sizeof(PathSectRow)),
     { integer(offsetof(PathSectRow, rid)), integer(offsetof(PathSectRow, id)),
         integer(offsetof(PathSectRow, sect_pos)), integer(offsetof(PathSectRow, sect_id)) } };
 
 const StatisticsTableLayout PathSta { "PathSta",
-    " PathSta ( rid, id, tfrom, tto, ctype, nbveh, ttime1) values (?,?,?,?,?,?,?)",
-    int(sizeof(PathStaRow)),
+    " PathSta ( rid, id, tfrom, tto, ctype, nbveh, ttime1) values (?,?,?,?,?,?,?)", int(sizeof(PathStaRow)),
     { integer(offsetof(PathStaRow, rid)), integer(offsetof(PathStaRow, id)),
         integer(offsetof(PathStaRow, tfrom)), integer(offsetof(PathStaRow, tto)),
         integer(offsetof(PathStaRow, ctype)), integer(offsetof(PathStaRow, nbveh)),
@@ -285,10 +295,10 @@ template <class Storer> Storer* storerOf(YXDBConnection* connection, const Stati
 
 } // namespace
 
-#define VEMORA_STATISTICS_ACCESSOR(Accessor, Class, Table)                                                      \
-    Class* Accessor(YXDBConnection* connection)                                                                 \
-    {                                                                                                           \
-        return storerOf<Class>(connection, StatisticsTables::Table);                                            \
+#define VEMORA_STATISTICS_ACCESSOR(Accessor, Class, Table)                                                   \
+    Class* Accessor(YXDBConnection* connection)                                                              \
+    {                                                                                                        \
+        return storerOf<Class>(connection, StatisticsTables::Table);                                         \
     }
 VEMORA_STATISTICS_ACCESSOR(GetSystemStorer, SystemStorer, SysSta)
 VEMORA_STATISTICS_ACCESSOR(GetSystemPollutantStorer, SystemPollutantStorer, SysPoll)
