@@ -478,3 +478,36 @@ TEST_F(StatisticsOutputTest, AStreamWritesTheTripsThatDroveItWhole)
     EXPECT_EQ(value(streams, 7, "nstops", 1).first, -1.0);
     EXPECT_EQ(value(streams, 7, "travel", 1).first, 0.0);
 }
+
+TEST_F(StatisticsOutputTest, PollutantsGiveOneRowPerPollutantAndTheSectionTableDecidesForSections)
+{
+    model().vehicleTypes.resize(3);
+    model().vehicleTypes[0].pollutants.resize(2);
+    model().vehicleTypes[0].pollutants[0].name = QStringLiteral("CO2");
+    model().vehicleTypes[0].pollutants[1].name = QStringLiteral("NOx");
+    model().pollutionSwitches[0] = 1;
+    model().pollutionSwitches[1] = 1;
+    for (const char* table : { "SysPoll (rid INTEGER, tfrom INTEGER, tto INTEGER, ctype INTEGER, ",
+             "SectPoll (rid INTEGER, sectid INTEGER, tfrom INTEGER, tto INTEGER, ctype INTEGER, " })
+        ASSERT_TRUE(QSqlQuery(reader).exec(
+            QStringLiteral("CREATE TABLE %1npollutant CHAR(33), vpollutant REAL)").arg(table)));
+    const unsigned int systemPollutants
+        = declare("GKReplication", "MISYSPO", { "npollutant_K", "vpollutant" }, { replication->getId() });
+    declare("GKSection", "MISECTPO", { "npollutant_K", "vpollutant" }, { 1 });
+    gatherOneInterval();
+    // Amounts as the emission model accumulates them (the output divides by 1000).
+    records().systemEstad.partial.tail->pollutants = { { 1500.0, 0.0, 1500.0 }, { 200.0, 0.0, 200.0 } };
+    records().systemEstad.partial.tail->fuel = { 3000.0, 0.0, 3000.0 };
+    ASSERT_EQ(WriteIntervalStatistics(model(), 25260.0), 0);
+
+    EXPECT_EQ(rows("SELECT ctype, npollutant, vpollutant FROM SysPoll ORDER BY rowid"),
+        (QVector<QVariantList> { { 0, "CO2", 1.5 }, { 0, "NOx", 0.2 }, { 1, "CO2", 0.0 }, { 1, "NOx", 0.0 },
+            { 2, "CO2", 1.5 }, { 2, "NOx", 0.2 } }));
+    EXPECT_EQ(rows("SELECT fuelc FROM SysSta WHERE ctype = 0"), (QVector<QVariantList> { { 3.0 } }));
+    EXPECT_EQ(rows("SELECT DISTINCT sectid FROM SectPoll"), (QVector<QVariantList> { { 1 } }))
+        << "section 2 is not in the section pollutant table";
+    // Each amount follows the key of its pollutant; the last pair stays in the interval's cell.
+    EXPECT_EQ(value(systemPollutants, replication->getId(), "npollutant_K", 0).first,
+        double(model().outputConnection->getPollutionPos("NOx")));
+    EXPECT_NEAR(value(systemPollutants, replication->getId(), "vpollutant", 2).first, 0.2, 1e-12);
+}
