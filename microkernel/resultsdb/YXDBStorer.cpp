@@ -13,7 +13,8 @@
 
 QString GetInsertPrefix()
 {
-    return LXIsEnableOracleLogging() ? QStringLiteral("INSERT INTO") : QStringLiteral("INSERT /*+ APPEND */ INTO");
+    return LXIsEnableOracleLogging() ? QStringLiteral("INSERT INTO")
+                                     : QStringLiteral("INSERT /*+ APPEND */ INTO");
 }
 
 YXDBStorer::YXDBStorer(YXDBConnection* connection, int rowSize)
@@ -107,8 +108,9 @@ void YXDBStorer::BindParameter(int index, int* value)
 {
     if (!statement || !attached())
         return;
-    const SQLRETURN code = SQLBindParameter(static_cast<SQLHSTMT>(statement), static_cast<SQLUSMALLINT>(index),
-        SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, value, 0, &numberIndicator);
+    const SQLRETURN code
+        = SQLBindParameter(static_cast<SQLHSTMT>(statement), static_cast<SQLUSMALLINT>(index),
+            SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, value, 0, &numberIndicator);
     CheckErrorDB(code, SQL_HANDLE_STMT, statement, "SQLBindParameter");
 }
 
@@ -116,8 +118,9 @@ void YXDBStorer::BindParameter(int index, double* value)
 {
     if (!statement || !attached())
         return;
-    const SQLRETURN code = SQLBindParameter(static_cast<SQLHSTMT>(statement), static_cast<SQLUSMALLINT>(index),
-        SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_REAL, 0, 0, value, 0, &numberIndicator);
+    const SQLRETURN code
+        = SQLBindParameter(static_cast<SQLHSTMT>(statement), static_cast<SQLUSMALLINT>(index),
+            SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_REAL, 0, 0, value, 0, &numberIndicator);
     CheckErrorDB(code, SQL_HANDLE_STMT, statement, "SQLBindParameter");
 }
 
@@ -125,8 +128,9 @@ void YXDBStorer::BindParameter(int index, char* text, int size)
 {
     if (!statement || !attached())
         return;
-    const SQLRETURN code = SQLBindParameter(static_cast<SQLHSTMT>(statement), static_cast<SQLUSMALLINT>(index),
-        SQL_PARAM_INPUT, SQL_C_CHAR, SQL_CHAR, static_cast<SQLULEN>(size), 0, text, 0, &textIndicator);
+    const SQLRETURN code
+        = SQLBindParameter(static_cast<SQLHSTMT>(statement), static_cast<SQLUSMALLINT>(index),
+            SQL_PARAM_INPUT, SQL_C_CHAR, SQL_CHAR, static_cast<SQLULEN>(size), 0, text, 0, &textIndicator);
     CheckErrorDB(code, SQL_HANDLE_STMT, statement, "SQLBindParameter");
 }
 
@@ -144,8 +148,8 @@ int YXDBStorer::CheckErrorDB(short code, short handleType, void* handle, const c
         SQLCHAR message[200] = {};
         SQLINTEGER native = 0;
         SQLSMALLINT length = 0;
-        const SQLRETURN found = SQLGetDiagRec(
-            handleType, handle, record, state, &native, message, static_cast<SQLSMALLINT>(sizeof(message)), &length);
+        const SQLRETURN found = SQLGetDiagRec(handleType, handle, record, state, &native, message,
+            static_cast<SQLSMALLINT>(sizeof(message)), &length);
         if (found != SQL_SUCCESS && found != SQL_SUCCESS_WITH_INFO)
             break;
         giprint("ERROR - %d:  %s : %s \n", static_cast<int>(native), reinterpret_cast<const char*>(state),

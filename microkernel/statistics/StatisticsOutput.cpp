@@ -26,6 +26,50 @@
 
 namespace {
 
+/// One results table of the connection, found by name; values for an object or attribute it
+/// did not declare go nowhere.
+class ResultsTable
+{
+public:
+    ResultsTable(YXDBConnection* connection, const char* table)
+        : connection(connection)
+        , type(connection ? connection->getCalculator().findType(QString::fromLatin1(table)) : -1)
+    {
+    }
+
+    bool declared() const { return type >= 0; }
+    int position(int objectId) const
+    {
+        return declared() && objectId >= 0
+            ? connection->getArrayPositionForObject(unsigned(type), unsigned(objectId))
+            : -1;
+    }
+    void add(int position, const char* attribute, double value, double deviation, int slot)
+    {
+        if (!declared() || position < 0)
+            return;
+        const int id = attributeId(attribute);
+        if (id >= 0)
+            connection->addIntervalValueByPos(
+                unsigned(type), unsigned(position), unsigned(id), value, deviation, unsigned(slot));
+    }
+
+private:
+    int attributeId(const char* name)
+    {
+        const auto found = attributes.find(name);
+        if (found != attributes.end())
+            return found->second;
+        const int id = connection->getCalculator().findAttribute(unsigned(type), QString::fromLatin1(name));
+        attributes.emplace(name, id);
+        return id;
+    }
+
+    YXDBConnection* connection;
+    int type;
+    std::map<std::string, int> attributes;
+};
+
 /// What every writer of one output reads of the run.
 struct Output
 {
@@ -63,49 +107,18 @@ struct Output
     double startOfDay = 0.0;
     /// A sum could not be made: the run fails.
     bool outOfMemory = false;
-};
 
-/// One results table of the connection, found by name; values for an object or attribute it
-/// did not declare go nowhere.
-class ResultsTable
-{
-public:
-    ResultsTable(YXDBConnection* connection, const char* table)
-        : connection(connection)
-        , type(connection ? connection->getCalculator().findType(QString::fromLatin1(table)) : -1)
+    /// The results table of that name, looked up once per output.
+    ResultsTable& table(const char* name)
     {
-    }
-
-    bool declared() const { return type >= 0; }
-    int position(int objectId) const
-    {
-        return declared() && objectId >= 0 ? connection->getArrayPositionForObject(unsigned(type), unsigned(objectId))
-                                           : -1;
-    }
-    void add(int position, const char* attribute, double value, double deviation, int slot)
-    {
-        if (!declared() || position < 0)
-            return;
-        const int id = attributeId(attribute);
-        if (id >= 0)
-            connection->addIntervalValueByPos(
-                unsigned(type), unsigned(position), unsigned(id), value, deviation, unsigned(slot));
+        std::unique_ptr<ResultsTable>& found = tables[name];
+        if (!found)
+            found = std::make_unique<ResultsTable>(connection, name);
+        return *found;
     }
 
 private:
-    int attributeId(const char* name)
-    {
-        const auto found = attributes.find(name);
-        if (found != attributes.end())
-            return found->second;
-        const int id = connection->getCalculator().findAttribute(unsigned(type), QString::fromLatin1(name));
-        attributes.emplace(name, id);
-        return id;
-    }
-
-    YXDBConnection* connection;
-    int type;
-    std::map<std::string, int> attributes;
+    std::map<std::string, std::unique_ptr<ResultsTable>> tables;
 };
 
 /// The values of one record and slot that every row and result shares; −1 where a value cannot
@@ -197,7 +210,8 @@ void writePollutants(const Output& out, StatisticsTableStorer* storer, std::init
             row->vpollutant = amount;
         }
         if (values && position >= 0) {
-            values->add(position, "npollutant_K", double(out.connection->getPollutionPos(out.pollutants[p])), -1, s);
+            values->add(
+                position, "npollutant_K", double(out.connection->getPollutionPos(out.pollutants[p])), -1, s);
             values->add(position, "vpollutant", amount, -1, s);
         }
     }
@@ -217,10 +231,10 @@ void addRecord(const Output& out, estad& sum, const estad& r, int s)
     const size_t last = s < 0 ? r.count.size() : size_t(s) + 1;
     for (size_t k = first; k < last; ++k) {
         addTo(sum.count, r.count, k);
-        for (auto [into, from] : { std::pair { &sum.sumTT, &r.sumTT }, { &sum.sumDT, &r.sumDT },
-                 { &sum.sumS, &r.sumS }, { &sum.sumInvS, &r.sumInvS }, { &sum.sumST, &r.sumST },
-                 { &sum.sumStops, &r.sumStops }, { &sum.totalTravel, &r.totalTravel },
-                 { &sum.totalTravelTime, &r.totalTravelTime } })
+        for (auto [into, from] :
+            { std::pair { &sum.sumTT, &r.sumTT }, { &sum.sumDT, &r.sumDT }, { &sum.sumS, &r.sumS },
+                { &sum.sumInvS, &r.sumInvS }, { &sum.sumST, &r.sumST }, { &sum.sumStops, &r.sumStops },
+                { &sum.totalTravel, &r.totalTravel }, { &sum.totalTravelTime, &r.totalTravelTime } })
             addTo(*into, *from, k);
         if (out.withDev)
             for (auto [into, from] : { std::pair { &sum.sumTT2, &r.sumTT2 }, { &sum.sumDT2, &r.sumDT2 },
@@ -330,7 +344,8 @@ std::vector<int> laneShares(const YXKSection* section)
 }
 
 /// Per entity of the section's first list, in list order, summed over its polysection's segments.
-std::vector<EntityMeasure> laneMeasures(const Output& out, const YXKSection* section, bool run, double x, int s)
+std::vector<EntityMeasure> laneMeasures(
+    const Output& out, const YXKSection* section, bool run, double x, int s)
 {
     std::vector<EntityMeasure> lanes;
     for (const YXKSection* segment : measuredSegments(out, section)) {
@@ -425,7 +440,8 @@ double sectionDensity(const Output& out, const YXKSection* section, bool run, do
     return length < 0.01 ? 0.0 : vehicles / length;
 }
 
-std::pair<double, double> sectionQueues(const Output& out, const YXKSection* section, bool run, double x, int s)
+std::pair<double, double> sectionQueues(
+    const Output& out, const YXKSection* section, bool run, double x, int s)
 {
     double queue = 0.0;
     double maxQueue = 0.0;
@@ -498,8 +514,8 @@ double sumTurningRecords(const Output& out, const YXKSection* section, estad& su
 void writeSystem(Output& out, const estad& r, bool run, double x, double from, double to,
     const StatisticsStorerPair& storers)
 {
-    ResultsTable values(out.connection, "MISYS");
-    ResultsTable pollutantValues(out.connection, "MISYSPO");
+    ResultsTable& values = out.table("MISYS");
+    ResultsTable& pollutantValues = out.table("MISYSPO");
     GKReplication* replication = out.connection ? out.connection->getReplication() : nullptr;
     const int id = replication ? int(replication->getId()) : -1;
     const int position = values.position(id);
@@ -571,9 +587,9 @@ int writeSection(Output& out, const YXKSection* section, bool turnings, bool run
     }
     const double to = sum->endTime;
     const int id = section->GetIdVRX();
-    ResultsTable values(out.connection, "MISECT");
-    ResultsTable lanes(out.connection, "MILANE");
-    ResultsTable pollutantValues(out.connection, "MISECTPO");
+    ResultsTable& values = out.table("MISECT");
+    ResultsTable& lanes = out.table("MILANE");
+    ResultsTable& pollutantValues = out.table("MISECTPO");
     const int position = values.position(id);
     const int lanePosition = out.settings.GetEstLanes() ? lanes.position(id) : -1;
     const int pollutantPosition = pollutantValues.position(id);
@@ -634,20 +650,21 @@ int writeSection(Output& out, const YXKSection* section, bool turnings, bool run
             for (size_t j = 0; j < measures.size(); ++j) {
                 const EntityMeasure& m = measures[j];
                 lanes.add(lanePosition, "lane", double(section->GetNbLanes() - int(j)), -1, s);
-                lanes.add(lanePosition, "density", m.length >= 0.01 ? m.vehicles * 1000.0 / m.length : 0.0, -1, s);
+                lanes.add(
+                    lanePosition, "density", m.length >= 0.01 ? m.vehicles * 1000.0 / m.length : 0.0, -1, s);
                 lanes.add(lanePosition, "qmean", m.queue, -1, s);
                 lanes.add(lanePosition, "qmax", double(m.maxQueue), -1, s);
             }
         }
         if (out.withPollutants() && pollutantPosition >= 0)
-            writePollutants(out, sectionStorers.pollutants, { out.rid, id, whole(from), whole(to), s }, *sum, s,
-                &pollutantValues, pollutantPosition);
+            writePollutants(out, sectionStorers.pollutants, { out.rid, id, whole(from), whole(to), s }, *sum,
+                s, &pollutantValues, pollutantPosition);
     }
     if (!turnings)
         return 0;
 
-    ResultsTable turningValues(out.connection, "MITURN");
-    ResultsTable turningPollutants(out.connection, "MITURNPO");
+    ResultsTable& turningValues = out.table("MITURN");
+    ResultsTable& turningPollutants = out.table("MITURNPO");
     for (int i = 0; i < section->GetNbCnxas(); ++i) {
         const YXKCnxa* turning = section->GetCnxa(i);
         const estad* r = turning ? turningRecord(out, turning, run, x) : nullptr;
@@ -659,13 +676,14 @@ int writeSection(Output& out, const YXKSection* section, bool turnings, bool run
         const YXKSection* next = turning->destination;
         if (!next)
             continue;
-        if (out.settings.GetEstIsGatheringLevelPolySection() && next->GetIdGroup() > 0 && !next->IsLastSegment()
-            && next->GetLastInGroup())
+        if (out.settings.GetEstIsGatheringLevelPolySection() && next->GetIdGroup() > 0
+            && !next->IsLastSegment() && next->GetLastInGroup())
             next = next->GetLastInGroup();
         const int to2 = next->GetIdVRX();
         const double tfrom = run ? out.startOfDay : r->startTime;
         const double tto = r->endTime;
-        const int tPosition = out.connection ? out.connection->getTurningPosition(unsigned(id), unsigned(to2)) : -1;
+        const int tPosition
+            = out.connection ? out.connection->getTurningPosition(unsigned(id), unsigned(to2)) : -1;
         const int tPollutantPosition
             = out.connection ? out.connection->getTurningPollPosition(unsigned(id), unsigned(to2)) : -1;
         for (int s = 0; s < out.slotCount; ++s) {
@@ -707,7 +725,8 @@ int writeSection(Output& out, const YXKSection* section, bool turnings, bool run
             }
             if (out.withPollutants())
                 writePollutants(out, turningStorers.pollutants,
-                    { out.rid, id, to2, whole(tfrom), whole(tto), s }, *r, s, &turningPollutants, tPollutantPosition);
+                    { out.rid, id, to2, whole(tfrom), whole(tto), s }, *r, s, &turningPollutants,
+                    tPollutantPosition);
         }
     }
     return 0;
@@ -720,8 +739,8 @@ int writeStream(Output& out, const Stream& stream, bool run, const StatisticsSto
         return 1;
     const double from = run ? out.startOfDay : r->startTime;
     const double to = r->endTime;
-    ResultsTable values(out.connection, "MISTREAM");
-    ResultsTable pollutantValues(out.connection, "MISTREAMPO");
+    ResultsTable& values = out.table("MISTREAM");
+    ResultsTable& pollutantValues = out.table("MISTREAMPO");
     const int position = values.position(stream.GetId());
     const int pollutantPosition = pollutantValues.position(stream.GetId());
     for (int s = 0; s < out.slotCount; ++s) {
@@ -753,23 +772,22 @@ int writeStream(Output& out, const Stream& stream, bool run, const StatisticsSto
         if (out.fuel)
             values.add(position, "fuelc", d.fuelc, -1, s);
         if (out.withPollutants())
-            writePollutants(out, storers.pollutants, { out.rid, stream.GetId(), whole(from), whole(to), s }, *r, s,
-                &pollutantValues, pollutantPosition);
+            writePollutants(out, storers.pollutants, { out.rid, stream.GetId(), whole(from), whole(to), s },
+                *r, s, &pollutantValues, pollutantPosition);
     }
     return 0;
 }
 
 /// The row and values shared by centroids and O/D pairs (vehicles, not a flow).
-template <class Row>
-void fillTripRow(Row& row, const Derived& d)
+template <class Row> void fillTripRow(Row& row, const Derived& d)
 {
     row.nbveh = d.count >= 1 ? d.count : 0;
     fillMeasures(row, d);
     row.vlost = d.count >= 1 ? d.vlost : -1;
 }
 
-void addTripValues(ResultsTable& values, int position, const Derived& d, const Output& out, double qvmean,
-    int qvmax, int s)
+void addTripValues(
+    ResultsTable& values, int position, const Derived& d, const Output& out, double qvmean, int qvmax, int s)
 {
     if (d.count >= 1) {
         values.add(position, "nbveh", d.count, -1, s);
@@ -835,8 +853,8 @@ int writeCentroid(Output& out, const centroide& centroid, bool origin, bool run,
     }
     const double to = run ? out.endOfRun : x;
     sum->endTime = to;
-    ResultsTable values(out.connection, origin ? "MICENT_O" : "MICENT_D");
-    ResultsTable pollutantValues(out.connection, origin ? "MICENTPO_O" : "MICENTPO_D");
+    ResultsTable& values = out.table(origin ? "MICENT_O" : "MICENT_D");
+    ResultsTable& pollutantValues = out.table(origin ? "MICENTPO_O" : "MICENTPO_D");
     const int position = values.position(centroid.id);
     const int pollutantPosition = pollutantValues.position(centroid.id);
     const int centype = origin ? 0 : 1;
@@ -856,8 +874,9 @@ int writeCentroid(Output& out, const centroide& centroid, bool origin, bool run,
             addTripValues(values, position, d, out, queueMean[size_t(s)], queueMax[size_t(s)], s);
         }
         if (out.withPollutants())
-            writePollutants(out, storers.pollutants, { out.rid, centroid.id, centype, whole(from), whole(to), s },
-                *sum, s, &pollutantValues, pollutantPosition);
+            writePollutants(out, storers.pollutants,
+                { out.rid, centroid.id, centype, whole(from), whole(to), s }, *sum, s, &pollutantValues,
+                pollutantPosition);
     }
     return 0;
 }
@@ -874,7 +893,7 @@ int writePair(Output& out, const centroide& origin, const centroide& destination
         return 1;
     const double from = run ? out.startOfDay : r->startTime;
     const double to = r->endTime;
-    ResultsTable values(out.connection, "MIODPAIR");
+    ResultsTable& values = out.table("MIODPAIR");
     const int position = out.connection
         ? out.connection->getODPairPosition(unsigned(origin.id), unsigned(destination.id))
         : -1;
@@ -985,7 +1004,8 @@ int writeAll(YXKModel& model, bool run, double x)
 
     if (m.GetEstSys()) {
         Batch batch(GetSystemStorer(c), pollutants ? GetSystemPollutantStorer(c) : nullptr);
-        const estad* r = run ? out.records.systemEstad.run.tail : GetEstadAtTime(out.records.systemEstad.partial, x);
+        const estad* r
+            = run ? out.records.systemEstad.run.tail : GetEstadAtTime(out.records.systemEstad.partial, x);
         if (m.GetEstadGlobal() && r)
             writeSystem(out, *r, run, x, run ? out.startOfDay : r->startTime, r->endTime, batch.storers);
     }
@@ -1149,7 +1169,8 @@ int WriteCentroidInterval(
     return writeCentroid(out, centroid, origin, false, x, storers);
 }
 
-int WriteCentroidRun(YXKModel& model, const centroide& centroid, bool origin, const StatisticsStorerPair& storers)
+int WriteCentroidRun(
+    YXKModel& model, const centroide& centroid, bool origin, const StatisticsStorerPair& storers)
 {
     Output out(model);
     return writeCentroid(out, centroid, origin, true, 0.0, storers);
@@ -1162,8 +1183,8 @@ int WriteODPairInterval(YXKModel& model, double x, const centroide& origin, cons
     return writePair(out, origin, destination, false, x, storers);
 }
 
-int WriteODPairRun(
-    YXKModel& model, const centroide& origin, const centroide& destination, const StatisticsStorerPair& storers)
+int WriteODPairRun(YXKModel& model, const centroide& origin, const centroide& destination,
+    const StatisticsStorerPair& storers)
 {
     Output out(model);
     return writePair(out, origin, destination, true, 0.0, storers);

@@ -46,15 +46,16 @@ YXKERNEL_EXPORT int WriteSectionRun(YXKModel& model, const YXKSection* section, 
     const StatisticsStorerPair& sectionStorers, const StatisticsStorerPair& turningStorers);
 YXKERNEL_EXPORT int WriteStreamInterval(
     YXKModel& model, double x, const Stream& stream, const StatisticsStorerPair& storers);
-YXKERNEL_EXPORT int WriteStreamRun(YXKModel& model, const Stream& stream, const StatisticsStorerPair& storers);
+YXKERNEL_EXPORT int WriteStreamRun(
+    YXKModel& model, const Stream& stream, const StatisticsStorerPair& storers);
 YXKERNEL_EXPORT int WriteCentroidInterval(
     YXKModel& model, double x, const centroide& centroid, bool origin, const StatisticsStorerPair& storers);
 YXKERNEL_EXPORT int WriteCentroidRun(
     YXKModel& model, const centroide& centroid, bool origin, const StatisticsStorerPair& storers);
 YXKERNEL_EXPORT int WriteODPairInterval(YXKModel& model, double x, const centroide& origin,
     const centroide& destination, const StatisticsStorerPair& storers);
-YXKERNEL_EXPORT int WriteODPairRun(
-    YXKModel& model, const centroide& origin, const centroide& destination, const StatisticsStorerPair& storers);
+YXKERNEL_EXPORT int WriteODPairRun(YXKModel& model, const centroide& origin, const centroide& destination,
+    const StatisticsStorerPair& storers);
 
 /// Adds the turnings' partial records at x into the sum, slot by slot; the first added record's
 /// start, or −1 when no turning had one.

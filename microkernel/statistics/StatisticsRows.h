@@ -31,8 +31,8 @@ struct SectStaRow
 struct TurnStaRow
 {
     int rid, fromsect, tosect, tfrom, tto, ctype, flow;
-    double spd1, spd2, hspd1, hspd2, ttime1, ttime2, dtime1, dtime2, stime1, stime2, nstops, travel, traveltime,
-        fuelc, qmean, qmax;
+    double spd1, spd2, hspd1, hspd2, ttime1, ttime2, dtime1, dtime2, stime1, stime2, nstops, travel,
+        traveltime, fuelc, qmean, qmax;
     char externalFrom[rowTextSize];
     char externalTo[rowTextSize];
 };
@@ -40,23 +40,23 @@ struct TurnStaRow
 struct StrmStaRow
 {
     int rid, id, tfrom, tto, ctype, flow;
-    double spd1, spd2, hspd1, hspd2, ttime1, ttime2, dtime1, dtime2, stime1, stime2, nstops, travel, traveltime,
-        fuelc;
+    double spd1, spd2, hspd1, hspd2, ttime1, ttime2, dtime1, dtime2, stime1, stime2, nstops, travel,
+        traveltime, fuelc;
 };
 
 struct ODPStaRow
 {
     int rid, origin, dest, tfrom, tto, ctype, nbveh;
-    double spd1, spd2, hspd1, hspd2, ttime1, ttime2, dtime1, dtime2, stime1, stime2, nstops, travel, traveltime,
-        fuelc;
+    double spd1, spd2, hspd1, hspd2, ttime1, ttime2, dtime1, dtime2, stime1, stime2, nstops, travel,
+        traveltime, fuelc;
     int vlost;
 };
 
 struct CentStaRow
 {
     int rid, idcent, centype, tfrom, tto, ctype, nbveh;
-    double spd1, spd2, hspd1, hspd2, ttime1, ttime2, dtime1, dtime2, stime1, stime2, nstops, travel, traveltime,
-        fuelc;
+    double spd1, spd2, hspd1, hspd2, ttime1, ttime2, dtime1, dtime2, stime1, stime2, nstops, travel,
+        traveltime, fuelc;
     int vlost;
     char externalId[rowTextSize];
 };
@@ -64,8 +64,8 @@ struct CentStaRow
 struct PTStaRow
 {
     int rid, idline, tfrom, tto, ctype, nbveh;
-    double spd1, spd2, hspd1, hspd2, ttime1, ttime2, dtime1, dtime2, stime1, stime2, nstops, travel, traveltime,
-        fuelc;
+    double spd1, spd2, hspd1, hspd2, ttime1, ttime2, dtime1, dtime2, stime1, stime2, nstops, travel,
+        traveltime, fuelc;
 };
 
 /// A pollutant row: the key columns of its table (from rid to ctype; up to seven), the name and

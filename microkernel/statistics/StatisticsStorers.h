@@ -41,18 +41,18 @@ private:
 };
 
 namespace StatisticsTables {
-YXKERNEL_EXPORT extern const StatisticsTableLayout SysSta, SysPoll, SectSta, SectPoll, TurnSta, TurnPoll, StrmSta,
-    StrmPoll, ODPSta, ODPPoll, CentSta, CentPoll, PTSta, PTPoll, PathDef, PathSect, PathSta;
+YXKERNEL_EXPORT extern const StatisticsTableLayout SysSta, SysPoll, SectSta, SectPoll, TurnSta, TurnPoll,
+    StrmSta, StrmPoll, ODPSta, ODPPoll, CentSta, CentPoll, PTSta, PTPoll, PathDef, PathSect, PathSta;
 }
 
-#define VEMORA_STATISTICS_STORER(Class, Table)                                                                  \
-    class YXKERNEL_EXPORT Class : public StatisticsTableStorer                                                    \
-    {                                                                                                           \
-    public:                                                                                                     \
-        explicit Class(YXDBConnection* connection)                                                              \
-            : StatisticsTableStorer(connection, StatisticsTables::Table)                                         \
-        {                                                                                                       \
-        }                                                                                                       \
+#define VEMORA_STATISTICS_STORER(Class, Table)                                                               \
+    class YXKERNEL_EXPORT Class : public StatisticsTableStorer                                               \
+    {                                                                                                        \
+    public:                                                                                                  \
+        explicit Class(YXDBConnection* connection)                                                           \
+            : StatisticsTableStorer(connection, StatisticsTables::Table)                                     \
+        {                                                                                                    \
+        }                                                                                                    \
     };
 VEMORA_STATISTICS_STORER(SystemStorer, SysSta)
 VEMORA_STATISTICS_STORER(SystemPollutantStorer, SysPoll)

@@ -23,8 +23,8 @@ public:
             return;
         // The driver is named by its path: no data source is registered for the test.
         QByteArray text = QStringLiteral("DRIVER=%1;Database=%2").arg(driver, file).toLocal8Bit();
-        ready = SQL_SUCCEEDED(SQLDriverConnect(handle, nullptr, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS,
-            nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT));
+        ready = SQL_SUCCEEDED(SQLDriverConnect(handle, nullptr, reinterpret_cast<SQLCHAR*>(text.data()),
+            SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT));
         record.environment = environment;
         record.connection = ready ? handle : nullptr;
     }

@@ -120,26 +120,29 @@ protected:
         reader = QSqlDatabase::addDatabase("QSQLITE", "StatisticsOutputTest");
         reader.setDatabaseName(folder.path() + "/tables.sqlite");
         ASSERT_TRUE(reader.open());
-        const QString measures = "spd1 REAL, spd2 REAL, hspd1 REAL, hspd2 REAL, ttime1 REAL, ttime2 REAL, "
-                                 "dtime1 REAL, dtime2 REAL, stime1 REAL, stime2 REAL, nstops REAL, travel REAL, "
-                                 "traveltime REAL, fuelc REAL";
+        const QString measures
+            = "spd1 REAL, spd2 REAL, hspd1 REAL, hspd2 REAL, ttime1 REAL, ttime2 REAL, "
+              "dtime1 REAL, dtime2 REAL, stime1 REAL, stime2 REAL, nstops REAL, travel REAL, "
+              "traveltime REAL, fuelc REAL";
         ASSERT_TRUE(QSqlQuery(reader).exec("CREATE TABLE SysSta (rid INTEGER, tfrom INTEGER, tto INTEGER, "
                                            "ctype INTEGER, flow INTEGER, density REAL, "
             + measures + ")"));
-        ASSERT_TRUE(QSqlQuery(reader).exec("CREATE TABLE SectSta (rid INTEGER, sectid INTEGER, tfrom INTEGER, "
-                                           "tto INTEGER, ctype INTEGER, flow INTEGER, density REAL, "
-            + measures + ", qmean REAL, qmax REAL, externalId CHAR(33))"));
+        ASSERT_TRUE(
+            QSqlQuery(reader).exec("CREATE TABLE SectSta (rid INTEGER, sectid INTEGER, tfrom INTEGER, "
+                                   "tto INTEGER, ctype INTEGER, flow INTEGER, density REAL, "
+                + measures + ", qmean REAL, qmax REAL, externalId CHAR(33))"));
         database = std::make_unique<OdbcTestDatabase>(reader.databaseName());
         ASSERT_TRUE(database->ready) << "the SQLite ODBC driver is missing";
         model().outputConnection->attachOldFormatDatabase(&database->record);
     }
 
-    unsigned int declare(const char* typeName, const char* table, std::initializer_list<const char*> attributes,
-        std::initializer_list<unsigned int> objects)
+    unsigned int declare(const char* typeName, const char* table,
+        std::initializer_list<const char*> attributes, std::initializer_list<unsigned int> objects)
     {
         GKSQLStatisticalCalculator& calculator = model().outputConnection->getCalculator();
         const unsigned int type = calculator.declareType(gk->getType(QString::fromLatin1(typeName)), 0,
-            QString::fromLatin1(table), false, unsigned(objects.size()), 2, GKTimeDuration(0, 1, 0, 0), 0, 0, false);
+            QString::fromLatin1(table), false, unsigned(objects.size()), 2, GKTimeDuration(0, 1, 0, 0), 0, 0,
+            false);
         for (unsigned int slot : { 0u, 1u, 2u })
             calculator.declareDisgregatedObject(type, slot, slot == 0 ? 0 : 100 + slot);
         for (const char* name : attributes)
@@ -164,7 +167,8 @@ protected:
     }
 
     /// The value and deviation of an attribute of a declared table.
-    std::pair<double, double> value(unsigned int type, unsigned int object, const char* attribute, unsigned int slot)
+    std::pair<double, double> value(
+        unsigned int type, unsigned int object, const char* attribute, unsigned int slot)
     {
         GKSQLStatisticalCalculator& calculator = model().outputConnection->getCalculator();
         const int position = calculator.getArrayPositionForObject(type, object);
@@ -240,11 +244,12 @@ TEST(StatisticsOutputFormulas, DeviationAndFlowFollowTheirDefinitions)
         int count;
         double expected;
     };
-    for (const Deviation& c : { Deviation { 500.0, 30.0, 2, std::sqrt(50.0) }, Deviation { 25.0, 5.0, 1, 0.0 },
-             Deviation { 0.0, 0.0, 0, 0.0 }, Deviation { 3.0, 3.0, 3, 0.0 },
+    for (const Deviation& c : { Deviation { 500.0, 30.0, 2, std::sqrt(50.0) },
+             Deviation { 25.0, 5.0, 1, 0.0 }, Deviation { 0.0, 0.0, 0, 0.0 }, Deviation { 3.0, 3.0, 3, 0.0 },
              // Rounding that leaves a tiny negative variance reads as its absolute value.
              Deviation { 2.9999999999, 3.0, 3, std::sqrt(0.5e-10) } })
-        EXPECT_NEAR(StatDeviation(c.squares, c.sum, c.count), c.expected, 1e-9) << c.squares << " " << c.count;
+        EXPECT_NEAR(StatDeviation(c.squares, c.sum, c.count), c.expected, 1e-9)
+            << c.squares << " " << c.count;
 
     struct Flow
     {
@@ -267,7 +272,8 @@ TEST_F(StatisticsOutputTest, AnIntervalWritesSystemAndSectionRowsAndValues)
 
     // Section 1, all vehicles: 2 vehicles in 60 s; times 10 and 20 s; speeds 20 and 10 m/s.
     const QVector<QVariantList> section1 = rows(
-        "SELECT rid, tfrom, tto, ctype, flow, spd1, spd2, hspd1, hspd2, ttime1, ttime2, dtime1, dtime2, stime1, "
+        "SELECT rid, tfrom, tto, ctype, flow, spd1, spd2, hspd1, hspd2, ttime1, ttime2, dtime1, dtime2, "
+        "stime1, "
         "stime2, nstops, travel, traveltime, qmean, qmax FROM SectSta WHERE sectid = 1 ORDER BY ctype");
     ASSERT_EQ(section1.size(), 3) << "all vehicles and two vehicle types";
     const QVariantList& all = section1[0];
@@ -275,8 +281,8 @@ TEST_F(StatisticsOutputTest, AnIntervalWritesSystemAndSectionRowsAndValues)
     EXPECT_EQ(all[1].toInt(), 25200);
     EXPECT_EQ(all[2].toInt(), 25260);
     EXPECT_EQ(all[4].toInt(), 120);
-    const double expected[] = { 54.0, std::sqrt(50.0) * 3.6, 48.0, std::sqrt(288.0), 15.0, std::sqrt(50.0), 7.0,
-        std::sqrt(50.0), 2.5, std::sqrt(12.5), 0.5, 0.4, 30.0, 0.5, 1.0 };
+    const double expected[] = { 54.0, std::sqrt(50.0) * 3.6, 48.0, std::sqrt(288.0), 15.0, std::sqrt(50.0),
+        7.0, std::sqrt(50.0), 2.5, std::sqrt(12.5), 0.5, 0.4, 30.0, 0.5, 1.0 };
     for (int i = 0; i < 15; ++i)
         EXPECT_NEAR(all[5 + i].toDouble(), expected[i], 1e-4) << "column " << 5 + i;
     // Type 1 had no vehicles: no flow, and every mean and deviation unknown.
@@ -398,11 +404,12 @@ TEST_F(StatisticsOutputTest, CentroidsSumTheirPairsAndAnOriginWithoutTripsGetsTh
     ASSERT_EQ(InitStatisticsRecords(model()), 0);
     ASSERT_TRUE(QSqlQuery(reader).exec(
         "CREATE TABLE CentSta (rid INTEGER, idcent INTEGER, centype INTEGER, tfrom INTEGER, tto INTEGER, "
-        "ctype INTEGER, nbveh INTEGER, spd1 REAL, spd2 REAL, hspd1 REAL, hspd2 REAL, ttime1 REAL, ttime2 REAL, "
+        "ctype INTEGER, nbveh INTEGER, spd1 REAL, spd2 REAL, hspd1 REAL, hspd2 REAL, ttime1 REAL, ttime2 "
+        "REAL, "
         "dtime1 REAL, dtime2 REAL, stime1 REAL, stime2 REAL, nstops REAL, travel REAL, traveltime REAL, "
         "fuelc REAL, vlost INTEGER, externalId CHAR(32))"));
-    const std::initializer_list<const char*> attributes = { "nbveh", "speed", "spdh", "ttime", "dtime", "stime",
-        "nstops", "travel", "traveltime", "fuelc", "vlost", "qvmean", "qvmax" };
+    const std::initializer_list<const char*> attributes = { "nbveh", "speed", "spdh", "ttime", "dtime",
+        "stime", "nstops", "travel", "traveltime", "fuelc", "vlost", "qvmean", "qvmax" };
     const unsigned int origins = declare("GKCentroid", "MICENT_O", attributes, { 100, 101 });
     const unsigned int destinations = declare("GKCentroid", "MICENT_D", attributes, { 200 });
 
@@ -434,4 +441,73 @@ TEST_F(StatisticsOutputTest, CentroidsSumTheirPairsAndAnOriginWithoutTripsGetsTh
     EXPECT_EQ(value(origins, 101, "nstops", 0).first, -1.0);
     EXPECT_EQ(value(destinations, 200, "vlost", 0).first, 1.0);
     EXPECT_NEAR(value(destinations, 200, "speed", 0).first, 30.0, 1e-9);
+}
+
+TEST_F(StatisticsOutputTest, AStreamWritesTheTripsThatDroveItWhole)
+{
+    model().streamManager.AddStream(7, { 1, 2 });
+    model().GetEstadManager()->SetEstStreams(true);
+    ASSERT_EQ(InitStatisticsRecords(model()), 0);
+    ASSERT_TRUE(QSqlQuery(reader).exec(
+        "CREATE TABLE StrmSta (rid INTEGER, id INTEGER, tfrom INTEGER, tto INTEGER, ctype INTEGER, flow "
+        "INTEGER, "
+        "spd1 REAL, spd2 REAL, hspd1 REAL, hspd2 REAL, ttime1 REAL, ttime2 REAL, dtime1 REAL, dtime2 REAL, "
+        "stime1 REAL, stime2 REAL, nstops REAL, travel REAL, traveltime REAL, fuelc REAL)"));
+    const unsigned int streams = declare("GKStatStream", "MISTREAM",
+        { "flow", "ttime", "stime", "dtime", "speed", "spdh", "nstops", "travel", "traveltime" }, { 7 });
+
+    // One vehicle of type 2 enters section 1 at 0 s and leaves section 2 at 40 s, 400 m on.
+    veh vehicle {};
+    vehicle.idVeh = 5;
+    vehicle.type = 2;
+    model().streamManager.UpdateStreamsVehInfAtEntrance(&vehicle, 1);
+    clock->SetTime(39.0);
+    vehicle.totalDistance = 400.0;
+    model().streamManager.UpdateStreamsVehInfAtExit(&vehicle, 2, 3, nullptr);
+    clock->SetTime(60.0);
+    UpdateStatisticsToTime(model(), 25260.0, false);
+    ASSERT_EQ(WriteIntervalStatistics(model(), 25260.0), 0);
+
+    EXPECT_EQ(rows("SELECT id, tfrom, tto, ctype, flow, spd1, ttime1, dtime1, nstops, travel, traveltime "
+                   "FROM StrmSta ORDER BY ctype"),
+        (QVector<QVariantList> { { 7, 25200, 25260, 0, 60, 36.0, 40.0, 40.0, 0.0, 0.4, 40.0 },
+            { 7, 25200, 25260, 1, 0, -1.0, -1.0, -1.0, -1.0, 0.0, 0.0 },
+            { 7, 25200, 25260, 2, 60, 36.0, 40.0, 40.0, 0.0, 0.4, 40.0 } }));
+    EXPECT_EQ(value(streams, 7, "flow", 0).first, 60.0);
+    EXPECT_EQ(value(streams, 7, "ttime", 0), std::make_pair(40.0, 0.0));
+    EXPECT_EQ(value(streams, 7, "nstops", 1).first, -1.0);
+    EXPECT_EQ(value(streams, 7, "travel", 1).first, 0.0);
+}
+
+TEST_F(StatisticsOutputTest, PollutantsGiveOneRowPerPollutantAndTheSectionTableDecidesForSections)
+{
+    model().vehicleTypes.resize(3);
+    model().vehicleTypes[0].pollutants.resize(2);
+    model().vehicleTypes[0].pollutants[0].name = QStringLiteral("CO2");
+    model().vehicleTypes[0].pollutants[1].name = QStringLiteral("NOx");
+    model().pollutionSwitches[0] = 1;
+    model().pollutionSwitches[1] = 1;
+    for (const char* table : { "SysPoll (rid INTEGER, tfrom INTEGER, tto INTEGER, ctype INTEGER, ",
+             "SectPoll (rid INTEGER, sectid INTEGER, tfrom INTEGER, tto INTEGER, ctype INTEGER, " })
+        ASSERT_TRUE(QSqlQuery(reader).exec(
+            QStringLiteral("CREATE TABLE %1npollutant CHAR(33), vpollutant REAL)").arg(table)));
+    const unsigned int systemPollutants
+        = declare("GKReplication", "MISYSPO", { "npollutant_K", "vpollutant" }, { replication->getId() });
+    declare("GKSection", "MISECTPO", { "npollutant_K", "vpollutant" }, { 1 });
+    gatherOneInterval();
+    // Amounts as the emission model accumulates them (the output divides by 1000).
+    records().systemEstad.partial.tail->pollutants = { { 1500.0, 0.0, 1500.0 }, { 200.0, 0.0, 200.0 } };
+    records().systemEstad.partial.tail->fuel = { 3000.0, 0.0, 3000.0 };
+    ASSERT_EQ(WriteIntervalStatistics(model(), 25260.0), 0);
+
+    EXPECT_EQ(rows("SELECT ctype, npollutant, vpollutant FROM SysPoll ORDER BY rowid"),
+        (QVector<QVariantList> { { 0, "CO2", 1.5 }, { 0, "NOx", 0.2 }, { 1, "CO2", 0.0 }, { 1, "NOx", 0.0 },
+            { 2, "CO2", 1.5 }, { 2, "NOx", 0.2 } }));
+    EXPECT_EQ(rows("SELECT fuelc FROM SysSta WHERE ctype = 0"), (QVector<QVariantList> { { 3.0 } }));
+    EXPECT_EQ(rows("SELECT DISTINCT sectid FROM SectPoll"), (QVector<QVariantList> { { 1 } }))
+        << "section 2 is not in the section pollutant table";
+    // Each amount follows the key of its pollutant; the last pair stays in the interval's cell.
+    EXPECT_EQ(value(systemPollutants, replication->getId(), "npollutant_K", 0).first,
+        double(model().outputConnection->getPollutionPos("NOx")));
+    EXPECT_NEAR(value(systemPollutants, replication->getId(), "vpollutant", 2).first, 0.2, 1e-12);
 }

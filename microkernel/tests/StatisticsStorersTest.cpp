@@ -15,6 +15,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <type_traits>
 
 namespace {
 
@@ -30,13 +31,16 @@ protected:
         ASSERT_TRUE(reader.open());
         for (const char* table :
             { "CREATE TABLE SysSta (rid INTEGER, tfrom INTEGER, tto INTEGER, ctype INTEGER, flow INTEGER, "
-              "density REAL, spd1 REAL, spd2 REAL, hspd1 REAL, hspd2 REAL, ttime1 REAL, ttime2 REAL, dtime1 REAL, "
+              "density REAL, spd1 REAL, spd2 REAL, hspd1 REAL, hspd2 REAL, ttime1 REAL, ttime2 REAL, dtime1 "
+              "REAL, "
               "dtime2 REAL, stime1 REAL, stime2 REAL, nstops REAL, travel REAL, traveltime REAL, fuelc REAL)",
-                "CREATE TABLE SectSta (rid INTEGER, sectid INTEGER, tfrom INTEGER, tto INTEGER, ctype INTEGER, "
+                "CREATE TABLE SectSta (rid INTEGER, sectid INTEGER, tfrom INTEGER, tto INTEGER, ctype "
+                "INTEGER, "
                 "flow INTEGER, density REAL, spd1 REAL, spd2 REAL, hspd1 REAL, hspd2 REAL, ttime1 REAL, "
                 "ttime2 REAL, dtime1 REAL, dtime2 REAL, stime1 REAL, stime2 REAL, nstops REAL, travel REAL, "
                 "traveltime REAL, fuelc REAL, qmean REAL, qmax REAL, externalId CHAR(33))",
-                "CREATE TABLE SectPoll (rid INTEGER, sectid INTEGER, tfrom INTEGER, tto INTEGER, ctype INTEGER, "
+                "CREATE TABLE SectPoll (rid INTEGER, sectid INTEGER, tfrom INTEGER, tto INTEGER, ctype "
+                "INTEGER, "
                 "npollutant CHAR(33), vpollutant REAL)" })
             ASSERT_TRUE(QSqlQuery(reader).exec(table)) << table;
         database = std::make_unique<OdbcTestDatabase>(file);
@@ -80,10 +84,12 @@ protected:
 
 TEST_F(StatisticsStorersTest, EveryStatementHasOneParameterPerBoundField)
 {
+    // A copy would share the statement and the row buffer, and free them twice.
+    static_assert(!std::is_copy_constructible_v<SystemStorer> && !std::is_copy_assignable_v<SectionStorer>);
     using namespace StatisticsTables;
-    for (const StatisticsTableLayout* layout : { &SysSta, &SysPoll, &SectSta, &SectPoll, &TurnSta, &TurnPoll,
-             &StrmSta, &StrmPoll, &ODPSta, &ODPPoll, &CentSta, &CentPoll, &PTSta, &PTPoll, &PathDef, &PathSect,
-             &PathSta }) {
+    for (const StatisticsTableLayout* layout :
+        { &SysSta, &SysPoll, &SectSta, &SectPoll, &TurnSta, &TurnPoll, &StrmSta, &StrmPoll, &ODPSta, &ODPPoll,
+            &CentSta, &CentPoll, &PTSta, &PTPoll, &PathDef, &PathSect, &PathSta }) {
         const QString text = QString::fromLatin1(layout->text);
         EXPECT_EQ(text.count('?'), int(layout->fields.size())) << layout->name;
         EXPECT_TRUE(text.startsWith(QStringLiteral(" %1 (").arg(layout->name))) << layout->name;
@@ -133,7 +139,8 @@ TEST_F(StatisticsStorersTest, RowsReachTheTableTenAtATimeInFillOrder)
     storer->EndStore();
     EXPECT_EQ(storer->GetNbExecuted(), 25);
 
-    const QVector<QVariantList> stored = rows("SELECT rid, tfrom, ctype, flow, density, fuelc FROM SysSta ORDER BY rowid");
+    const QVector<QVariantList> stored
+        = rows("SELECT rid, tfrom, ctype, flow, density, fuelc FROM SysSta ORDER BY rowid");
     ASSERT_EQ(stored.size(), 25);
     for (int i = 0; i < 25; ++i) {
         EXPECT_EQ(stored[i][0].toInt(), 12);
@@ -180,7 +187,8 @@ TEST_F(StatisticsStorersTest, TextsOfThirtyTwoCharactersAreStoredWholeAndLongerO
     EXPECT_EQ(stored[0][2].toString(), exact);
     EXPECT_EQ(stored[1][2].toString(), cut);
     EXPECT_EQ(stored[1][1].toInt(), 12);
-    const QVector<QVariantList> named = rows("SELECT sectid, npollutant, vpollutant FROM SectPoll ORDER BY rowid");
+    const QVector<QVariantList> named
+        = rows("SELECT sectid, npollutant, vpollutant FROM SectPoll ORDER BY rowid");
     ASSERT_EQ(named.size(), 2);
     EXPECT_EQ(named[0][1].toString(), exact);
     EXPECT_EQ(named[1][1].toString(), cut);
