@@ -87,6 +87,16 @@ void odGrid(NetworkBuilder& net, TrafficRun& run)
                 run.odPair(o, d, { perPair });
 }
 
+/// The grid's one vehicle type: 50 km/h, the 1.0 s reaction row.
+VehicleParameters gridVehicle()
+{
+    VehicleParameters vehicle;
+    vehicle.maxDesiredSpeedKmh = 50.0;
+    vehicle.reactionTime = 1.0;
+    vehicle.giveWayTime = 10.0;
+    return vehicle;
+}
+
 long peakMemoryKb()
 {
     rusage usage {};
@@ -105,10 +115,7 @@ void BM_MicroGrid(benchmark::State& state)
         NetworkBuilder net;
         TrafficRun run(net);
         odGrid(net, run);
-        VehicleParameters vehicle;
-        vehicle.maxDesiredSpeedKmh = 50.0;
-        vehicle.reactionTime = 1.0;
-        vehicle.giveWayTime = 10.0;
+        const VehicleParameters vehicle = gridVehicle();
         if (run.start(vehicle, step, simulatedSeconds(), 1234, threads) != 0) {
             state.SkipWithError("the grid did not start");
             return;
@@ -234,10 +241,7 @@ void BM_StatisticsGrid(benchmark::State& state)
         NetworkBuilder net;
         TrafficRun run(net);
         odGrid(net, run);
-        VehicleParameters vehicle;
-        vehicle.maxDesiredSpeedKmh = 50.0;
-        vehicle.reactionTime = 1.0;
-        vehicle.giveWayTime = 10.0;
+        const VehicleParameters vehicle = gridVehicle();
         // The network build gives the model new statistics settings: they are set after it and
         // the run initialised again.
         if (run.start(vehicle, 1.0, simulatedSeconds(), 1234, 1) != 0) {
