@@ -43,6 +43,7 @@ constexpr unsigned int lastKernelGroup = 99;
 
 YXDBConnection::YXDBConnection()
 {
+    sizeAttributeRecords();
     connect(&calculator, &GKSQLStatisticalCalculator::allIntervalsClosed, this,
         &YXDBConnection::allIntervalsClosed);
 }
@@ -150,8 +151,6 @@ void YXDBConnection::setupSQLStats(GKReplication* value, const std::vector<int>&
     configureTimeSeries(replication);
     configureAttributes(replication);
 }
-
-void YXDBConnection::configureTimeSeries(GKReplication*) { }
 
 void YXDBConnection::configureAttributes(GKReplication*) { }
 

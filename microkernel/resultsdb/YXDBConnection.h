@@ -3,7 +3,9 @@
 // kernel's interval values, closes intervals and stores or restores the replication's results.
 
 #include "kernel/scenario/GKTimeDuration.h"
+#include "kernel/statistics/GKResultColumns.h"
 #include "kernel/statistics/GKSQLStatisticalCalculator.h"
+#include "microkernel/resultsdb/YXDBResultAttributes.h"
 #include "microkernel/yxkernel_export.h"
 
 #include <QDateTime>
@@ -18,6 +20,7 @@
 #include <vector>
 
 class DBExtraTables;
+class GKCentroid;
 class GKColumn;
 class GKNode;
 class GKReplication;
@@ -28,6 +31,7 @@ class GKTurning;
 class GKVehicle;
 class YXDBStorer;
 struct LXDBConnection;
+struct YXDBColumnRow;
 
 class YXKERNEL_EXPORT YXDBConnection : public QObject
 {
@@ -76,6 +80,14 @@ public:
     DBExtraTables* getExtraTables() const { return extraTables.get(); }
     GKSQLStatisticalCalculator& getCalculator() { return calculator; }
 
+    // Result columns on the model's types.
+    GKColumn* addColumn(GKType* type, GKReplication* replication, const QString& attributeName,
+        const QString& description, const QString& vehicleKey, GKColumn::GKColumnConversion conversion,
+        const QString& unit, const QString& translatedUnit);
+    GKColumn* addMultiColumnFromColumn(const GKColumn* column, QVector<unsigned int> keys);
+    /// The column of one pollutant derived from a pollutant amount column; null when that was not declared here.
+    GKColumn* addPollutantColumnFromColumn(const GKColumn* column, const QString& pollutantName);
+
     static bool considerSection(const GKScenarioInputData& data, const GKSection* section);
     static bool considerNode(const GKScenarioInputData& data, const GKNode* node);
 
@@ -119,6 +131,25 @@ public slots:
     void allIntervalsClosed();
 
 private:
+    friend class YXDBConnectionTestAccess;
+    void sizeAttributeRecords();
+    void declareColumns(GKReplication* replication, const QString& typeName, TypeAttributes& record,
+        const YXDBColumnRow* rows, int rowCount, const GKTimeDuration& interval, const QString& word,
+        const QString& label, bool usableInStyle);
+    void createReplicationColumns(GKReplication* replication);
+    void createSectionColumns(GKReplication* replication);
+    void createSectionLaneColumns(GKReplication* replication);
+    void createTurningColumns(GKReplication* replication);
+    void createNodeColumns(GKReplication* replication);
+    void createDetectorColumns(GKReplication* replication);
+    void createCentroidColumns(GKReplication* replication, bool origin, CentroidAttributes& attributes);
+    void createOdPairColumns(GKReplication* replication);
+    void createPTColumns(GKReplication* replication);
+    void createStreamColumns(GKReplication* replication);
+    void createPollutantColumns(
+        GKReplication* replication, const QString& typeName, int direction, PollutionAttributes& attributes);
+    bool considerCentroid(const GKScenarioInputData& data, GKCentroid* centroid) const;
+    void createCentroidsTable(GKReplication* replication, bool origin, CentroidAttributes& attributes);
     void configureTimeSeries(GKReplication* replication);
     void configureAttributes(GKReplication* replication);
     /// After each write: a failed one drops the run's rows and turns storing off for the run.
@@ -172,4 +203,5 @@ private:
     std::map<unsigned int, QString> pollutantNames;
     std::vector<GKSection*> consideredSections;
     std::vector<GKTurning*> consideredTurnings;
+    GKResultColumns columnDeclarations { QStringLiteral("DTA"), "QObject" };
 };

@@ -10,6 +10,7 @@
 #include "kernel/core/GKColumn.h"
 #include "kernel/scenario/GKScenarioInputData.h"
 #include "kernel/scenario/GKTimeDuration.h"
+#include "kernel/statistics/GKResultColumns.h"
 #include "kernel/statistics/GKSQLStatisticalCalculator.h"
 #include "kernel/storage/GKDataBaseInfo.h"
 
@@ -91,16 +92,6 @@ public:
     enum TripEntry { eTNumber, eTSpeed, eTSpdh, eTTtime, eTDtime, eTTravel, eTTravelTime };
     enum StreamEntry { eRFlow, eRSpeed, eRSpdh, eRTtime, eRDtime, eRTravel, eRTravelTime };
     enum LaneEntry { eLLane, eLFlow, eLDensity, eLQmean, eLQmax };
-
-    /// What a made result column shows, kept to make its multi-object columns alike.
-    struct ColumnDescription
-    {
-        QString displayName;
-        QString vehicleName;
-        GKColumn::GKColumnConversion conversion = GKColumn::eNoConversion;
-        QString unitName;
-        QString translatedUnitName;
-    };
 
     SSManager();
     explicit SSManager(GKReplication* replication);
@@ -290,7 +281,7 @@ private:
     QHash<unsigned int, unsigned int> streamPositions;
     bool saveSectionCost;
     bool dueMode;
-    QMap<const GKColumn*, ColumnDescription> columnDescriptions;
+    GKResultColumns resultColumns { QStringLiteral("DTA"), "SSManager" };
     QVector<GKTrajectoryCondition> trajectoryConditions;
     bool hybridEnabled;
     int seed;

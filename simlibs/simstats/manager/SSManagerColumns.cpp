@@ -18,74 +18,22 @@ QString tr(const char* text)
     return QCoreApplication::translate("SSManager", text);
 }
 
-QString vehicleSuffix(const QString& vehicleName)
-{
-    return vehicleName == QLatin1String("all") ? QString() : QStringLiteral(" ") + vehicleName;
-}
-
-void describe(GKColumn* column, const QString& displayName, const QString& vehicleName,
-    GKColumn::GKColumnConversion conversion, const QString& unitName, const QString& translatedUnitName,
-    GKReplication* replication)
-{
-    column->setConversion(conversion, unitName, translatedUnitName);
-    column->setOriginator(replication);
-    column->setContentName({ displayName, vehicleName });
-    column->setContentNameDescription({ tr("Variable"), tr("Vehicle Type") });
-}
-
 } // namespace
 
 GKColumn* SSManager::addColumn(GKType* type, GKReplication* run, const QString& quantityName,
     const QString& displayName, const QString& vehicleName, GKColumn::GKColumnConversion conversion,
     const QString& unitName, const QString& translatedUnitName)
 {
-    if (!type || !run)
-        return nullptr;
-    const QString label = dueMode ? QStringLiteral("DUE") : QStringLiteral("DTA");
-    GKObject* experiment = run->getExperiment();
-    const QString runTitle = QStringLiteral("%1 %2 (%3)")
-                                 .arg(label, experiment ? experiment->getName() : QString(), run->getName());
-    const QString internalName
-        = QStringLiteral("DYNAMIC::%1_%2_%3_%4_%5")
-              .arg(label, type->getName(), quantityName, QString::number(run->getId()), vehicleName);
-    GKColumn* column
-        = type->addColumn(internalName, QString(), GKColumn::TimeSerie, GKColumn::eTemporal, true);
-    if (!column)
-        return nullptr;
-    const QString suffix = vehicleSuffix(vehicleName);
-    column->setExternalName(tr("%1 %2%3").arg(displayName, runTitle, suffix));
-    describe(column, displayName, vehicleName, conversion, unitName, translatedUnitName, run);
-    columnDescriptions.insert(column, { displayName, vehicleName, conversion, unitName, translatedUnitName });
-
-    const QString shadowName
-        = QStringLiteral("DYNAMIC::SRC_%1_%2_%3").arg(type->getName(), quantityName, vehicleName);
-    GKColumn* shadow = type->addColumn(shadowName, QString(), GKColumn::TimeSerie, GKColumn::eExternal, true);
-    if (shadow && shadow != column) {
-        shadow->setExternalName(tr("%1 SRC%2").arg(displayName, suffix));
-        describe(shadow, displayName, vehicleName, conversion, unitName, translatedUnitName, run);
-        shadow->setRealColumn(column);
-    }
-    return column;
+    resultColumns.setLabel(dueMode ? QStringLiteral("DUE") : QStringLiteral("DTA"));
+    return resultColumns.addColumn(
+        type, run, quantityName, displayName, vehicleName, conversion, unitName, translatedUnitName);
 }
 
 GKColumn* SSManager::addMultiColumnFromColumn(const GKColumn* column, QVector<unsigned int> ids)
 {
-    if (!column || !model)
+    if (!model)
         return nullptr;
-    QString lookup = column->getName();
-    for (unsigned int id : ids)
-        lookup += QStringLiteral("_") + QString::number(id);
-    if (GKColumn* existing = model->getColumn(lookup))
-        return existing;
-    const auto found = columnDescriptions.constFind(column);
-    if (found == columnDescriptions.constEnd())
-        return nullptr;
-    const ColumnDescription& d = found.value();
-    GKColumn* made = addColumn(column->getType(), replication, lookup, d.displayName, d.vehicleName,
-        d.conversion, d.unitName, d.translatedUnitName);
-    if (made)
-        made->setUsableInStyle(false);
-    return made;
+    return resultColumns.addMultiColumnFromColumn(column, replication, ids);
 }
 
 void SSManager::configureTimeSeries(GKReplication* run)
