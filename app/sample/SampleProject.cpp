@@ -31,6 +31,7 @@
 #include "kernel/scenario/GKReplication.h"
 #include "kernel/scenario/GKScenario.h"
 #include "kernel/scenario/GKTimeDuration.h"
+#include "kernel/storage/GKDataBaseInfo.h"
 #include "kernel/scene/GKViewMode.h"
 #include "kernel/scene/GKViewModeStyle.h"
 #include "kernel/scene/GKViewModeStyleRange.h"
@@ -282,6 +283,13 @@ void buildSampleRun(GKModel* model)
     output.setDeviationStatistics(true);
     output.setActivateDetection(true);
     output.setDetectionInterval(GKTimeDuration(0, 5, 0, 0));
+    // Both are stored in the automatic SQLite database beside the project.
+    output.setStoreStatistics(true);
+    output.setStoreDetection(true);
+    GKDataBaseInfo results;
+    results.setDriverName(QStringLiteral("QSQLITE"));
+    results.setAutomatic(true);
+    output.setDB(results);
 
     experiment->setName(QObject::tr("Micro, one pass"));
     experiment->setSimulatorEngine(GKExperiment::eMicro);

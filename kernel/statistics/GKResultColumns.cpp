@@ -62,12 +62,27 @@ GKColumn* GKResultColumns::addColumn(GKType* type, GKReplication* replication, c
 GKColumn* GKResultColumns::addMultiColumnFromColumn(
     const GKColumn* column, GKReplication* replication, const QVector<unsigned int>& keys)
 {
-    if (!column || !column->getType())
+    if (!column)
         return nullptr;
     QString name = column->getName();
     for (unsigned int key : keys)
         name += QStringLiteral("_%1").arg(key);
-    GKModel* model = column->getType()->getModel();
+    return derive(column, replication, name, QString(), false);
+}
+
+GKColumn* GKResultColumns::addNamedColumnFromColumn(
+    const GKColumn* column, GKReplication* replication, const QString& extraName)
+{
+    if (!column)
+        return nullptr;
+    return derive(column, replication, column->getName() + QStringLiteral(" ") + extraName,
+        extraName + QStringLiteral(" "), true);
+}
+
+GKColumn* GKResultColumns::derive(const GKColumn* column, GKReplication* replication, const QString& name,
+    const QString& descriptionPrefix, bool usableInStyle)
+{
+    GKModel* model = column->getType() ? column->getType()->getModel() : nullptr;
     if (GKColumn* existing = model ? model->getColumn(name) : nullptr)
         return existing;
     const Declaration* found = find(column);
@@ -75,28 +90,11 @@ GKColumn* GKResultColumns::addMultiColumnFromColumn(
         return nullptr;
     // The registry grows below: keep a copy.
     const Declaration d = *found;
-    GKColumn* made = addColumn(column->getType(), replication, name, d.description, d.vehicleKey,
-        d.conversion, d.unit, d.translatedUnit);
-    if (made)
+    GKColumn* made = addColumn(column->getType(), replication, name, descriptionPrefix + d.description,
+        d.vehicleKey, d.conversion, d.unit, d.translatedUnit);
+    if (made && !usableInStyle)
         made->setUsableInStyle(false);
     return made;
-}
-
-GKColumn* GKResultColumns::addNamedColumnFromColumn(
-    const GKColumn* column, GKReplication* replication, const QString& extraName)
-{
-    if (!column || !column->getType())
-        return nullptr;
-    const QString name = column->getName() + QStringLiteral(" ") + extraName;
-    GKModel* model = column->getType()->getModel();
-    if (GKColumn* existing = model ? model->getColumn(name) : nullptr)
-        return existing;
-    const Declaration* found = find(column);
-    if (!found)
-        return nullptr;
-    const Declaration d = *found;
-    return addColumn(column->getType(), replication, name, extraName + QStringLiteral(" ") + d.description,
-        d.vehicleKey, d.conversion, d.unit, d.translatedUnit);
 }
 
 const GKResultColumns::Declaration* GKResultColumns::find(const GKColumn* column) const

@@ -50,6 +50,9 @@ public:
 
 private:
     QString translate(const char* text) const;
+    /// The model's column of that name, else one declared like `column` whose description has the prefix.
+    GKColumn* derive(const GKColumn* column, GKReplication* replication, const QString& name,
+        const QString& descriptionPrefix, bool usableInStyle);
     void describe(GKColumn* column, const Declaration& declaration, GKReplication* replication) const;
 
     QString label;

@@ -2,6 +2,7 @@
 
 #include "microkernel/api/QKIApi.h"
 #include "microkernel/api/QKIKernelServices.h"
+#include "microkernel/api/ShadowEntities.h"
 
 #include "microkernel/behaviour/Conflicts.h"
 #include "microkernel/behaviour/CourtesyYield.h"
@@ -121,6 +122,7 @@ bool IsVehUpdatedThisStep(const YXKModel& model, const veh* vehicle)
 
 void QKIRemoveVehicleExitedFromSystem(YXKModel& model, veh* vehicle)
 {
+    RemoveVehicleShadows(vehicle);
     if (vehicle->numConflictZones > 0)
         RemoveVehFromConflictZones(model, nullptr, vehicle, 4);
     DropCourtesyLinks(vehicle);
@@ -134,7 +136,17 @@ void QKIRemoveVehicleExitedFromSystem(YXKModel& model, veh* vehicle)
     ForgetVehicle(vehicle);
     model.unlock();
     DropDeferredTurnings(vehicle);
-    model.vehicleManager.FreeVeh(nullptr, vehicle);
+    if (!model.hasDetectors) {
+        model.vehicleManager.FreeVeh(nullptr, vehicle);
+        return;
+    }
+    // The step's detection still reads it: the record goes back after the step.
+    model.lock();
+    DetectorMeasuresManager& measures = model.detectorMeasures;
+    if ((measures.GetCycleDet() > 0.0 || measures.HihaDetectorsActuats()) && IsVehicleOverDetector(model, vehicle))
+        measures.AddVehiclesSortits(vehicle);
+    model.exitedVehicles.push_back(vehicle);
+    model.unlock();
 }
 
 int QKIGetNumberMaximumTicsLaneChanging(veh* vehicle)

@@ -4,6 +4,7 @@
 #include "microkernel/api/QKIApi.h"
 #include "microkernel/api/QKIVehicle.h"
 #include "microkernel/api/QKIVehicleRecords.h"
+#include "microkernel/api/ShadowEntities.h"
 
 #include "microkernel/behaviour/LeaderInfo.h"
 #include "microkernel/behaviour/veh.h"
@@ -123,6 +124,7 @@ int QKIPutVehTrafficFlow(int idSection, int idLane, int vehTypePosition, double 
     ActualizarConte(m, nullptr, lane, vehicle);
     ActualizarConteSis(m, 1, vehicle);
     insertByPosition(lane, vehicle);
+    CreateVehicleShadows(m, nullptr, vehicle);
     if (tracked)
         QKIVehSetAsTrackedAttribute(vehicle);
     if (m.vehicleCreatedCallback)

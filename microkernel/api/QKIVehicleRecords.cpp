@@ -1,6 +1,7 @@
 #include "microkernel/api/QKIVehicleRecords.h"
 
 #include "microkernel/api/QKIKernelServices.h"
+#include "microkernel/api/ShadowEntities.h"
 #include "microkernel/behaviour/Conflicts.h"
 #include "microkernel/behaviour/CourtesyYield.h"
 #include "microkernel/behaviour/veh.h"
@@ -255,6 +256,8 @@ int QKIRemoveVehicleFromSystem(veh* vehicle)
     if (!vehicle)
         return 0;
     YXKModel& model = *YXKModel::getModel();
+    RemoveVehicleShadows(vehicle);
+    DetachVehicleShadow(vehicle);
     if (vehicle->numConflictZones > 0)
         RemoveVehFromConflictZones(model, nullptr, vehicle, 4);
     enti* entity = vehicle->currentEntity;

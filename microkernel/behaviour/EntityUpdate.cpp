@@ -1,6 +1,7 @@
 #include "microkernel/behaviour/EntityUpdate.h"
 
 #include "microkernel/api/QKIVehicle.h"
+#include "microkernel/api/ShadowEntities.h"
 #include "microkernel/behaviour/CarFollowing.h"
 #include "microkernel/behaviour/Conflicts.h"
 #include "microkernel/behaviour/CourtesyYield.h"
@@ -22,6 +23,7 @@
 #include "simlibs/dynassign/paths/DTAPath.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -140,8 +142,10 @@ int GetVehExitState(const veh* vehicle, const enti* entity)
     }
 }
 
-void MoveVehToNextEntity(YXKModel& model, veh* vehicle, enti* from, enti* to, YXKCnxa* connection)
+void MoveVehToNextEntity(
+    YXKModel& model, VehiclesTemps* temps, veh* vehicle, enti* from, enti* to, YXKCnxa* connection)
 {
+    RemoveVehicleShadows(vehicle);
     const YXKSection* section = sectionOf(to);
     const double limit
         = section ? section->GetVelMaxCarril(to->lane) : (connection ? connection->speed : 0.0);
@@ -170,6 +174,7 @@ void MoveVehToNextEntity(YXKModel& model, veh* vehicle, enti* from, enti* to, YX
     }
     RemoveElem(&from->vehicles, vehicle);
     InsertLastElem(&to->vehicles, vehicle);
+    CreateVehicleShadows(model, temps, vehicle);
 }
 
 bool sameRoadSection(const YXKSection* a, const YXKSection* b)
@@ -194,7 +199,7 @@ int UpdateEntityVehicles(YXKModel& model, VehiclesTemps* temps, enti* entity)
         v = follower;
     }
     entity->updateTime = now(model) + model.simulationStep;
-    return 0;
+    return UpdateShadowEntities(LaneShadowTable(entity), model, temps);
 }
 
 namespace {
@@ -273,7 +278,7 @@ int UpdateVehsLeavingEntity(VehiclesTemps* temps, enti* entity)
             }
         }
         enti* next = link->successor;
-        MoveVehToNextEntity(model, vehicle, entity, next, link->connection);
+        MoveVehToNextEntity(model, temps, vehicle, entity, next, link->connection);
         ActualizarConte(model, entity, next, vehicle);
         const YXKSection* from = sectionOf(entity);
         const YXKSection* to = sectionOf(next);
@@ -299,8 +304,15 @@ void RemoveEntityVehicles(YXKModel& model, enti* entity)
 {
     while (auto* vehicle = static_cast<veh*>(RemoveFirstElem(&entity->vehicles))) {
         vehicle->currentEntity = nullptr;
+        // Its shadows go with the shadow entities' vehicles below or with their own entity.
+        std::free(vehicle->shadowVehicles);
+        vehicle->shadowVehicles = nullptr;
+        vehicle->numShadowVehicles = 0;
         model.vehicleManager.FreeVeh(nullptr, vehicle);
     }
     entity->numVehicles = 0;
     entity->numStopped = 0;
+    if (const ShadowEntityTable* table = LaneShadowTable(entity))
+        for (enti* shadow : table->entities)
+            RemoveEntityVehicles(model, shadow);
 }

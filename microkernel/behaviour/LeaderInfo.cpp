@@ -1,6 +1,7 @@
 #include "microkernel/behaviour/LeaderInfo.h"
 
 #include "microkernel/api/QKIVehicle.h"
+#include "microkernel/api/ShadowEntities.h"
 #include "microkernel/behaviour/Conflicts.h"
 #include "microkernel/behaviour/EntityUpdate.h"
 #include "microkernel/behaviour/FirstCountingVehicle.h"
@@ -140,6 +141,9 @@ int InitEntityLeaderInfo(YXKModel& model, enti* entity)
     entity->entryLeaderDeceleration = 1.0;
     entity->entryLeaderFreeFlowSpeed = kVirtualDesiredSpeed;
     entity->entryLeaderTime = 0.0;
+    if (const ShadowEntityTable* table = LaneShadowTable(entity))
+        for (enti* shadow : table->entities)
+            InitEntityLeaderInfo(model, shadow);
     return 0;
 }
 
@@ -204,7 +208,7 @@ int UpdateEntityLeaderInfo(YXKModel& model, VehiclesTemps* temps, enti* entity, 
     }
     if (markUpdated)
         entity->entryLeaderTime = model.getSimulationState() ? now(model) + dt : 0.0;
-    (void)temps;
+    RefreshShadowLeaders(LaneShadowTable(entity), model, temps, markUpdated);
     return 0;
 }
 

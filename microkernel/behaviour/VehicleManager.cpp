@@ -4,6 +4,7 @@
 #include "microkernel/network/PoolSet.h"
 
 #include <atomic>
+#include <set>
 
 namespace {
 
@@ -72,6 +73,19 @@ void VehicleManager::Init(int threadCount, int historyLength, int lookAheadTurni
 void VehicleManager::Reset()
 {
     std::lock_guard<std::mutex> guard(mutex);
+    // Vehicles still in the network when the run ends never pass FreeVeh: their extra data
+    // would outlive the pools. A set, because a copied vehicle may share its owner's pointer.
+    std::set<VehExtraInf*> extras;
+    const auto collect = [&extras](void* item) {
+        if (VehExtraInf* extra = static_cast<veh*>(item)->extraInf)
+            extras.insert(extra);
+    };
+    if (shared)
+        shared->vehiclePool->forEachInUse(collect);
+    for (const auto& temps : perThread)
+        temps->vehiclePool->forEachInUse(collect);
+    for (VehExtraInf* extra : extras)
+        delete extra;
     shared.reset();
     perThread.clear();
     generation = ++generations;

@@ -1,6 +1,7 @@
 #include "microkernel/demand/VehicleGeneration.h"
 
 #include "microkernel/api/QKIVehicle.h"
+#include "microkernel/api/ShadowEntities.h"
 #include "microkernel/behaviour/CarFollowing.h"
 #include "microkernel/behaviour/LeaderInfo.h"
 #include "microkernel/behaviour/VehicleManager.h"
@@ -241,6 +242,7 @@ int GeneraVehiculo(YXKModel& model, veh* vehicle, bool newId, int id, enti* lane
     vehicle->giveWayPointIndex = -1;
     if (model.queueUpSpeed >= vehicle->speed)
         AddStoppedVehicle(model, vehicle, lane, true);
+    CreateVehicleShadows(model, temps, vehicle);
     return 0;
 }
 

@@ -71,17 +71,12 @@ void QKANetwork::setGetLastVemoraSegmentForGKSectionSegmentCallback(
 
 int QKANetwork::setDetector(const QKADetector& detector)
 {
-    YXKModel* model = YXKModel::getModel();
-    if (!model->HasSection(detector.section))
-        return 1;
-    model->detectorMeasures.detectors.push_back(detector);
-    return 0;
+    return AddDetector(*YXKModel::getModel(), detector);
 }
 
 void QKANetwork::endAddingDetectors()
 {
-    YXKModel* model = YXKModel::getModel();
-    model->hasDetectors = !model->detectorMeasures.detectors.empty();
+    UpdateHasDetectors(*YXKModel::getModel());
 }
 
 void QKANetwork::setNJunctions(int count)

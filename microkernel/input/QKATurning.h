@@ -160,6 +160,8 @@ public:
     int measures = 0;
     bool active = true;
     bool gatherStatistics = false;
+    /// Measures per vehicle type as well.
+    bool distinguishType = false;
     int toLane = 0;
     int fromLane = 0;
     double position = 0.0;

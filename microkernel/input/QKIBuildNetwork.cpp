@@ -140,7 +140,7 @@ int QKIBuildNetworkFromRX(
             model.nodeExternFunction(model.nodeExternContext);
         if (model.detectorExternFunction && model.detectorExternContext)
             model.detectorExternFunction(model.detectorExternContext);
-        model.hasDetectors = false;
+        UpdateHasDetectors(model);
         model.detectionOutput = false;
         if (model.pendingBuildError != 0)
             throw model.pendingBuildError;

@@ -75,8 +75,9 @@ YXKModel::~YXKModel()
 {
     ReleaseExtensions(*this);
     delete outputConnection;
-    vehicleManager.Reset();
+    // The sections first: their entities may still hold pooled vehicles with shadow lists.
     clearSections();
+    vehicleManager.Reset();
 }
 
 void YXKModel::Init_AMTBlock()
@@ -96,6 +97,9 @@ void YXKModel::Free_AMTBlock()
 
 void YXKModel::clearSections()
 {
+    // Detectors name their sections and entities.
+    detectorMeasures.Reset(*this);
+    DeleteDetectors(*this);
     superBlock.reset();
     nodes.clear();
     laneTypes.clear();
@@ -312,6 +316,17 @@ void YXKModel::CompleteLaneTypesInformation(int n)
         entry.second->CompleteLaneTypesInformation(n);
 }
 
+bool YXKModel::ConnectEntitatsShadow()
+{
+    for (const auto& entry : sections)
+        if (!entry.second->CreateEntitatsShadow())
+            return false;
+    for (const auto& entry : sections)
+        if (!entry.second->ConnectEntitatsShadow())
+            return false;
+    return true;
+}
+
 int YXKModel::CalculateCapacityAllCnxa(int mode)
 {
     for (const auto& entry : sections)
@@ -383,7 +398,7 @@ void YXKModel::initModel()
     statistics = std::make_unique<EstadManager>();
     statisticsRecords = std::make_unique<StatisticsRecords>();
     closedLanes = std::make_unique<ClosedLanes>();
-    detectorMeasures.Reset();
+    detectorMeasures.Reset(*this);
     if (errors)
         errors->Reset();
     else
@@ -391,6 +406,7 @@ void YXKModel::initModel()
     lostVehicles.reset();
     fleets.Reset();
     streamManager.Reset();
+    exitedVehicles.clear();
     vehicleManager.Reset();
 }
 

@@ -11,8 +11,9 @@
 #include "microkernel/demand/SectionArrival.h"
 #include "microkernel/demand/SourceContainer.h"
 #include "microkernel/demand/centroide.h"
+#include "microkernel/detection/DetectorMeasuresManager.h"
+#include "microkernel/detection/detector.h"
 #include "microkernel/model/vehmodal.h"
-#include "microkernel/statistics/DetectorMeasuresManager.h"
 #include "microkernel/statistics/StreamManager.h"
 #include "microkernel/statistics/TurningLostVeh.h"
 #include "microkernel/transit/FlManager.h"
@@ -159,6 +160,9 @@ public:
     void CompleteLaneTypesInformation(int vehicleTypes);
     /// The capacity of every connection; the largest is kept.
     int CalculateCapacityAllCnxa(int mode);
+    /// Every section creates its shadow entities, then every section connects them (both in id
+    /// order); false when the memory runs out.
+    bool ConnectEntitatsShadow();
     double GetCapacitatMaxTurn() const { return capacitatMaxTurn; }
     /// The blocks of the parallel update (two threads or more): made from the network's sections
     /// and nodes and its entity array; `Free_AMTBlock` drops them.
@@ -270,6 +274,12 @@ public:
     double nextDetectionTime = 0.0;
     int closedDetectionIntervals = 0;
     bool hasDetectors = false;
+    /// Interval detection runs: an interval other than "00:00:00" and detectors in the model.
+    bool detectionOn = false;
+    double detectionIntervalSeconds = 0.0;
+    DetectorRegistry detectors;
+    /// Vehicles that left the network in the step; freed after the step's detection.
+    std::vector<veh*> exitedVehicles;
 
     // Settings of the behaviour that the model parameters carry.
     int applyTwoLanes = 0;

@@ -27,6 +27,18 @@ public:
     /// Adds one block of free items; false (nothing changed) when it cannot be allocated.
     bool extendPoolSet();
     void printStats() const;
+    /// Calls `visit` for every item handed out and not yet given back.
+    template <typename Visit>
+    void forEachInUse(Visit visit) const
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        for (char* block : blocks)
+            for (int k = 0; k < kItemsPerBlock; ++k) {
+                void* item = block + stride * static_cast<std::size_t>(k);
+                if (link(item) == this)
+                    visit(item);
+            }
+    }
 
     /// Uninitialised memory for n items with their links; the caller frees it with `delete[]`.
     char* createPool(int n) const;

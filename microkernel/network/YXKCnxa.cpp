@@ -9,6 +9,7 @@ YXKCnxa::YXKCnxa() = default;
 
 YXKCnxa::~YXKCnxa()
 {
+    ReleaseEntityList(&shadowEntities);
     ReleaseEntityList(&entities);
 }
 

@@ -51,6 +51,8 @@ public:
     int turnAngle = 0;
     /// The junction entities of the connection; the connection releases them.
     KernelList entities;
+    /// The shadow entities of the junction entities; released with them.
+    KernelList shadowEntities;
     double geometryValue1 = 0.0;
     double geometryValue2 = 0.0;
     bool warning = false;

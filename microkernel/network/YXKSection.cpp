@@ -1,5 +1,6 @@
 #include "microkernel/network/YXKSection.h"
 
+#include "microkernel/api/ShadowEntities.h"
 #include "microkernel/input/QKASection.h"
 #include "microkernel/input/QKATurning.h"
 #include "microkernel/model/QKIError.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
 
 void ThrowBuildError(int code, const QString& text)
 {
@@ -57,6 +59,7 @@ YXKSection::YXKSection(const QKASection& input)
 
 YXKSection::~YXKSection()
 {
+    ReleaseEntityList(&shadowEntities);
     ReleaseEntityList(&entities);
 }
 
@@ -249,6 +252,61 @@ enti* YXKSection::GetEntity(int lane) const
         if (static_cast<enti*>(e)->lane == lane)
             return static_cast<enti*>(e);
     return nullptr;
+}
+
+namespace {
+
+/// Shadow entities for each entity of the list that has none yet, appended to `shadows`.
+bool createShadows(const KernelList& entities, KernelList& shadows)
+{
+    for (void* e = entities.head; e; e = NextElem(e)) {
+        auto* entity = static_cast<enti*>(e);
+        if (entity->shadowEntities)
+            continue;
+        auto* table = new (std::nothrow) ShadowEntityTable();
+        if (!table)
+            return false;
+        const bool made = CreateShadowEntities(table, entity, kShadowEntitiesPerLane, 3 * entity->lane - 2);
+        // The list owns what was made, whole or not.
+        for (enti* shadow : table->entities)
+            InsertLastElem(&shadows, shadow);
+        if (!made)
+            return false;
+    }
+    return true;
+}
+
+bool connectShadows(const KernelList& entities)
+{
+    for (void* e = entities.head; e; e = NextElem(e))
+        if (ShadowEntityTable* table = LaneShadowTable(static_cast<enti*>(e)))
+            if (!ConnectShadowEntities(table))
+                return false;
+    return true;
+}
+
+} // namespace
+
+bool YXKSection::CreateEntitatsShadow()
+{
+    if (!createShadows(entities, shadowEntities))
+        return false;
+    for (int i = 0; i < numConnections; ++i) {
+        YXKCnxa& connection = connections[static_cast<size_t>(i)];
+        if (!createShadows(connection.entities, connection.shadowEntities))
+            return false;
+    }
+    return true;
+}
+
+bool YXKSection::ConnectEntitatsShadow()
+{
+    if (!connectShadows(entities))
+        return false;
+    for (int i = 0; i < numConnections; ++i)
+        if (!connectShadows(connections[static_cast<size_t>(i)].entities))
+            return false;
+    return true;
 }
 
 void YXKSection::ObtenerQKAEntidadesArco(

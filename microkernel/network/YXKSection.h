@@ -21,6 +21,7 @@ class YXKCnxa;
 class YXKSectionContainerLaneType;
 class QKASection;
 class YXKModel;
+struct detector;
 struct enti;
 
 /// Prints the error, records it in the API error list and throws its code: the network build
@@ -141,6 +142,12 @@ public:
     int GetNbLanes() const { return mainLanes + laterals; }
     enti* GetEntity(int lane) const;
     const KernelList& GetEntities() const { return entities; }
+    /// Gives every lane entity and every entity of every connection three shadow entities
+    /// (numbered from 3 × lane − 2); false when the memory runs out.
+    bool CreateEntitatsShadow();
+    /// Links the shadow entities to those of the next entities; false when the memory runs out.
+    bool ConnectEntitatsShadow();
+    const KernelList& GetShadowEntities() const { return shadowEntities; }
 
     int id;
     int spareId = -1;
@@ -177,6 +184,8 @@ public:
     bool externallyAdded;
     /// The assignment's record of this section in an O/D run; null otherwise.
     DTASection* assignmentSection = nullptr;
+    /// The detectors on the section, in order of creation.
+    std::vector<detector*> detectors;
 
 protected:
     /// Replaces the connections by `count` fresh ones.
@@ -194,5 +203,7 @@ private:
     /// Lane limits in kernel lane order, or empty when no lane has its own.
     std::vector<double> laneSpeeds;
     KernelList entities;
+    /// The shadow entities of the lanes; the connections keep those of their own entities.
+    KernelList shadowEntities;
     int seed = 0;
 };

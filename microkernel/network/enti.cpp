@@ -1,5 +1,6 @@
 #include "microkernel/network/enti.h"
 
+#include "microkernel/api/ShadowEntities.h"
 #include "microkernel/demand/PlaneGeometry.h"
 
 #include <cmath>
@@ -133,6 +134,7 @@ bool AddEntityPredecessor(enti* entity, enti* predecessor)
 void ReleaseEntityList(KernelList* list)
 {
     while (auto* entity = static_cast<enti*>(RemoveLastElem(list))) {
+        ReleaseShadowEntityTable(entity);
         delete[] entity->predecessors;
         entity->predecessors = nullptr;
         entity->numPredecessors = 0;

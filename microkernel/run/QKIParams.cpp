@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <cstring>
 #include <string>
 
 void QKIParamModel(const ParamModel* p)
@@ -85,7 +86,9 @@ void QKIParamDetection(const ParamDetection* p)
         model.detectionIntervalText, sizeof model.detectionIntervalText, p->interval, sizeof p->interval);
     model.detectionOutput = p->storeDetection != 0;
     model.detectionOption = p->keepLastIntervalOnly;
-    model.detectorMeasures.SetCycle(p->cycle);
+    // Every use asks for detectors in the model as well.
+    model.detectionOn = std::strcmp(model.detectionIntervalText, "00:00:00") != 0;
+    model.detectorMeasures.SetCycleDet(p->cycle);
 }
 
 void QKIParamReport(ParamReport* p)

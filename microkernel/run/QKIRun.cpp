@@ -1,7 +1,9 @@
 #include "microkernel/run/QKIRun.h"
 
 #include "microkernel/api/QKIRunServices.h"
+#include "microkernel/api/ShadowEntities.h"
 #include "microkernel/behaviour/EntityUpdate.h"
+#include "microkernel/detection/DetectorIntervals.h"
 #include "microkernel/demand/VehicleGeneration.h"
 #include "microkernel/management/ClosedLanes.h"
 #include "microkernel/model/YXKModel.h"
@@ -13,6 +15,7 @@
 #include "microkernel/run/YXKTimeText.h"
 #include "microkernel/statistics/EstadManager.h"
 #include "microkernel/statistics/StatisticsGathering.h"
+#include "microkernel/statistics/StatisticsOutput.h"
 #include "microkernel/transit/YXKPublicTransport.h"
 #include "simlibs/dynassign/manager/DTAManager.h"
 #include "simlibs/signalplans/facade/CInterface.h"
@@ -52,23 +55,6 @@ int createSimulationState(YXKModel& model)
     model.setSimulationState(
         new SimulationStatebyTime(start, model.endTimeOfDay, warmUp, model.vehicleTypeCount));
     return 0;
-}
-
-void setFirstDetectionTime(YXKModel& model)
-{
-    int interval = 0;
-    if (!YXKTimeText::parse(model.detectionIntervalText, sizeof model.detectionIntervalText, interval))
-        interval = 0;
-    model.nextDetectionTime = interval > 0 ? interval + model.getSimulationState()->GetTimeSta() : 0.0;
-    model.closedDetectionIntervals = 0;
-}
-
-double detectionInterval(const YXKModel& model)
-{
-    int interval = 0;
-    return YXKTimeText::parse(model.detectionIntervalText, sizeof model.detectionIntervalText, interval)
-        ? interval
-        : 0.0;
 }
 
 void printControlWarning(CInterface* control)
@@ -210,7 +196,7 @@ int QKIIniSimulation()
     if (const int code = createSimulationState(model))
         return code;
     SimulationState& state = *model.getSimulationState();
-    setFirstDetectionTime(model);
+    InitDetectionInterval(model);
     model.GetEstadManager()->Init4Simul(state.GetTimeSta(), state.GetEndTimeSta());
     state.SetTime(0.0);
     state.SetIncTimeSta(0.0);
@@ -218,11 +204,15 @@ int QKIIniSimulation()
     // The pools go with the next line: no entity may keep a vehicle of a run that was not
     // restarted.
     for (enti* entity : model.entities) {
+        DropShadowEntityVehicles(entity);
         entity->vehicles = KernelList();
         entity->numVehicles = entity->numStopped = 0;
     }
     if (const int code = InitStatisticsRecords(model))
         return code;
+    OpenDetectorIntervals(model);
+    // Records of a step that never finished go back to the pools they came from first.
+    DeletePendingVehicles(model);
     model.vehicleManager.Init(model.threadCount, HistoryLength(model), model.lookAheadTurnings);
     // The blocks are made with the network; a thread count set afterwards makes them here.
     if (model.threadCount < 2)
@@ -239,6 +229,7 @@ int QKIIniSimulation()
         if (InitEntityLeaderInfo(model, entity) != 0)
             break;
     if (CInterface* control = controlLibrary(model)) {
+        RegisterActuatedDetectorCallbacks(*control);
         control->CIInitControl(
             state.GetTime(), state.GetTimeSta(), model.warmUpDuration, model.simulationStep, model.runSeed);
         if (control->CIGetCodeError() != 0) {
@@ -274,7 +265,8 @@ void QKIBeginSimulation()
     model.fleets.Begin();
     ClearTrackedVehicles();
     FreeStatisticsRecords(model);
-    model.detectorMeasures.Reset();
+    FreeDetectorIntervals(model);
+    model.detectorMeasures.Reset(model);
     if (CInterface* control = CInterface::getCInterface()) {
         control->CIResetControl();
         printControlWarning(control);
@@ -358,13 +350,11 @@ int QKIStepStationary(YXKModel& model)
     if (model.sliceStarts.size() > 1 && !model.getHybridMode() && DemandSliceBeganInStep(model))
         rescheduleArrivals(model, 0);
     model.detectorMeasures.ManageStationary(t, model.simulationStep);
-    const double interval = detectionInterval(model);
-    if (model.hasDetectors && interval > 0.0 && model.nextDetectionTime != 0.0
-        && ts >= model.nextDetectionTime) {
-        ++model.closedDetectionIntervals;
-        QKICallAlarmDetectionCallBack();
-        model.nextDetectionTime += interval;
-    }
+    if (model.hasDetectors && model.detectionOn)
+        DetectStep(model, 1);
+    if (model.hasDetectors && model.detectionIntervalSeconds > 0.0 && model.nextDetectionTime != 0.0
+        && ts >= model.nextDetectionTime)
+        EndDetectionInterval(model);
     DeletePendingVehicles(model);
     if (isODRun(model) && !model.getHybridMode() && model.assignmentManager)
         model.assignmentManager->manage(t, true);
@@ -373,7 +363,8 @@ int QKIStepStationary(YXKModel& model)
         && ts >= statistics.GetEndCurrentInterval()) {
         const double end = statistics.GetEndCurrentInterval();
         UpdateStatisticsToTime(model, end, false);
-        WriteIntervalStatistics(model);
+        if (const int code = WriteIntervalStatistics(model, end))
+            return code;
         if (!state.CheckFinalSimulation()) {
             if (const int code = OpenStatisticsInterval(model, end, t, false))
                 return code;
@@ -458,7 +449,7 @@ void QKIEndSimulation()
     EstadManager& statistics = *model.GetEstadManager();
     if (statistics.IsGatheringEst() && statistics.printOut && model.getSimulationState()) {
         UpdateStatisticsToTime(model, model.getSimulationState()->GetEndTimeSta(), false);
-        WriteFinalStatistics(model);
+        WriteRunStatistics(model);
     }
     if (HasRegisteredExtensions())
         RegisterFunctions::ExecuteFinish();

@@ -158,8 +158,6 @@ template <class T> T* atTime(const _item<T>& list, double t)
 
 } // namespace
 
-void DeletePendingVehicles(YXKModel&) { }
-
 int StatisticsSlots(const YXKModel& model)
 {
     return model.GetEstadManager()->GetAllVehTypes() ? std::max(model.vehicleTypeCount, 0) + 1 : 1;
@@ -366,9 +364,6 @@ void FreeStatisticsRecords(YXKModel& model)
     model.GetStatisticsRecords()->Clear();
     model.streamManager.ResetStatistics();
 }
-
-void WriteIntervalStatistics(YXKModel&) { }
-void WriteFinalStatistics(YXKModel&) { }
 
 void AddTraversal(estad& record, int slot, const Traversal& t, bool withDev)
 {

@@ -1,5 +1,7 @@
 // Intrusive kernel lists and pooled allocation.
 #include "microkernel/network/KernelList.h"
+#include "microkernel/behaviour/VehicleManager.h"
+#include "microkernel/behaviour/veh.h"
 #include "microkernel/network/PoolSet.h"
 
 #include <gtest/gtest.h>
@@ -165,4 +167,57 @@ TEST(PoolSetTest, ItemsReturnFromOtherThreads)
         worker.join();
     EXPECT_EQ(pool.GetFreeCount(), 4000);
     EXPECT_EQ(pool.GetMaxUsed(), 4000);
+}
+
+TEST(PoolSetTest, VisitsOnlyItemsInUse)
+{
+    PoolSet pool(16);
+    std::vector<void*> items;
+    for (int i = 0; i < 1005; ++i)
+        items.push_back(pool.newValue());
+    for (int i = 0; i < 1005; i += 2)
+        pool.deleteValue(items[static_cast<size_t>(i)]);
+    std::set<void*> visited;
+    pool.forEachInUse([&visited](void* item) { visited.insert(item); });
+    std::set<void*> expected;
+    for (int i = 1; i < 1005; i += 2)
+        expected.insert(items[static_cast<size_t>(i)]);
+    EXPECT_EQ(visited, expected);
+}
+
+namespace {
+
+struct CountedExtra : VehExtraInf
+{
+    explicit CountedExtra(int& deletions) : deletions(deletions) { }
+    ~CountedExtra() override { ++deletions; }
+    int GetExtraInfType() const override { return eOD; }
+    int& deletions;
+};
+
+} // namespace
+
+// Vehicles still inside when a run ends never pass FreeVeh: the reset frees what they hold,
+// once even where a vehicle copy shares its owner's record.
+TEST(VehicleManagerTest, ResetFreesExtraDataOfVehiclesStillInUse)
+{
+    for (int threads : { 1, 3 }) {
+        int deletions = 0;
+        VehicleManager manager;
+        manager.Init(threads, 2, 2);
+        veh* freed = manager.GetNewVeh();
+        veh* inside = manager.GetNewVeh();
+        veh* copy = manager.GetNewVeh();
+        veh* plain = manager.GetNewVeh();
+        ASSERT_TRUE(freed && inside && copy && plain);
+        freed->extraInf = new CountedExtra(deletions);
+        inside->extraInf = new CountedExtra(deletions);
+        copy->extraInf = inside->extraInf;
+        manager.FreeVeh(nullptr, freed);
+        EXPECT_EQ(deletions, 1) << threads;
+        manager.Reset();
+        EXPECT_EQ(deletions, 2) << threads;
+        manager.Reset();
+        EXPECT_EQ(deletions, 2) << threads;
+    }
 }

@@ -322,6 +322,8 @@ int TrafficRun::start(
         objects->setType(objects->getType(QStringLiteral("GKModel")));
         net.objectModel(objects);
     }
+    if (beforeBuild)
+        beforeBuild();
     if (const int code = net.build(od))
         return code;
     YXKModel& model = *YXKModel::getModel();
@@ -329,7 +331,7 @@ int TrafficRun::start(
     vehicle.id = 1;
     vehicle.name = QStringLiteral("car");
     vehicle.length = fixed(vehicleType.length);
-    vehicle.width = fixed(2.0);
+    vehicle.width = fixed(vehicleType.width);
     vehicle.maxDesiredSpeed = fixed(vehicleType.maxDesiredSpeedKmh / 3.6);
     vehicle.maxAcceleration = fixed(vehicleType.maxAcceleration);
     vehicle.normalDeceleration = fixed(vehicleType.normalDeceleration);

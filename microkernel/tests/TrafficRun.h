@@ -9,6 +9,7 @@
 
 #include <QJsonObject>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -21,6 +22,7 @@ class QKAVehicle;
 struct VehicleParameters
 {
     double length = 4.0;
+    double width = 2.0;
     double minDistance = 1.0;
     double maxDesiredSpeedKmh = 80.0;
     double maxAcceleration = 3.0;
@@ -57,6 +59,9 @@ public:
     /// run unless given), and the trips of a pair per slice.
     void slices(std::vector<double> lengths);
     void odPair(int origin, int destination, std::vector<double> perSlice);
+    /// Called on the emptied model just before the network build (detectors, detection
+    /// parameters).
+    std::function<void()> beforeBuild;
     /// Builds the network, loads type and demand, sets the parameters and initialises the run;
     /// the first failing code.
     int start(const VehicleParameters& vehicle, double step, double duration, int seed, int threads = 0);

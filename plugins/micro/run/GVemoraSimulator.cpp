@@ -424,6 +424,11 @@ double GVemoraSimulator::getRelativeSimTime() const
     return current ? current->getRelativeSimTime() : 0.0;
 }
 
+GKVemoraExtension* GVemoraSimulator::getExtension(const QString& internalName) const
+{
+    return current ? current->getExtension(internalName) : nullptr;
+}
+
 int GVemoraSimulator::getVehiclesWaiting() const
 {
     return stateCounter(&SimulationState::GetVehWaiting);

@@ -67,7 +67,7 @@ public:
     QDateTime getEndTime() const;
     double getAbsoluteSimTime() const;
     double getRelativeSimTime() const;
-    GKVemoraExtension* getExtension(const QString&) const { return nullptr; }
+    GKVemoraExtension* getExtension(const QString& internalName) const;
     int getVehiclesWaiting() const;
     int getVehiclesIn() const;
     int getVehiclesOut() const;

@@ -37,6 +37,7 @@ GVemoraSimulatorPrivate::~GVemoraSimulatorPrivate()
 {
     removeAllSimVehiclesAndTrafficLights();
     deleteSimControl();
+    deleteExtensions();
     finishSimulator();
     endRun();
     if (DTAManager* manager = DTAManager::getManagerWithoutCreate();
@@ -52,11 +53,9 @@ GVemoraSimulatorPrivate::~GVemoraSimulatorPrivate()
 
 int GVemoraSimulatorPrivate::getSimulationOrderFromAPI(double* parameter)
 {
-    int value = 0;
-    const int order = VRXGetSimulationOrder(&value);
     if (parameter)
-        *parameter = value;
-    return order;
+        *parameter = apiOrderParameter;
+    return apiOrder;
 }
 
 void GVemoraSimulatorPrivate::setDrawVehicles(bool value)

@@ -19,6 +19,7 @@
 #include <QObject>
 #include <QPair>
 #include <QSet>
+#include <QStringList>
 #include <QVector>
 
 #include <map>
@@ -36,6 +37,7 @@ class GKScenario;
 class GKSection;
 class GKTask;
 class GKType;
+class GKVemoraExtension;
 class GTulvexModule;
 class GVemoraConnection;
 class GVemoraSimulator;
@@ -65,8 +67,8 @@ public:
     void continueInteractiveSimulation();
     void postSimulate() override;
     void cancelSimulation() override;
-    void pauseSimulation() override { }
-    void resumeSimulation() override { }
+    void pauseSimulation() override { pauseExtensions(); }
+    void resumeSimulation() override { resumeExtensions(); }
     void restart() override;
     void finishSimulator();
 
@@ -96,10 +98,10 @@ public:
     void simControlDeleted() override { setSimControl(nullptr); }
     GVemoraConnection* getConnection() const { return connection.get(); }
     GVemoraConnection* getVemoraConnection() const { return connection.get(); }
-    /// The order an API extension gave last; the parameter is stored when the pointer is given.
+    /// The order an API extension gave in the last step's post-step hook (0 none); the parameter
+    /// is stored when the pointer is given.
     int getSimulationOrderFromAPI(double* parameter) override;
-    /// API extensions are not loaded by this run: nothing to tell them.
-    void executeVirtualStepExtensions(double) override { }
+    void executeVirtualStepExtensions(double time) override;
     GKContext& getSimulationContext() override { return context; }
     int getStepCount() const { return stepCount; }
 
@@ -155,6 +157,31 @@ public:
         callbackContext = data;
     }
 
+    // Simulation extensions and the scenario's API extension files.
+    /// Creates the scenario's extensions from the registered descriptions.
+    void readExtensions();
+    /// Hands the scenario's active API extension files, found and canonical, to the kernel.
+    void prepareExtensions();
+    /// Initialises the extensions in order; false when one aborts (the later ones are not).
+    bool initExtensions();
+    void preManageExtensions(double time);
+    void postManageExtensions(double time);
+    /// Offers every vehicle of the network to the extension; those it asks to remove go after.
+    void reportVehicles(GKVemoraExtension* extension);
+    void pauseExtensions();
+    void resumeExtensions();
+    void finishExtensions();
+    void deleteExtensions();
+    /// Forgets the extension without finishing or deleting it: the caller owns it again.
+    void removeExtension(GKVemoraExtension* extension);
+    /// The first extension of that internal name, or null.
+    GKVemoraExtension* getExtension(const QString& internalName) const;
+    const std::vector<GKVemoraExtension*>& getExtensions() const { return extensions; }
+    /// The files handed to the kernel, canonical.
+    const QStringList& getExtensionFiles() const { return extensionFiles; }
+    /// The kernel's control interface gave a control junction a new control plan.
+    void controlPlanChanged(int junction);
+
     // Assignment kernel's simulator.
     void configureDTAObjects() override;
     void initOneShotDTASimulation() override;
@@ -209,7 +236,28 @@ public:
 public slots:
     void modeChanged() { }
 
+protected:
+    void vehicleEntered(void* vehicle) override;
+    void vehicleLeaving(void* vehicle) override;
+
 private:
+    /// Interest lists of the extensions, in the order the run asks about them.
+    enum ExtensionList {
+        eEnteringList,
+        eLeavingList,
+        eEachStepList,
+        eDetectionList,
+        eStatisticsList,
+        ePathStatisticsList,
+        eControlPlanList,
+        eVirtualStepList,
+        eListCount
+    };
+    /// Sets or clears the availability flags of the interval kinds that closed in this step.
+    void setOutputsAvailable(bool value);
+    /// Starts from the kernel's order after a post-step hook when it holds one.
+    void readSimulationOrder();
+
     bool preSimulate();
     /// Cancel without the post-run step: kernel, API extensions, actions and incidents.
     void stopRun();
@@ -263,6 +311,12 @@ private:
     void (*extraFinishCallback)(void*) = nullptr;
     void* callbackContext = nullptr;
     QMap<int, QString> vehicleTypeNames;
+    int apiOrder = 0;
+    int apiOrderParameter = 0;
+    /// Owned, in reading order.
+    std::vector<GKVemoraExtension*> extensions;
+    std::vector<GKVemoraExtension*> interested[eListCount];
+    QStringList extensionFiles;
 
     std::unique_ptr<GVemoraConnection> connection;
     bool restricted = false;

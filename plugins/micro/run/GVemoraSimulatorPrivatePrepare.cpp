@@ -24,6 +24,7 @@
 #include "kernel/scenario/GKScenarioInputData.h"
 #include "microkernel/api/QKIApi.h"
 #include "microkernel/api/QKIKernelServices.h"
+#include "microkernel/api/YXExtension.h"
 #include "microkernel/input/QKIBuildNetwork.h"
 #include "microkernel/model/YXKModel.h"
 #include "microkernel/run/AssignmentLink.h"
@@ -383,11 +384,16 @@ void GVemoraSimulatorPrivate::handOverParameters(GKScenario* scenario)
 int GVemoraSimulatorPrivate::iniSimulation()
 {
     YXKModel& kernel = *YXKModel::getModel();
-    // No simulation extension asks for entering or leaving vehicles yet.
+    // The kernel reports entering and leaving vehicles only to a run whose extensions want them.
     kernel.vehicleCreatedCallback = nullptr;
     kernel.vehicleCreatedContext = nullptr;
     kernel.vehicleDeletedCallback = nullptr;
     kernel.vehicleDeletedContext = nullptr;
+    const RegisterFunctions* registry = RegisterFunctions::getRegisterFunctions();
+    if (!interested[eEnteringList].empty() || (registry && registry->anyEnterVehicle()))
+        installCreatedHook();
+    if (!interested[eLeavingList].empty() || (registry && registry->anyFinishVehicle()))
+        installRemovedHooks();
     kernel.vehicleSwapCallback = nullptr;
     vehicleTypeNames.clear();
     if (simulationMode != 3)

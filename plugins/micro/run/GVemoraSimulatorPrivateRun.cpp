@@ -52,9 +52,13 @@ int routeChoiceAlarm(void* context, double)
     return 0;
 }
 
-// Control-plan changes of a junction reach no run data yet.
+// Changed control junctions reach no run data yet.
 void controlJunctionModified(void*, int) { }
-void newControlPlanForJunction(void*, int) { }
+
+void newControlPlanForJunction(void* context, int junction)
+{
+    static_cast<GVemoraSimulatorPrivate*>(context)->controlPlanChanged(junction);
+}
 
 } // namespace
 
@@ -108,15 +112,21 @@ bool GVemoraSimulatorPrivate::startSimulation()
         manager.setSimulator(this);
     else
         manager.setSimulatorOnly(this);
+    readExtensions();
+    prepareExtensions();
+    // A start that fails once the assignment began must not leave it busy for every later run.
     if (!prepareVemora()) {
+        manager.setFinishSimulation();
         GKSystem::getSystem().disableWaitCursor();
         model->reportError(tr("Error: Cannot Simulate"),
             tr("Vemora cannot simulate this replication.\n Run Check and Fix Network from the Tools menu to "
                "detect all the errors."));
         return false;
     }
-    if (!preSimulate())
+    if (!preSimulate()) {
+        manager.setFinishSimulation();
         return false;
+    }
     busy = true;
     autoSaveWasOn = false;
     return true;
@@ -125,6 +135,8 @@ bool GVemoraSimulatorPrivate::startSimulation()
 bool GVemoraSimulatorPrivate::preSimulate()
 {
     GKModel* model = getModel();
+    if (!initExtensions())
+        return false;
     resetViews();
     model->getLog().addInfo(tr("Microscopic simulation ready for %1").arg(runLink()));
     const GKScenario* scenario = replication->getExperiment()->getScenario();
@@ -173,12 +185,17 @@ bool GVemoraSimulatorPrivate::simulationTransitoryLoop(GKTask* task, unsigned in
     int code = 0;
     while (!cancelled && !QKICheckEndTransitory() && code == 0) {
         const std::clock_t before = std::clock();
+        // Both hooks of a warm-up step get the time before it.
+        const double time = getCycle() * stepCount;
+        preManageExtensions(time);
         code = QKISingleStepSimulation();
         applyQueuedModelChanges();
-        if (code != 0)
+        if (code != 0) {
             result = false;
-        else
+        } else {
             QKIEndStepSimulation();
+            postManageExtensions(time);
+        }
         const std::clock_t after = std::clock();
         ++stepCount;
         bool stop = false;
@@ -206,6 +223,7 @@ bool GVemoraSimulatorPrivate::simulationStep()
     pathStatisticsReady = false;
     if (cancelled)
         return false;
+    preManageExtensions(getCycle() * stepCount);
     const int code = QKISingleStepSimulation();
     applyQueuedModelChanges();
     if (code != 0) {
@@ -237,9 +255,11 @@ bool GVemoraSimulatorPrivate::simulationStep()
         moveDataToNodesEachStep();
     if (drawn || ready)
         updateViews();
+    postManageExtensions(getCycle() * stepCount);
     updateEditors(pathStatisticsReady);
     if (QKICheckEndSimulation()) {
         QKIEndSimulation();
+        finishExtensions();
         if (extraFinishCallback)
             extraFinishCallback(callbackContext);
         return false;
@@ -279,6 +299,7 @@ void GVemoraSimulatorPrivate::stopRun()
 {
     cancelled = true;
     QKICancelSimulation();
+    finishExtensions();
     QKIUnloadExtensionsFromRX();
     QKIActionReset();
     clearQueuedModelChanges();
@@ -338,5 +359,8 @@ void GVemoraSimulatorPrivate::finishSimulator()
 {
     if (scenarioLoaded)
         QKIUnloadScenarioFromRX();
+    else if (!extensionFiles.isEmpty())
+        // A run that never built its network still loaded the scenario's API extensions.
+        QKIUnloadExtensionsFromRX();
     scenarioLoaded = false;
 }

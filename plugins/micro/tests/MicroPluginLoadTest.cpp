@@ -6,7 +6,9 @@
 #include "kernel/core/GKType.h"
 #include "kernel/tests/support/VemoraTestEnvironment.h"
 #include "plugins/micro/module/GTulvexModule.h"
+#include "plugins/micro/run/GKVemoraExtension.h"
 #include "plugins/micro/run/GVemoraSimulatorPrivate.h"
+#include "plugins/micro/vehicles/GKSimVehicle.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +50,10 @@ TEST(MicroPluginLoadTest, DescriptionLoadsTheModuleWhichDeclaresTheSimulationTyp
         if (info.getName() == "Vemora Microscopic Simulator")
             loaded = info.getStatus() == GKPluginInfo::eLoaded;
     EXPECT_TRUE(loaded);
+    // Extension code reaches the exported functions of loaded libraries by name.
+    EXPECT_EQ(GKVemoraExtensionGetSymbol("GKSimVehicleFactory"), reinterpret_cast<void*>(&GKSimVehicleFactory));
+    EXPECT_EQ(GKVemoraExtensionGetSymbol("NoSuchVemoraSymbol"), nullptr);
+    EXPECT_EQ(GKVemoraExtensionGetSymbol(nullptr), nullptr);
 
     // Every model made from now on has the simulated-vehicle types.
     std::unique_ptr<GKModel> model(

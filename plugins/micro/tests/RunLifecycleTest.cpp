@@ -6,6 +6,8 @@
 #include "kernel/core/GKLogEntry.h"
 #include "kernel/scenario/GKExperiment.h"
 #include "kernel/scenario/GKReplication.h"
+#include "kernel/scenario/GKScenarioInputData.h"
+#include "kernel/storage/GKDataBaseInfo.h"
 #include "microkernel/api/QKIApi.h"
 #include "microkernel/behaviour/veh.h"
 #include "microkernel/model/SimulationState.h"
@@ -34,6 +36,14 @@ protected:
         addDemand(60.0, 900);
         experiment->setArrivalType(GKExperiment::eConstant);
         replication->setRandomSeed(7);
+    }
+
+    bool loggedContaining(const QString& fragment) const
+    {
+        for (const GKLogEntry* entry : model->getLog().getEntries())
+            if (entry->getText().contains(fragment))
+                return true;
+        return false;
     }
 
     bool logged(const QString& start) const
@@ -317,4 +327,39 @@ TEST_F(RunLifecycleTest, TheReplicationMenuOffersTheRunsAndItsBatchEntryRunsTheR
     QMenu other;
     menu.addMenus(&other);
     EXPECT_TRUE(other.actions().isEmpty());
+}
+
+TEST_F(RunLifecycleTest, BadInputIsReportedAndNeitherStopsAHeadlessRunNorWaitsForAnAnswer)
+{
+    addRunnableDemand();
+    // Results to a database in a folder that does not exist: storing goes off, the run completes.
+    GKScenarioInputData& input = scenario->getInputData();
+    input.setActivateStatistics(true);
+    input.setSystemStatistics(true);
+    input.setStatisticalInterval(GKTimeDuration(0, 5, 0, 0));
+    input.setStoreStatistics(true);
+    GKDataBaseInfo unopenable;
+    unopenable.setDriverName(QStringLiteral("QSQLITE"));
+    unopenable.setAutomatic(false);
+    unopenable.setDatabaseName(folder.filePath(QStringLiteral("no/such/folder/results.sqlite")));
+    input.setDB(unopenable);
+    replication->setSimulationStatus(0);
+    run->setSimulationData(model, replication, 2);
+    ASSERT_TRUE(run->startSimulation());
+    run->simulationLoop();
+    EXPECT_FALSE(run->simulationCancelled());
+    run->postSimulate();
+    EXPECT_EQ(replication->getSimulationStatus(), 3);
+    EXPECT_TRUE(loggedContaining(QStringLiteral(" cannot be opened with the driver QSQLITE.")));
+
+    // The same matrix scheduled twice over the same quarter hour: the demand is refused.
+    GKScheduleDemandItem overlapping = scenario->getDemand()->getSchedule().first();
+    scenario->getDemand()->addToSchedule(overlapping);
+    replication->setSimulationStatus(0);
+    run = std::make_unique<GVemoraSimulatorPrivate>();
+    run->setSimulationData(model, replication, 2);
+    EXPECT_FALSE(run->startSimulation());
+    EXPECT_FALSE(run->isBusy());
+    EXPECT_EQ(replication->getSimulationStatus(), 0);
+    EXPECT_TRUE(loggedContaining(QStringLiteral("contains overlapped demand items.")));
 }

@@ -147,7 +147,7 @@ GKTSDescription* GVemoraRunVehicles::getVehicleAccelerationTSDescription()
 
 GKSimVehicle* GVemoraRunVehicles::getMirror(const void* vehicle) const
 {
-    std::lock_guard<std::mutex> lock(vehicleMutex);
+    std::lock_guard<std::recursive_mutex> lock(vehicleMutex);
     const auto found = mirrors.find(vehicle);
     return found == mirrors.end() ? nullptr : found->second;
 }
@@ -226,7 +226,14 @@ void GVemoraRunVehicles::vemoraVehicleCreated(GKGeoObject* where, void* vehicle)
 {
     if (!vehicle)
         return;
-    std::lock_guard<std::mutex> lock(vehicleMutex);
+    std::lock_guard<std::recursive_mutex> lock(vehicleMutex);
+    mirrorVehicle(where, vehicle);
+    // Told now, on whatever thread: the kernel's record is only sure to live during the hook.
+    vehicleEntered(vehicle);
+}
+
+void GVemoraRunVehicles::mirrorVehicle(GKGeoObject* where, void* vehicle)
+{
     if (mirrors.find(vehicle) != mirrors.end())
         return;
     if (onModelThread()) {
@@ -237,8 +244,11 @@ void GVemoraRunVehicles::vemoraVehicleCreated(GKGeoObject* where, void* vehicle)
     const bool queued = std::any_of(queuedChanges.begin(), queuedChanges.end(),
         [vehicle](const QueuedChange& queued) { return queued.creationOf == vehicle; });
     if (!queued)
-        queuedChanges.push_back(
-            { [this, where, vehicle] { vemoraVehicleCreated(where, vehicle); }, vehicle, nullptr });
+        queuedChanges.push_back({ [this, where, vehicle] {
+                                     std::lock_guard<std::recursive_mutex> lock(vehicleMutex);
+                                     mirrorVehicle(where, vehicle);
+                                 },
+            vehicle, nullptr });
 }
 
 void GVemoraRunVehicles::vemoraVehicleDeleted(void* vehicle)
@@ -247,7 +257,8 @@ void GVemoraRunVehicles::vemoraVehicleDeleted(void* vehicle)
         return;
     GKSimVehicle* mirror = nullptr;
     {
-        std::lock_guard<std::mutex> lock(vehicleMutex);
+        std::lock_guard<std::recursive_mutex> lock(vehicleMutex);
+        vehicleLeaving(vehicle);
         // A vehicle that leaves in the step it came in never gets its mirror: the kernel frees
         // its record.
         queuedChanges.erase(
@@ -273,7 +284,7 @@ void GVemoraRunVehicles::queueModelChange(std::function<void()> change)
 {
     if (!change)
         return;
-    std::lock_guard<std::mutex> lock(vehicleMutex);
+    std::lock_guard<std::recursive_mutex> lock(vehicleMutex);
     queuedChanges.push_back({ std::move(change), nullptr, nullptr });
 }
 
@@ -283,7 +294,7 @@ void GVemoraRunVehicles::applyQueuedModelChanges()
         return;
     std::vector<QueuedChange> changes;
     {
-        std::lock_guard<std::mutex> lock(vehicleMutex);
+        std::lock_guard<std::recursive_mutex> lock(vehicleMutex);
         changes.swap(queuedChanges);
     }
     for (QueuedChange& queued : changes)
@@ -292,7 +303,7 @@ void GVemoraRunVehicles::applyQueuedModelChanges()
 
 void GVemoraRunVehicles::clearQueuedModelChanges()
 {
-    std::lock_guard<std::mutex> lock(vehicleMutex);
+    std::lock_guard<std::recursive_mutex> lock(vehicleMutex);
     queuedChanges.clear();
 }
 
@@ -517,7 +528,7 @@ void GVemoraRunVehicles::removeAllSimVehiclesAndTrafficLights()
             kernel->vehicleDeletedContext = nullptr;
         }
         {
-            std::lock_guard<std::mutex> lock(vehicleMutex);
+            std::lock_guard<std::recursive_mutex> lock(vehicleMutex);
             mirrors.clear();
             // Queued mirror changes name objects that go now; other changes stay.
             queuedChanges.erase(

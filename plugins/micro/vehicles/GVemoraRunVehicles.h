@@ -133,6 +133,13 @@ public:
     void forceDrawCars();
 
 protected:
+    /// Told of every vehicle the created hook reports, mirrored or not, with the vehicle mutex held.
+    virtual void vehicleEntered(void* vehicle) { }
+    /// Told of every vehicle the removed hook reports, before its mirror goes, with the mutex held.
+    virtual void vehicleLeaving(void* vehicle) { }
+    /// Set the kernel's created hook, and the removed one, to this run unless one is set.
+    void installCreatedHook();
+    void installRemovedHooks();
     /// Drops every queued change (a cancelled run).
     void clearQueuedModelChanges();
     void deleteVehicle(GKSimVehicle* mirror, bool removeFromLayer);
@@ -161,8 +168,8 @@ private:
     GKSimVehicle* makeMirror(GKGeoObject* where, void* vehicle);
     /// The control dialog forgets a deleted vehicle.
     void vehicleDeletedInControl(GKSimVehicle* mirror);
-    void installRemovedHooks();
-    void installCreatedHook();
+    /// Makes the mirror, or queues it on a worker thread; the vehicle mutex is held.
+    void mirrorVehicle(GKGeoObject* where, void* vehicle);
 
     GKTSDescription* distanceDescription = nullptr;
     GKTSDescription* speedDescription = nullptr;
@@ -170,7 +177,8 @@ private:
 
     /// The thread that made the run: the one that owns the model.
     std::thread::id ownerThread;
-    mutable std::mutex vehicleMutex;
+    /// Recursive: extensions told of a vehicle under it may ask for mirrors or remove vehicles.
+    mutable std::recursive_mutex vehicleMutex;
     std::unordered_map<const void*, GKSimVehicle*> mirrors;
     /// Guarded by `vehicleMutex`.
     std::vector<QueuedChange> queuedChanges;

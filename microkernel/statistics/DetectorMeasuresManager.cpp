@@ -1,8 +1,0 @@
-#include "microkernel/statistics/DetectorMeasuresManager.h"
-
-void DetectorMeasuresManager::Reset()
-{
-    const double keptCycle = cycle;
-    *this = DetectorMeasuresManager();
-    cycle = keptCycle;
-}
