@@ -215,13 +215,8 @@ TEST_F(GKSQLStatisticalCalculatorTablesTest, ARunWithoutAValidStartIsStoredFromZ
         calculator.closeDB();
         EXPECT_EQ(logErrors(), 0);
 
-        QSqlDatabase reader = QSqlDatabase::addDatabase(info.getDriverName(), "TablesTestStart");
-        reader.setDatabaseName(info.getDatabaseName(nullptr));
-        reader.setHostName(info.getHostName());
-        reader.setUserName(info.getUserName());
-        if (info.getPort() > 0)
-            reader.setPort(info.getPort());
-        ASSERT_TRUE(reader.open());
+        QSqlDatabase reader = openSqlReader(info, "TablesTestStart");
+        ASSERT_TRUE(reader.isOpen());
         EXPECT_EQ(sqlRows(reader, "SELECT from_time, duration FROM SIM_INFO WHERE did = 4"),
             (QVector<QVariantList> { { 0, 3600 } }));
         EXPECT_EQ(sqlRows(reader, "SELECT flow FROM \"SectSta\" WHERE did = 4"), (QVector<QVariantList> { { 12.0 } }));
