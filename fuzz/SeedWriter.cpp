@@ -3,6 +3,7 @@
 // The output holds one folder per target.
 #include "fuzz/FuzzControlPlans.h"
 #include "fuzz/FuzzRecords.h"
+#include "fuzz/FuzzResults.h"
 #include "fuzz/FuzzSimStats.h"
 #include "fuzz/FuzzStatistics.h"
 #include "fuzz/FuzzTarget.h"
@@ -22,6 +23,7 @@
 #include "kernel/storage/GKDataBaseInfo.h"
 #include "kernel/storage/GKModelStorer.h"
 #include "kernel/storage/GKTextStream.h"
+#include "microkernel/resultsdb/YXDBConnection.h"
 #include "pathforest/NSPForest.h"
 #include "pathforest/NSPHistoricalRoute.h"
 #include "pathforest/NSPPath.h"
@@ -191,6 +193,38 @@ void writeSimStats(const QString& fileName)
         manager.finishStatisticsInterval(1800.0f, true);
         manager.finishGathering();
     }
+}
+
+/// Two intervals and the whole run of every results table, two rows per object in the tables that keep a
+/// list (lanes, pollutants), three pollutant names.
+void writeResults(const QString& fileName)
+{
+    VemoraFuzzSimStats::Run run = VemoraFuzzResults::newRun(fileName, true);
+    if (!run.replication)
+        return;
+    YXDBConnection connection;
+    connection.setupSQLStats(run.replication, VemoraFuzzResults::vehicleTypes(run.model.get()));
+    connection.startGathering();
+    for (const char* name : { "CO2", "NOx", "PM10" })
+        connection.getPollutionPos(QLatin1String(name));
+    GKSQLStatisticalCalculator& calculator = connection.getCalculator();
+    const auto addValues = [&] {
+        // Out-of-range attributes are dropped by the calculator: every table gets what it declares.
+        for (unsigned int type = 0; type < 32; type++)
+            for (unsigned int position = 0; position < unsigned(calculator.getObjects(type).size()); position++)
+                for (unsigned int key = 0; key < 2; key++)
+                    for (unsigned int attribute = 0; attribute < 18; attribute++)
+                        connection.addIntervalValueByPos(type, position, attribute,
+                            attribute == 0 ? key + 1.0 : 10.0 * attribute + key, 0.5, 0);
+    };
+    for (int interval = 0; interval < 2; interval++) {
+        addValues();
+        connection.finishInterval(0.0f, false);
+        connection.finishIntervalDetection(0.0f, false);
+    }
+    addValues();
+    connection.finishAggregationInterval();
+    connection.Close(true);
 }
 
 /// Three vehicles caught on the fixture's sections, one of them turning next.
@@ -364,6 +398,10 @@ int main(int argc, char** argv)
     QFile::remove(simStatsFile);
     writeSimStats(simStatsFile);
     ok = QFile::exists(simStatsFile) && ok;
+    const QString resultsFile = folder("results") + QStringLiteral("results.sqlite");
+    QFile::remove(resultsFile);
+    writeResults(resultsFile);
+    ok = QFile::exists(resultsFile) && ok;
     ok = writeRecords(VemoraFuzzRecords::networkTypes, folder("network_record")) && ok;
     ok = writeRecords(VemoraFuzzRecords::demandTypes, folder("demand_record")) && ok;
     ok = writeInitialState(folder("initial_state") + QStringLiteral("three-vehicles.snap")) && ok;

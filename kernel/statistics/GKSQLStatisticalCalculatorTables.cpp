@@ -272,10 +272,12 @@ bool GKSQLStatisticalCalculator::createTables()
     createOrEmpty(QStringLiteral("SIM_INFO"),
         QStringLiteral("CREATE TABLE SIM_INFO ( did INTEGER, twhen VARCHAR(10), from_time INTEGER, "
                        "duration INTEGER )"));
+    // A run without a valid start starts at 0: an invalid time has no seconds of the day.
+    const QTime startTime = startDate.time();
     executeQuery(query,
         insertInto + QStringLiteral(" SIM_INFO (did, twhen, from_time, duration) values (?, ?, ?, ?)"),
-        { dataOriginId, startDate.date().toString(Qt::ISODate), GKTimeToSeconds(startDate.time()),
-            GKTimeToSeconds(duration) });
+        { dataOriginId, startDate.date().toString(Qt::ISODate),
+            startTime.isValid() ? GKTimeToSeconds(startTime) : 0u, GKTimeToSeconds(duration) });
     createOrEmpty(QStringLiteral("META_INFO"),
         QStringLiteral("CREATE TABLE META_INFO ( did INTEGER, tname VARCHAR(128), tyname VARCHAR(128), "
                        "nbo INTEGER, souse INTEGER, sob INTEGER, eiduse INTEGER, sinterval INTEGER, "

@@ -34,9 +34,7 @@ QString objectLink(const GKObject* object)
     return QStringLiteral("<A HREF=\"OBJ_REF://%1\">%2</A>").arg(id, id);
 }
 
-// Calculator groups: statistics, detector measures, and the first one of the extensions.
-constexpr unsigned int statisticsGroup = 0;
-constexpr unsigned int detectionGroup = 1;
+// The last calculator group of the kernel: extensions declare theirs above it.
 constexpr unsigned int lastKernelGroup = 99;
 
 } // namespace
@@ -93,8 +91,9 @@ void YXDBConnection::setupSQLStats(GKReplication* value, const std::vector<int>&
         qDebug("YXDBConnection::setupSQLStats NO REPLICATION");
         return;
     }
-    if (sectionAttributes.typeId != undeclaredType)
+    if (setUp)
         return;
+    setUp = true;
     const GKScenarioInputData& data = scenario->getInputData();
     activateStatistics = data.getActivateStatistics();
     storeStatistics = data.storeStatisticsEnabled() && activateStatistics;
@@ -152,7 +151,6 @@ void YXDBConnection::setupSQLStats(GKReplication* value, const std::vector<int>&
     configureAttributes(replication);
 }
 
-void YXDBConnection::configureAttributes(GKReplication*) { }
 
 void YXDBConnection::startGathering()
 {
@@ -230,7 +228,8 @@ unsigned int YXDBConnection::getPollutionPos(const QString& name)
     const auto found = pollutantPositions.find(name);
     if (found != pollutantPositions.end())
         return found->second;
-    const auto position = static_cast<unsigned int>(pollutantPositions.size());
+    // After the last key known: restored keys need not run from 0 without gaps.
+    const unsigned int position = pollutantNames.empty() ? 0 : pollutantNames.rbegin()->first + 1;
     pollutantPositions[name] = position;
     pollutantNames[position] = name;
     return position;
@@ -307,6 +306,8 @@ void YXDBConnection::finishGathering(bool commit)
         } else {
             if (extraTables)
                 extraTables->removeDatabase(true);
+            if (storeStatistics)
+                storePollutants(replication);
             if (!calculator.commitWrites() || (extraTables && extraTables->hasFailed()))
                 stopStoring(QStringLiteral("a write to the results database failed"));
             calculator.closeDB();

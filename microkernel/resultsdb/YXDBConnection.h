@@ -22,12 +22,15 @@
 class DBExtraTables;
 class GKCentroid;
 class GKColumn;
+class GKDataBaseInfo;
 class GKNode;
+class GKObject;
 class GKReplication;
 class GKScenarioInputData;
 class GKSection;
 class GKTSDescription;
 class GKTurning;
+class GKType;
 class GKVehicle;
 class YXDBStorer;
 struct LXDBConnection;
@@ -87,6 +90,9 @@ public:
     GKColumn* addMultiColumnFromColumn(const GKColumn* column, QVector<unsigned int> keys);
     /// The column of one pollutant derived from a pollutant amount column; null when that was not declared here.
     GKColumn* addPollutantColumnFromColumn(const GKColumn* column, const QString& pollutantName);
+
+    /// Restores the stored results of a replication or an average into the model.
+    void restoreData(GKReplication* replication);
 
     static bool considerSection(const GKScenarioInputData& data, const GKSection* section);
     static bool considerNode(const GKScenarioInputData& data, const GKNode* node);
@@ -152,6 +158,22 @@ private:
     void createCentroidsTable(GKReplication* replication, bool origin, CentroidAttributes& attributes);
     void configureTimeSeries(GKReplication* replication);
     void configureAttributes(GKReplication* replication);
+    static constexpr unsigned int statisticsGroup = 0;
+    static constexpr unsigned int detectionGroup = 1;
+    /// Declares one results table with its vehicle positions; its type id.
+    unsigned int declareResultsTable(GKType* type, unsigned int group, const QString& table,
+        unsigned int objects, bool everyVehicleType, bool detection, unsigned int keys);
+    void createPollutantTable(GKReplication* replication, const QString& typeName, int centroidDirection,
+        const QString& table, PollutionAttributes& attributes);
+    /// The pollutant names of the run, on the results database's open connection (in the run's transaction).
+    void storePollutants(GKReplication* replication);
+    void restorePollutants(GKReplication* replication, const GKDataBaseInfo& database);
+    static void storeLaneValue(void* context, const QVector<GKObject*>& objects, const GKColumn* column,
+        int interval, double value, double deviation, GKTSDescription* description, int length);
+    static void storeODPairValue(void* context, const QVector<GKObject*>& objects, const GKColumn* column,
+        int interval, double value, double deviation, GKTSDescription* description, int length);
+    static void storePollutantValue(void* context, const QVector<GKObject*>& objects, const GKColumn* column,
+        int interval, double value, double deviation, GKTSDescription* description, int length);
     /// After each write: a failed one drops the run's rows and turns storing off for the run.
     void checkWrites();
     void stopStoring(const QString& reason);
@@ -171,6 +193,7 @@ private:
     CentroidAttributes destinationCentroidAttributes;
     PublicLineAttributes ptAttributes;
     StreamAttributes streamAttributes;
+    /// System, sections, turnings, origin and destination centroids, O/D pairs, streams, public lines.
     PollutionAttributes pollutionAttributes[8];
     GKReplication* replication = nullptr;
     std::unique_ptr<DBExtraTables> extraTables;
@@ -188,6 +211,8 @@ private:
     bool systemStatistics = false;
     bool laneStatistics = false;
     bool detectorTables = false;
+    /// Set up once: the tables are declared by the first set-up only.
+    bool setUp = false;
     std::vector<GKVehicle*> vehicleTypes;
     GKTimeDuration statisticalInterval;
     GKTimeDuration detectionInterval;

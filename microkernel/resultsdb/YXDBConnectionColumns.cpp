@@ -69,14 +69,6 @@ GKScenario* scenarioOf(const GKReplication* replication)
     return experiment ? experiment->getScenario() : nullptr;
 }
 
-/// Intervals of a run: the quotient in single precision, rounded up; none without an interval length.
-unsigned int intervalCount(qint64 runSeconds, qint64 intervalSeconds)
-{
-    if (intervalSeconds <= 0 || runSeconds <= 0)
-        return 0;
-    return static_cast<unsigned int>(
-        std::ceil(static_cast<float>(double(runSeconds) / double(intervalSeconds))));
-}
 
 } // namespace
 
@@ -637,13 +629,8 @@ void YXDBConnection::createCentroidsTable(GKReplication* run, bool origin, Centr
             GKColumn::eNoConversion },
     };
 
-    record.typeId = calculator.declareType(model->getType(QStringLiteral("GKCentroid")), 0,
-        origin ? QStringLiteral("MICENT_O") : QStringLiteral("MICENT_D"), false, unsigned(ids.size()),
-        unsigned(vehicleTypes.size()), statisticalInterval,
-        intervalCount(runDurationSeconds, statisticalIntervalSeconds), 0, keepHistoryStatistics, 1);
-    calculator.declareDisgregatedObject(record.typeId, 0, 0);
-    for (size_t i = 0; i < vehicleTypes.size(); ++i)
-        calculator.declareDisgregatedObject(record.typeId, unsigned(i + 1), vehicleTypes[i]->getId());
+    record.typeId = declareResultsTable(model->getType(QStringLiteral("GKCentroid")), statisticsGroup,
+        origin ? QStringLiteral("MICENT_O") : QStringLiteral("MICENT_D"), unsigned(ids.size()), false, false, 1);
     for (const auto& a : tableAttributes) {
         DeclaredAttribute& declared = record.attributes[size_t(a.attribute)];
         declared.id = calculator.declareAttribute(record.typeId,

@@ -1,6 +1,7 @@
 // Statistics tables: the metadata and value tables of a run, in SQLite and through ODBC.
 #include "kernel/statistics/GKStatisticsDatabaseUtils.h"
 #include "kernel/tests/statistics/StatisticsTest.h"
+#include "kernel/tests/support/PostgresTestServer.h"
 
 #include <gtest/gtest.h>
 
@@ -183,6 +184,46 @@ TEST_F(GKSQLStatisticalCalculatorTablesTest, ARepeatedRunReplacesOnlyItsOwnRows)
     EXPECT_TRUE(logHas("Database error: "));
     EXPECT_EQ(rows("stats.sqlite", "SELECT COUNT(*) FROM SectSta WHERE did = 2"),
         (QVector<QVariantList> { { 2 } }));
+}
+
+TEST_F(GKSQLStatisticalCalculatorTablesTest, ARunWithoutAValidStartIsStoredFromZero)
+{
+    // An invalid start time has no seconds of the day: written as such it became 4294963635, which
+    // PostgreSQL refuses for an INTEGER, losing the run's whole period.
+    std::vector<GKDataBaseInfo> databases { sqlite() };
+    PostgresTestServer postgres;
+    QString error;
+    if (postgres.start()) {
+        const QString name = postgres.createDatabase(&error);
+        ASSERT_FALSE(name.isEmpty()) << error.toStdString();
+        databases.push_back(postgres.connectionInfo(name));
+    }
+    newSection(10);
+    for (const GKDataBaseInfo& info : databases) {
+        SCOPED_TRACE(info.getDriverName().toStdString());
+        GKSQLStatisticalCalculator calculator;
+        prepare(calculator, info, 4);
+        calculator.setStartDate(QDateTime());
+        const unsigned int t = calculator.declareType(section, 0, "SectSta", false, 1, 0, fiveMinutes, 0, 0, false);
+        calculator.declareDisgregatedObject(t, 0, 0);
+        calculator.declareAttribute(t, flow, nullptr, "flow", QVariant::Double,
+            GKSQLStatisticalCalculator::eGivenValueAggregation, GKColumn::eNoConversion);
+        calculator.declareObject(t, 10);
+        ASSERT_TRUE(calculator.openDB());
+        calculator.addIntervalValue(t, 10, 0, 12.0, 0.0, 0);
+        calculator.closeInterval(0);
+        calculator.closeDB();
+        EXPECT_EQ(logErrors(), 0);
+
+        QSqlDatabase reader = openSqlReader(info, "TablesTestStart");
+        ASSERT_TRUE(reader.isOpen());
+        EXPECT_EQ(sqlRows(reader, "SELECT from_time, duration FROM SIM_INFO WHERE did = 4"),
+            (QVector<QVariantList> { { 0, 3600 } }));
+        EXPECT_EQ(sqlRows(reader, "SELECT flow FROM \"SectSta\" WHERE did = 4"), (QVector<QVariantList> { { 12.0 } }));
+        reader.close();
+        reader = QSqlDatabase();
+        QSqlDatabase::removeDatabase("TablesTestStart");
+    }
 }
 
 TEST_F(GKSQLStatisticalCalculatorTablesTest, TwoSlotsAreWrittenBothUnlessCompact)

@@ -1,16 +1,22 @@
 #include "plugins/micro/module/GTulvexModule.h"
 
 #include "gui/framework/GKGUISystem.h"
+#include "gui/mainwindow/GGui.h"
+#include "gui/views/GView.h"
+#include "kernel/core/GKContext.h"
 #include "kernel/core/GKLog.h"
 #include "kernel/core/GKModel.h"
 #include "kernel/core/GKType.h"
 #include "kernel/scenario/GKReplication.h"
+#include "microkernel/resultsdb/YXDBConnection.h"
 #include "plugins/micro/dialog/GTulvexSimControlDialog.h"
 #include "plugins/micro/module/GKReplicationTulvexActionMenu.h"
 #include "plugins/micro/run/GVemoraSimulator.h"
 #include "plugins/micro/run/GVemoraSimulatorPrivate.h"
 #include "plugins/micro/vehicles/GKSimVehicleActionMenu.h"
 #include "simlibs/dynassign/manager/DTAManager.h"
+
+#include <memory>
 
 namespace {
 
@@ -155,6 +161,29 @@ bool GTulvexModule::simulateBatch(void* object)
     GVemoraSimulator* made = getCreateSimulator(replication->getModel());
     made->addSimulationTask(replication, 2, QString());
     return made->simulate() && replication->getSimulationStatus() == 3;
+}
+
+void GTulvexModule::readResult(GKReplication* replication)
+{
+    GKModel* model = replication ? replication->getModel() : nullptr;
+    if (!model)
+        return;
+    auto connection = std::make_unique<YXDBConnection>();
+    connection->restoreData(replication);
+    GGui* gui = model->getGui();
+    if (GView* view = gui ? gui->getActiveView(model) : nullptr) {
+        GKSQLStatisticalCalculator& results = connection->getCalculator();
+        const QDateTime start = results.getStartDate();
+        const QDateTime first = start.addSecs(results.getInterval().toSeconds());
+        GKContext context;
+        context.setTime(first, start.addSecs(results.getDuration().toSeconds()), first, 0);
+        view->setTimeContext(context);
+    }
+    connection.reset();
+    if (gui) {
+        gui->invalidateViews(false);
+        gui->updateEditors();
+    }
 }
 
 void GTulvexModule::resetAttributes(GKObject*)

@@ -41,6 +41,10 @@ public:
     /// A batch run of a replication (a `GKObject*`) for scripts: true when it ran to its end.
     Q_INVOKABLE bool simulateBatch(void* replication);
 
+    /// Restores the stored results of a replication (or an average) into the model and places the views in
+    /// their period.
+    void readResult(GKReplication* replication);
+
     void resetAttributes(GKObject* originator);
     void createSectionAttributes(GKModel* model, GKReplication* originator, const QStringList& vehicleTypes);
     void createNodeAndTurningAttributes(

@@ -30,14 +30,7 @@ protected:
         ASSERT_TRUE(QFile::copy(sample, project));
         model = dynamic_cast<GKModel*>(GKSystem::newObject(QStringLiteral("GKModel"), nullptr, -1, true));
         ASSERT_NE(model, nullptr);
-        model->setDocumentFileName(project);
-        QFile file(project);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        unsigned int version = GKModel::softwareVersion;
-        GKDataStream stream(&file);
-        stream.setModel(model);
-        model->restoreData(stream, &version);
-        model->finishRestore(version);
+        ASSERT_TRUE(openProject(model, project));
         prepareRun();
         for (const char* name : { "East", "North", "West", "South" }) {
             inbound.append(named<GKSection>("GKSection", QStringLiteral("%1 in").arg(QLatin1String(name))));
@@ -47,6 +40,21 @@ protected:
         for (int i = 0; i < 4; ++i)
             ASSERT_TRUE(inbound[i] && outbound[i] && zones[i]) << i;
         run = std::make_unique<GVemoraSimulatorPrivate>();
+    }
+
+    /// Reads the project file into the model, as opening a document does.
+    static bool openProject(GKModel* target, const QString& project)
+    {
+        target->setDocumentFileName(project);
+        QFile file(project);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        unsigned int version = GKModel::softwareVersion;
+        GKDataStream stream(&file);
+        stream.setModel(target);
+        target->restoreData(stream, &version);
+        target->finishRestore(version);
+        return true;
     }
 
     template <typename T> T* named(const char* type, const QString& name) const

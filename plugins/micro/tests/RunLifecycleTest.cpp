@@ -309,7 +309,8 @@ TEST_F(RunLifecycleTest, TheReplicationMenuOffersTheRunsAndItsBatchEntryRunsTheR
     EXPECT_EQ(replication->getSimulationStatus(), 3);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     retrieve->trigger();
-    EXPECT_TRUE(logged(QStringLiteral("Replication ")));
+    // The scenario names no results database.
+    EXPECT_TRUE(logged(QStringLiteral("Cannot restore data for replication ")));
 
     // Another engine's replication gets no entry.
     experiment->setSimulatorEngine(GKExperiment::eMeso);
