@@ -168,6 +168,10 @@ public:
     int getArrayPositionForObject(unsigned int type, const QVector<unsigned int>& ids) const;
     const QVector<QVector<GKObject*>>& getObjects(unsigned int type) const;
     QVector<unsigned int> getSubObjects(const QString& tableName) const;
+    /// The id of the type declared for the table, or -1.
+    int findType(const QString& tableName) const;
+    /// The id of the type's attribute of that name, or -1.
+    int findAttribute(unsigned int type, const QString& name) const;
     void getIntervalValueByPos(unsigned int type, unsigned int position, unsigned int attribute,
         double& value, double& deviation, unsigned int slot) const;
 

@@ -79,6 +79,9 @@ public:
     void Add(const char* name, YXDBStorer* writer);
     YXDBStorer* Get(const char* name) const;
 
+    /// The old-format database the statistics tables go to; attach it before the first storer.
+    LXDBConnection* getOldFormatDatabase() const { return oldFormatDatabase; }
+    void attachOldFormatDatabase(LXDBConnection* database) { oldFormatDatabase = database; }
     GKReplication* getReplication() const { return replication; }
     DBExtraTables* getExtraTables() const { return extraTables.get(); }
     GKSQLStatisticalCalculator& getCalculator() { return calculator; }

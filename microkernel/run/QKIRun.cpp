@@ -13,6 +13,7 @@
 #include "microkernel/run/YXKTimeText.h"
 #include "microkernel/statistics/EstadManager.h"
 #include "microkernel/statistics/StatisticsGathering.h"
+#include "microkernel/statistics/StatisticsOutput.h"
 #include "microkernel/transit/YXKPublicTransport.h"
 #include "simlibs/dynassign/manager/DTAManager.h"
 #include "simlibs/signalplans/facade/CInterface.h"
@@ -373,7 +374,8 @@ int QKIStepStationary(YXKModel& model)
         && ts >= statistics.GetEndCurrentInterval()) {
         const double end = statistics.GetEndCurrentInterval();
         UpdateStatisticsToTime(model, end, false);
-        WriteIntervalStatistics(model);
+        if (const int code = WriteIntervalStatistics(model, end))
+            return code;
         if (!state.CheckFinalSimulation()) {
             if (const int code = OpenStatisticsInterval(model, end, t, false))
                 return code;
@@ -458,7 +460,7 @@ void QKIEndSimulation()
     EstadManager& statistics = *model.GetEstadManager();
     if (statistics.IsGatheringEst() && statistics.printOut && model.getSimulationState()) {
         UpdateStatisticsToTime(model, model.getSimulationState()->GetEndTimeSta(), false);
-        WriteFinalStatistics(model);
+        WriteRunStatistics(model);
     }
     if (HasRegisteredExtensions())
         RegisterFunctions::ExecuteFinish();

@@ -367,9 +367,6 @@ void FreeStatisticsRecords(YXKModel& model)
     model.streamManager.ResetStatistics();
 }
 
-void WriteIntervalStatistics(YXKModel&) { }
-void WriteFinalStatistics(YXKModel&) { }
-
 void AddTraversal(estad& record, int slot, const Traversal& t, bool withDev)
 {
     if (t.distance <= 0.0 || t.travelTime <= 0.0)

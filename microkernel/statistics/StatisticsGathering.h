@@ -34,9 +34,6 @@ YXKERNEL_EXPORT void UpdateStatisticsToTime(YXKModel& model, double t, bool rese
 /// Removes the oldest partial record of every holder.
 YXKERNEL_EXPORT void DiscardFirstPartialRecords(YXKModel& model);
 YXKERNEL_EXPORT void FreeStatisticsRecords(YXKModel& model);
-/// The interval's outputs (statistics tables and result values); nothing until they exist.
-YXKERNEL_EXPORT void WriteIntervalStatistics(YXKModel& model);
-YXKERNEL_EXPORT void WriteFinalStatistics(YXKModel& model);
 
 /// The record of a list that covers t: near the clock the current one (or the one that has
 /// just closed at t), else the first whose period holds t; null when none does.

@@ -185,7 +185,11 @@ protected:
 class CountingStorer : public YXDBStorer
 {
 public:
-    using YXDBStorer::YXDBStorer;
+    explicit CountingStorer(YXDBConnection* connection)
+        : YXDBStorer(connection, 8)
+    {
+    }
+    void BindTable() override { }
 };
 
 } // namespace
