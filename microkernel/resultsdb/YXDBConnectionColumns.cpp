@@ -69,7 +69,6 @@ GKScenario* scenarioOf(const GKReplication* replication)
     return experiment ? experiment->getScenario() : nullptr;
 }
 
-
 } // namespace
 
 namespace {
@@ -404,8 +403,10 @@ void YXDBConnection::declareColumns(GKReplication* run, const QString& typeName,
             record.attributes[size_t(row.attribute)].columns.push_back(column);
         }
     }
-    // With one vehicle type the total and that type show the same series.
-    if (vehicleTypes.size() == 1)
+    // With one vehicle type the total and that type show the same series; unless per-type values are
+    // gathered, that type's empty slot would overwrite the total in the shared series.
+    GKScenario* scenario = scenarioOf(run);
+    if (vehicleTypes.size() == 1 && scenario && scenario->getInputData().getVehTypeStatistics())
         for (int i = 0; i < rowCount; ++i) {
             const std::vector<GKColumn*>& columns = record.attributes[size_t(rows[i].attribute)].columns;
             if (columns.size() >= 2 && columns.front() != columns.back())
@@ -630,7 +631,8 @@ void YXDBConnection::createCentroidsTable(GKReplication* run, bool origin, Centr
     };
 
     record.typeId = declareResultsTable(model->getType(QStringLiteral("GKCentroid")), statisticsGroup,
-        origin ? QStringLiteral("MICENT_O") : QStringLiteral("MICENT_D"), unsigned(ids.size()), false, false, 1);
+        origin ? QStringLiteral("MICENT_O") : QStringLiteral("MICENT_D"), unsigned(ids.size()), false, false,
+        1);
     for (const auto& a : tableAttributes) {
         DeclaredAttribute& declared = record.attributes[size_t(a.attribute)];
         declared.id = calculator.declareAttribute(record.typeId,

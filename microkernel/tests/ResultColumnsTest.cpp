@@ -176,6 +176,7 @@ protected:
 
 TEST_F(ResultColumnsTest, ASectionColumnIsNamedDescribedAndAliasedForOneVehicleType)
 {
+    scenario->getInputData().setVehTypeStatistics(true);
     auto connection = setUpRun(replication, { car });
     GKColumn* all = result("GKSection", "section flow", replication);
     GKColumn* cars = result("GKSection", "section flow", replication, "Car");
@@ -331,6 +332,7 @@ TEST_F(ResultColumnsTest, DerivedColumnsTakeTheKeysOrThePollutantIntoTheirNames)
 {
     scenario->getInputData().setSectionLanesStatistics(true);
     scenario->getInputData().setPollutionEmission(true);
+    scenario->getInputData().setVehTypeStatistics(true);
     auto connection = setUpRun(replication, { car });
     YXDBConnectionTestAccess access(*connection);
 
@@ -522,4 +524,34 @@ TEST_F(ResultColumnsTest, IntervalAndRunValuesReachTheSeriesOfEachVehicleKey)
     EXPECT_EQ(speeds->getValue(1u), 48.5);
     EXPECT_EQ(speeds->getDeviation(1u), 3.25);
     connection->Close(true);
+}
+
+TEST_F(ResultColumnsTest, WithoutPerTypeStatisticsTheTotalOfOneVehicleTypeKeepsItsOwnSeries)
+{
+    // Only the total is gathered: aliased to the type's column, the type's empty slot would
+    // overwrite the total at every interval.
+    scenario->getInputData().setVehTypeStatistics(false);
+    auto connection = setUpRun(replication, { car });
+    GKColumn* all = result("GKSection", "section flow", replication);
+    ASSERT_NE(all, nullptr);
+    EXPECT_EQ(all->getRealColumn(), nullptr);
+    EXPECT_EQ(alias("GKSection", "section flow")->getRealColumn(), all);
+
+    auto* measured = create<GKSection>("GKSection");
+    YXDBConnectionTestAccess access(*connection);
+    const YXDBConnection::DeclaredAttribute& flow = access.sections().attributes[A::eSectionFlow];
+    GKSQLStatisticalCalculator& calculator = connection->getCalculator();
+    const unsigned int table = calculator.declareType(
+        model->getType("GKSection"), 0, "SECTIONTOTAL", false, 1, 1, GKTimeDuration(0, 15, 0, 0), 4, 0, true);
+    calculator.declareDisgregatedObject(table, 0, 0);
+    calculator.declareDisgregatedObject(table, 1, car->getId());
+    const unsigned int flowId = calculator.declareAttribute(table,
+        QVector<GKColumn*>(flow.columns.begin(), flow.columns.end()), flow.description, "flow",
+        QVariant::Double, GKSQLStatisticalCalculator::eGivenValueAggregation, GKColumn::eNoConversion);
+    calculator.declareObject(table, measured->getId());
+    connection->addIntervalValue(table, measured->getId(), flowId, 228.0, -1.0, 0);
+    connection->finishInterval(0.0f, false);
+    GKTimeSerie* total = measured->getDataValueTS(all);
+    ASSERT_NE(total, nullptr);
+    EXPECT_EQ(total->getValue(0u), 228.0);
 }
