@@ -1,6 +1,8 @@
 #include "microkernel/detection/DetectorMeasures.h"
 
+#include "microkernel/detection/DetectorMeasuresManager.h"
 #include "microkernel/detection/detector.h"
+#include "simlibs/basecontainers/RAZeziObject.h"
 
 #include <cmath>
 
@@ -82,4 +84,28 @@ void DetectorMeasures::Reset()
 CycleMeasure* DetectorMeasures::GetCycleMeasure(int interval) const
 {
     return interval >= 0 && interval < Size() ? kept[static_cast<size_t>(interval)].get() : nullptr;
+}
+
+void DetectorMeasures::ComparaMesures(const DetectorMeasuresManager& manager, double step) const
+{
+    const CycleMeasure* oldest = GetCycleMeasure(0);
+    if (!oldest)
+        return;
+    const double length = owner->FinalPosition - owner->InitialPosition;
+    for (int j = 0; j < oldest->Slots(); ++j) {
+        const CycleMeasureVehType& m = oldest->Slot(j);
+        if (owner->Gathers(detector::eCount) && manager.GetCount(owner, j, -1.0) != m.count)
+            giprint("Count Abans %d   Count Ara %d\n", manager.GetCount(owner, j, -1.0), m.count);
+        if (owner->Gathers(detector::eSpeed) && manager.GetSpeed(owner, j, -1.0) != m.GetSpeed())
+            giprint("Speed Abans %f   Speed Ara %f\n", manager.GetSpeed(owner, j, -1.0), m.GetSpeed());
+        if (owner->Gathers(detector::eOccupancy) && manager.GetOccupancy(owner, j, -1.0) != m.occupiedTime)
+            giprint("Occ Abans %f   Occ Ara %f\n", manager.GetOccupancy(owner, j, -1.0), m.occupiedTime);
+        if (owner->Gathers(detector::eHeadway) && manager.GetHeadway(owner, j, -1.0) != m.GetHeadway())
+            giprint("Headway Abans %f   Headway Ara %f\n", manager.GetHeadway(owner, j, -1.0), m.GetHeadway());
+        const double density = m.count >= 1 && step > 0.0
+            ? m.occupiedTime / step / (length + m.lengthSum / m.count) * 1000.0
+            : 0.0;
+        if (owner->Gathers(detector::eDensity) && manager.GetDensity(owner, j, -1.0) != density)
+            giprint("Density Abans %f   Density Ara %f\n", manager.GetDensity(owner, j, -1.0), density);
+    }
 }

@@ -8,6 +8,7 @@
 #include <deque>
 #include <memory>
 
+class DetectorMeasuresManager;
 struct detector;
 struct veh;
 
@@ -31,6 +32,9 @@ public:
     /// The oldest interval goes to the pool.
     void RemoveFirstCycleMeasure();
     void Reset();
+    /// Diagnostic: prints each measure of the newest complete cycle as the manager reports it
+    /// beside the value recomputed from the oldest kept cycle, where the two differ.
+    void ComparaMesures(const DetectorMeasuresManager& manager, double step) const;
 
     int Size() const { return static_cast<int>(kept.size()); }
     int PoolSize() const { return static_cast<int>(pool.size()); }

@@ -192,6 +192,14 @@ double DetectorMeasuresManager::GetEndTimeMeasureAvailable(int index) const
     return std::round(intervalEnds[static_cast<size_t>(index)] * 100.0) / 100.0;
 }
 
+void DetectorMeasuresManager::Compare() const
+{
+    const YXKModel& model = *YXKModel::getModel();
+    for (const auto& entry : model.detectors.byId)
+        if (entry.second->measures)
+            entry.second->measures->ComparaMesures(*this, model.simulationStep);
+}
+
 void DetectorMeasuresManager::SplitInIntervals(
     std::vector<double>& starts, std::vector<double>& ends, std::vector<int>& positions, double a, double b) const
 {

@@ -99,6 +99,8 @@ public:
     int GetIndexLastMeasureAvailable() const { return lastAvailable; }
     /// Rounded to hundredths; −3011 outside 0 … the newest complete cycle.
     double GetEndTimeMeasureAvailable(int index) const;
+    /// Diagnostic comparison of every detector's measures (`DetectorMeasures::ComparaMesures`).
+    void Compare() const;
 
     /// Fills `found` with the vehicles that covered the detector in the step, for one slot.
     void CrearLListaAfectats(const detector* d, int slot, std::vector<VehAfectats>& found,

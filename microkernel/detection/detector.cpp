@@ -3,10 +3,15 @@
 #include "microkernel/behaviour/veh.h"
 #include "microkernel/detection/DetectorMeasures.h"
 #include "microkernel/input/QKATurning.h"
+#include "microkernel/model/SimulationState.h"
 #include "microkernel/model/YXKModel.h"
+#include "microkernel/network/YXKCnxa.h"
+#include "microkernel/network/YXKLaneType.h"
 #include "microkernel/network/KernelList.h"
 #include "microkernel/network/YXKSection.h"
 #include "microkernel/network/enti.h"
+#include "simlibs/dynassign/network/DTASection.h"
+#include "simlibs/dynassign/network/DTATurning.h"
 
 #include <algorithm>
 #include <new>
@@ -103,4 +108,79 @@ bool IsVehicleOverDetector(const YXKModel& model, const veh* vehicle)
             return true;
     }
     return false;
+}
+
+namespace {
+
+bool hasReservations(const YXKSectionContainerLaneType* lanes, int type)
+{
+    return lanes && (lanes->HasReservedLane(type) || lanes->HasCompulsoryLane(type));
+}
+
+} // namespace
+
+double MeanWaitingTimeAtLanes(const YXKModel& model, const YXKSection* section, int firstLane, int lastLane,
+    int vehicleTypeIndex, bool reservedLanesMode)
+{
+    if (!section || lastLane < firstLane)
+        return -1.0;
+    const int wanted = vehicleTypeIndex + 1;
+    const YXKSectionContainerLaneType* lanes = section->GetLaneTypes();
+    const bool wantedReserved = hasReservations(lanes, wanted);
+    auto matches = [&](const veh* vehicle) {
+        if (vehicle->type < 1)
+            return false;
+        if (wanted == 0)
+            return true;
+        if (reservedLanesMode)
+            return hasReservations(lanes, vehicle->type) == wantedReserved;
+        return vehicle->type == wanted;
+    };
+    const bool inGroup = section->GetPreviousInGroup() != nullptr;
+    const SimulationState* state = model.getSimulationState();
+    const double now = state ? state->GetTime() : 0.0;
+    double sum = 0.0;
+    int found = 0;
+    for (int lane = firstLane; lane <= lastLane; ++lane) {
+        const enti* entity = section->GetEntity(lane);
+        // The walk upstream ends at the group's first segment, or after as many entities as
+        // the model has: a guard against a loop of links.
+        for (size_t guard = 0; entity && guard <= model.entities.size(); ++guard) {
+            const veh* match = nullptr;
+            for (const void* v = entity->vehicles.head; v && !match; v = NextElem(v))
+                if (matches(static_cast<const veh*>(v)))
+                    match = static_cast<const veh*>(v);
+            if (match) {
+                sum += now - match->sectionEntranceTime;
+                ++found;
+                break;
+            }
+            if (!inGroup || entity->numPredecessors == 0)
+                break;
+            entity = entity->predecessors[0];
+        }
+    }
+    return found > 0 ? sum / found : -1.0;
+}
+
+double CalculaTempsMigEspera(void*, void* section, void* turning, int vehicleTypeIndex, bool reservedLanesMode)
+{
+    const auto* assigned = static_cast<const DTASection*>(section);
+    auto* kernel = assigned ? static_cast<YXKSection*>(assigned->getSimulatorSection()) : nullptr;
+    if (!kernel)
+        return -1.0;
+    if (YXKSection* last = kernel->GetLastInGroup())
+        kernel = last;
+    int first = 0;
+    int last = -1;
+    const auto* connection
+        = turning ? static_cast<const YXKCnxa*>(static_cast<const DTATurning*>(turning)->getSimulatorTurning()) : nullptr;
+    if (connection) {
+        first = connection->originFromLane;
+        last = connection->originToLane;
+    } else {
+        kernel->GetsCarrilsSortida(first, last);
+    }
+    return MeanWaitingTimeAtLanes(
+        *YXKModel::getModel(), kernel, first, last, vehicleTypeIndex, reservedLanesMode);
 }

@@ -115,3 +115,15 @@ YXKERNEL_EXPORT double FrontAtStepStart(const YXKModel& model, const veh* vehicl
 /// in the step: its lane among the detector's, front beyond the start, rear at the start of
 /// the step before the end.
 YXKERNEL_EXPORT bool IsVehicleOverDetector(const YXKModel& model, const veh* vehicle);
+
+/// Mean seconds since the first matching vehicle of each lane from `firstLane` to `lastLane` of
+/// the section's end entered the section; −1 when there is none. Type index −1 takes any
+/// vehicle; in reserved-lanes mode a vehicle matches by having reserved or compulsory lanes on
+/// the section as the wanted type has, or not. An empty lane of a segment looks upstream.
+YXKERNEL_EXPORT double MeanWaitingTimeAtLanes(const YXKModel& model, const YXKSection* section, int firstLane,
+    int lastLane, int vehicleTypeIndex, bool reservedLanesMode);
+/// The dynamic assignment's mean-waiting-time function: the section (the last of its group)
+/// and turning are the assignment's; without a turning, the section's exit lanes. The context
+/// is not used.
+YXKERNEL_EXPORT double CalculaTempsMigEspera(
+    void* context, void* section, void* turning, int vehicleTypeIndex, bool reservedLanesMode);

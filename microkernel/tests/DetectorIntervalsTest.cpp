@@ -221,3 +221,33 @@ TEST_F(KernelTest, OnARunningLaneEveryVehicleIsCountedOnceByBothDetections)
     EXPECT_GT(speed, 0.0);
     EXPECT_LE(speed, 80.0 + 1e-9);
 }
+
+TEST_F(DetectorIntervalsTest, MeanWaitingTimeAtTheEndOfTheLanes)
+{
+    model().getSimulationState()->SetTime(50.0);
+    // Heads first: lane 1 holds a type-2 vehicle that entered at 40 s, then a type-1 one from
+    // 30 s; lane 2 a type-1 vehicle from 20 s.
+    place(lane1, 1, 2, 150.0, 150.0)->sectionEntranceTime = 40.0;
+    place(lane1, 2, 1, 140.0, 140.0)->sectionEntranceTime = 30.0;
+    place(lane2, 3, 1, 150.0, 150.0)->sectionEntranceTime = 20.0;
+    const YXKSection* section = model().GetSection(1);
+    struct Case
+    {
+        int typeIndex;
+        bool reserved;
+        double expected;
+    };
+    const Case cases[] = {
+        { -1, false, (10.0 + 30.0) / 2 },
+        { 0, false, (20.0 + 30.0) / 2 },
+        { 1, false, 10.0 },
+        { 5, false, -1.0 },
+        // No lane is reserved for anyone: every vehicle matches.
+        { 0, true, (10.0 + 30.0) / 2 },
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(MeanWaitingTimeAtLanes(model(), section, 1, 2, c.typeIndex, c.reserved), c.expected)
+            << c.typeIndex << " " << c.reserved;
+    EXPECT_EQ(MeanWaitingTimeAtLanes(model(), section, 2, 1, -1, false), -1.0);
+    EXPECT_EQ(CalculaTempsMigEspera(nullptr, nullptr, nullptr, -1, false), -1.0);
+}

@@ -294,3 +294,15 @@ TEST_F(DetectorManagerTest, TheControlLibraryReachesActuatedDetectorsThroughItsC
     EXPECT_FALSE(manager().HihaDetectorsActuats());
     CInterface::deleteCInterface();
 }
+
+TEST_F(DetectorManagerTest, TheDiagnosticPrintsOnlyWhatDiffers)
+{
+    ASSERT_NE(addDetector(1, 1, 1, detector::eCount | detector::eOccupancy), nullptr);
+    start(1.0);
+    place(lane1, 1, 1, 95.0, 105.0);
+    step();
+    printed().clear();
+    manager().Compare();
+    // The count agrees; occupancy is reported in percent, recomputed in seconds.
+    EXPECT_EQ(printed(), "Occ Abans 50.000000   Occ Ara 0.500000\n");
+}
