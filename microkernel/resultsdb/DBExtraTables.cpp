@@ -1,4 +1,5 @@
 #include "microkernel/resultsdb/DBExtraTables.h"
+#include "microkernel/resultsdb/YXDBConnection.h"
 
 #include "kernel/core/GKGuiWidget.h"
 #include "kernel/core/GKKernelUtils.h"
@@ -19,12 +20,6 @@ namespace {
 
 const char* const connectionName = "DBExtraTables::DetEquipVeh";
 
-GKScenario* scenarioOf(GKReplication* replication)
-{
-    GKExperiment* experiment = replication ? replication->getExperiment() : nullptr;
-    return experiment ? experiment->getScenario() : nullptr;
-}
-
 } // namespace
 
 DBExtraTables::~DBExtraTables()
@@ -44,7 +39,7 @@ void DBExtraTables::createDatabaseAndTables(GKReplication* value, QSqlDatabase* 
         database = shared;
         owned = false;
     } else {
-        GKScenario* scenario = scenarioOf(replication);
+        GKScenario* scenario = YXDBConnection::scenarioOf(replication);
         if (!scenario)
             return;
         GKDataBaseInfo info = scenario->getInputData().getDB();

@@ -22,12 +22,6 @@
 
 namespace {
 
-GKScenario* scenarioOf(const GKReplication* replication)
-{
-    GKExperiment* experiment = replication ? replication->getExperiment() : nullptr;
-    return experiment ? experiment->getScenario() : nullptr;
-}
-
 QString objectLink(const GKObject* object)
 {
     const QString id = QString::number(object ? object->getId() : 0);
@@ -70,6 +64,12 @@ YXDBStorer* YXDBConnection::Get(const char* name) const
     return found == storers.end() ? nullptr : found->second.get();
 }
 
+GKScenario* YXDBConnection::scenarioOf(const GKReplication* replication)
+{
+    GKExperiment* experiment = replication ? replication->getExperiment() : nullptr;
+    return experiment ? experiment->getScenario() : nullptr;
+}
+
 bool YXDBConnection::considerSection(const GKScenarioInputData& data, const GKSection* section)
 {
     if (!section)
@@ -86,7 +86,7 @@ bool YXDBConnection::considerNode(const GKScenarioInputData&, const GKNode*)
 void YXDBConnection::setupSQLStats(GKReplication* value, const std::vector<int>& vehicleTypeIds)
 {
     replication = value;
-    GKScenario* scenario = scenarioOf(replication);
+    GKScenario* scenario = YXDBConnection::scenarioOf(replication);
     if (!replication || !scenario) {
         qDebug("YXDBConnection::setupSQLStats NO REPLICATION");
         return;

@@ -26,6 +26,7 @@ class GKDataBaseInfo;
 class GKNode;
 class GKObject;
 class GKReplication;
+class GKScenario;
 class GKScenarioInputData;
 class GKSection;
 class GKTSDescription;
@@ -99,6 +100,8 @@ public:
     /// Restores the stored results of a replication or an average into the model.
     void restoreData(GKReplication* replication);
 
+    /// The scenario a replication runs, or null.
+    static GKScenario* scenarioOf(const GKReplication* replication);
     static bool considerSection(const GKScenarioInputData& data, const GKSection* section);
     static bool considerNode(const GKScenarioInputData& data, const GKNode* node);
 

@@ -63,12 +63,6 @@ QString filled(const QString& pattern, const QString& value)
     return pattern.contains(QLatin1String("%1")) ? pattern.arg(value) : pattern;
 }
 
-GKScenario* scenarioOf(const GKReplication* replication)
-{
-    GKExperiment* experiment = replication ? replication->getExperiment() : nullptr;
-    return experiment ? experiment->getScenario() : nullptr;
-}
-
 } // namespace
 
 namespace {
@@ -405,7 +399,7 @@ void YXDBConnection::declareColumns(GKReplication* run, const QString& typeName,
     }
     // With one vehicle type the total and that type show the same series; unless per-type values are
     // gathered, that type's empty slot would overwrite the total in the shared series.
-    GKScenario* scenario = scenarioOf(run);
+    GKScenario* scenario = YXDBConnection::scenarioOf(run);
     if (vehicleTypes.size() == 1 && scenario && scenario->getInputData().getVehTypeStatistics())
         for (int i = 0; i < rowCount; ++i) {
             const std::vector<GKColumn*>& columns = record.attributes[size_t(rows[i].attribute)].columns;
@@ -508,7 +502,7 @@ void YXDBConnection::createStreamColumns(GKReplication* run)
 void YXDBConnection::createPollutantColumns(
     GKReplication* run, const QString& typeName, int direction, PollutionAttributes& record)
 {
-    GKScenario* scenario = scenarioOf(run);
+    GKScenario* scenario = YXDBConnection::scenarioOf(run);
     if (!activateStatistics || !keepHistoryStatistics || !scenario
         || !scenario->getInputData().getPollutionEmission())
         return;
@@ -566,7 +560,7 @@ bool YXDBConnection::considerCentroid(const GKScenarioInputData& data, GKCentroi
 {
     if (!centroid)
         return false;
-    GKScenario* scenario = scenarioOf(replication);
+    GKScenario* scenario = YXDBConnection::scenarioOf(replication);
     GKTrafficDemand* demand = scenario ? scenario->getDemand() : nullptr;
     // Without a demand no configuration is in use, so no centroid has statistics.
     if (!demand || !demand->getCentroidConfigurations().contains(centroid->getCentroidConfiguration()))
@@ -582,7 +576,7 @@ bool YXDBConnection::considerCentroid(const GKScenarioInputData& data, GKCentroi
 
 void YXDBConnection::createCentroidsTable(GKReplication* run, bool origin, CentroidAttributes& record)
 {
-    GKScenario* scenario = scenarioOf(run);
+    GKScenario* scenario = YXDBConnection::scenarioOf(run);
     GKModel* model = run ? run->getModel() : nullptr;
     if (!scenario || !model || !activateStatistics || !(keepHistoryStatistics || storeStatistics))
         return;

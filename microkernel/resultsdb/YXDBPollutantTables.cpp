@@ -26,12 +26,6 @@ namespace {
 
 const char* const pollutantsConnection = "YXDBConnection::restorePollutants";
 
-GKScenario* scenarioOf(const GKReplication* replication)
-{
-    GKExperiment* experiment = replication ? replication->getExperiment() : nullptr;
-    return experiment ? experiment->getScenario() : nullptr;
-}
-
 unsigned int experimentId(const GKReplication* replication)
 {
     return replication && replication->getExperiment() ? replication->getExperiment()->getId() : 0;
@@ -71,7 +65,7 @@ bool openPollutantsDatabase(QSqlDatabase& database, GKModel* model, GKDataBaseIn
 void YXDBConnection::createPollutantTable(GKReplication* value, const QString& typeName, int centroidDirection,
     const QString& table, PollutionAttributes& attributes)
 {
-    GKScenario* scenario = scenarioOf(value);
+    GKScenario* scenario = YXDBConnection::scenarioOf(value);
     if (!scenario || !activateStatistics || !(keepHistoryStatistics || storeStatistics)
         || !scenario->getInputData().getPollutionEmission())
         return;

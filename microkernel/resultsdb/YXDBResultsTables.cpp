@@ -123,12 +123,6 @@ bool wholeNumber(double value, int& result)
     return true;
 }
 
-GKScenario* scenarioOf(const GKReplication* replication)
-{
-    GKExperiment* experiment = replication ? replication->getExperiment() : nullptr;
-    return experiment ? experiment->getScenario() : nullptr;
-}
-
 /// Intervals of a run: the quotient in single precision, rounded up; none without an interval length.
 unsigned int intervalCount(qint64 runSeconds, qint64 intervalSeconds)
 {
@@ -185,7 +179,7 @@ unsigned int YXDBConnection::declareResultsTable(GKType* type, unsigned int grou
 
 void YXDBConnection::configureAttributes(GKReplication* value)
 {
-    GKScenario* scenario = scenarioOf(value);
+    GKScenario* scenario = YXDBConnection::scenarioOf(value);
     if (!scenario)
         return;
     const GKScenarioInputData& data = scenario->getInputData();
@@ -363,7 +357,7 @@ void YXDBConnection::storeODPairValue(void* context, const QVector<GKObject*>& o
     int interval, double value, double deviation, GKTSDescription* description, int length)
 {
     auto* connection = static_cast<YXDBConnection*>(context);
-    GKScenario* scenario = connection ? scenarioOf(connection->replication) : nullptr;
+    GKScenario* scenario = connection ? YXDBConnection::scenarioOf(connection->replication) : nullptr;
     GKTrafficDemand* demand = scenario ? scenario->getDemand() : nullptr;
     if (!connection || !connection->replication || objects.size() != 2 || !column || !demand || !objects.at(0)
         || !objects.at(1))

@@ -174,6 +174,16 @@ double pollutantAmount(const estad& r, size_t p, int s)
     return p < r.pollutants.size() ? at(r.pollutants[p], s) / 1000.0 : 0.0;
 }
 
+/// The times and speeds every kind of result carries with their deviations.
+void addTimesAndSpeeds(ResultsTable& values, int position, const Derived& d, int s)
+{
+    values.add(position, "ttime", d.ttime1, d.ttime2, s);
+    values.add(position, "stime", d.stime1, d.stime2, s);
+    values.add(position, "dtime", d.dtime1, d.dtime2, s);
+    values.add(position, "speed", d.spd1, d.spd2, s);
+    values.add(position, "spdh", d.hspd1, d.hspd2, s);
+}
+
 /// The measures that every row kind carries under the same names.
 template <class Row> void fillMeasures(Row& row, const Derived& d)
 {
@@ -540,11 +550,7 @@ void writeSystem(Output& out, const estad& r, bool run, double x, double from, d
         if (d.count > 0) {
             values.add(position, "nstops", d.nstops, -1, s);
             values.add(position, "flow", d.flow, -1, s);
-            values.add(position, "ttime", d.ttime1, d.ttime2, s);
-            values.add(position, "stime", d.stime1, d.stime2, s);
-            values.add(position, "dtime", d.dtime1, d.dtime2, s);
-            values.add(position, "speed", d.spd1, d.spd2, s);
-            values.add(position, "spdh", d.hspd1, d.hspd2, s);
+            addTimesAndSpeeds(values, position, d, s);
         } else {
             for (const char* name : { "flow", "ttime", "stime", "dtime", "speed", "spdh" })
                 values.add(position, name, -1, -1, s);
@@ -621,11 +627,7 @@ int writeSection(Output& out, const YXKSection* section, bool turnings, bool run
             if (d.count > 0) {
                 values.add(position, "nstops", d.nstops, -1, s);
                 values.add(position, "flow", d.flow, -1, s);
-                values.add(position, "ttime", d.ttime1, d.ttime2, s);
-                values.add(position, "stime", d.stime1, d.stime2, s);
-                values.add(position, "dtime", d.dtime1, d.dtime2, s);
-                values.add(position, "speed", d.spd1, d.spd2, s);
-                values.add(position, "spdh", d.hspd1, d.hspd2, s);
+                addTimesAndSpeeds(values, position, d, s);
                 values.add(position, "traveltime", d.traveltime, -1, s);
             } else {
                 values.add(position, "nstops", -1, -1, s);
@@ -707,11 +709,7 @@ int writeSection(Output& out, const YXKSection* section, bool turnings, bool run
                 if (d.count > 0) {
                     turningValues.add(tPosition, "nstops", d.nstops, -1, s);
                     turningValues.add(tPosition, "flow", d.flow, -1, s);
-                    turningValues.add(tPosition, "ttime", d.ttime1, d.ttime2, s);
-                    turningValues.add(tPosition, "stime", d.stime1, d.stime2, s);
-                    turningValues.add(tPosition, "dtime", d.dtime1, d.dtime2, s);
-                    turningValues.add(tPosition, "speed", d.spd1, d.spd2, s);
-                    turningValues.add(tPosition, "spdh", d.hspd1, d.hspd2, s);
+                    addTimesAndSpeeds(turningValues, tPosition, d, s);
                 } else {
                     for (const char* name : { "flow", "ttime", "stime", "dtime", "speed", "spdh" })
                         turningValues.add(tPosition, name, -1, -1, s);
@@ -756,11 +754,7 @@ int writeStream(Output& out, const Stream& stream, bool run, const StatisticsSto
         }
         if (d.count > 0) {
             values.add(position, "flow", d.flow, -1, s);
-            values.add(position, "ttime", d.ttime1, d.ttime2, s);
-            values.add(position, "stime", d.stime1, d.stime2, s);
-            values.add(position, "dtime", d.dtime1, d.dtime2, s);
-            values.add(position, "speed", d.spd1, d.spd2, s);
-            values.add(position, "spdh", d.hspd1, d.hspd2, s);
+            addTimesAndSpeeds(values, position, d, s);
             values.add(position, "nstops", d.nstops, -1, s);
         } else {
             for (const char* name : { "flow", "ttime", "stime", "dtime", "speed", "spdh" })
@@ -791,11 +785,7 @@ void addTripValues(
 {
     if (d.count >= 1) {
         values.add(position, "nbveh", d.count, -1, s);
-        values.add(position, "ttime", d.ttime1, d.ttime2, s);
-        values.add(position, "stime", d.stime1, d.stime2, s);
-        values.add(position, "dtime", d.dtime1, d.dtime2, s);
-        values.add(position, "speed", d.spd1, d.spd2, s);
-        values.add(position, "spdh", d.hspd1, d.hspd2, s);
+        addTimesAndSpeeds(values, position, d, s);
         values.add(position, "vlost", d.vlost, -1, s);
         values.add(position, "nstops", d.nstops, -1, s);
     } else {

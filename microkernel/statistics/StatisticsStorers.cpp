@@ -41,6 +41,17 @@ template <class Row> std::vector<StatisticsField> measureFields()
         real(offsetof(Row, traveltime)), real(offsetof(Row, fuelc)) };
 }
 
+/// A pollutant row: its leading keys, then the pollutant's name and amount.
+std::vector<StatisticsField> pollutantFields(int keys)
+{
+    std::vector<StatisticsField> fields;
+    for (int k = 0; k < keys; ++k)
+        fields.push_back(integer(offsetof(PollutantRow, keys) + static_cast<std::size_t>(k) * sizeof(int)));
+    fields.push_back(text(offsetof(PollutantRow, npollutant), 33));
+    fields.push_back(real(offsetof(PollutantRow, vpollutant)));
+    return fields;
+}
+
 std::vector<StatisticsField> joinFields(std::initializer_list<std::vector<StatisticsField>> parts)
 {
     std::vector<StatisticsField> fields;
@@ -66,11 +77,7 @@ const StatisticsTableLayout SysSta { "SysSta",
 const StatisticsTableLayout SysPoll { "SysPoll",
     " SysPoll ( rid, tfrom, tto, ctype, npollutant, vpollutant) values (?,?,?,?,?,? )",
     int(sizeof(PollutantRow)),
-    { integer(offsetof(PollutantRow, keys) + 0 * sizeof(int)),
-        integer(offsetof(PollutantRow, keys) + 1 * sizeof(int)),
-        integer(offsetof(PollutantRow, keys) + 2 * sizeof(int)),
-        integer(offsetof(PollutantRow, keys) + 3 * sizeof(int)), text(offsetof(PollutantRow, npollutant), 33),
-        real(offsetof(PollutantRow, vpollutant)) } };
+    pollutantFields(4) };
 
 const StatisticsTableLayout SectSta { "SectSta",
     " SectSta ( rid, sectid, tfrom, tto, ctype, flow, density, spd1, spd2, hspd1, hspd2, ttime1, ttime2, "
@@ -88,12 +95,7 @@ const StatisticsTableLayout SectSta { "SectSta",
 const StatisticsTableLayout SectPoll { "SectPoll",
     " SectPoll ( rid, sectid, tfrom, tto, ctype, npollutant, vpollutant) values (?,?,?,?,?,?,? )",
     int(sizeof(PollutantRow)),
-    { integer(offsetof(PollutantRow, keys) + 0 * sizeof(int)),
-        integer(offsetof(PollutantRow, keys) + 1 * sizeof(int)),
-        integer(offsetof(PollutantRow, keys) + 2 * sizeof(int)),
-        integer(offsetof(PollutantRow, keys) + 3 * sizeof(int)),
-        integer(offsetof(PollutantRow, keys) + 4 * sizeof(int)), text(offsetof(PollutantRow, npollutant), 33),
-        real(offsetof(PollutantRow, vpollutant)) } };
+    pollutantFields(5) };
 
 const StatisticsTableLayout TurnSta { "TurnSta",
     " TurnSta ( rid, fromsect, tosect, tfrom, tto, ctype, flow, spd1, spd2, hspd1, hspd2, ttime1, ttime2, "
@@ -111,13 +113,7 @@ const StatisticsTableLayout TurnSta { "TurnSta",
 const StatisticsTableLayout TurnPoll { "TurnPoll",
     " TurnPoll ( rid, fromsect, tosect, tfrom, tto, ctype, npollutant, vpollutant) values (?,?,?,?,?,?,?,? )",
     int(sizeof(PollutantRow)),
-    { integer(offsetof(PollutantRow, keys) + 0 * sizeof(int)),
-        integer(offsetof(PollutantRow, keys) + 1 * sizeof(int)),
-        integer(offsetof(PollutantRow, keys) + 2 * sizeof(int)),
-        integer(offsetof(PollutantRow, keys) + 3 * sizeof(int)),
-        integer(offsetof(PollutantRow, keys) + 4 * sizeof(int)),
-        integer(offsetof(PollutantRow, keys) + 5 * sizeof(int)), text(offsetof(PollutantRow, npollutant), 33),
-        real(offsetof(PollutantRow, vpollutant)) } };
+    pollutantFields(6) };
 
 const StatisticsTableLayout StrmSta { "StrmSta",
     " StrmSta ( rid, id, tfrom, tto, ctype, flow, spd1, spd2, hspd1, hspd2, ttime1, ttime2, dtime1, dtime2, "
@@ -131,12 +127,7 @@ const StatisticsTableLayout StrmSta { "StrmSta",
 const StatisticsTableLayout StrmPoll { "StrmPoll",
     " StrmPoll ( rid, id, tfrom, tto, ctype, npollutant, vpollutant) values (?,?,?,?,?,?,? )",
     int(sizeof(PollutantRow)),
-    { integer(offsetof(PollutantRow, keys) + 0 * sizeof(int)),
-        integer(offsetof(PollutantRow, keys) + 1 * sizeof(int)),
-        integer(offsetof(PollutantRow, keys) + 2 * sizeof(int)),
-        integer(offsetof(PollutantRow, keys) + 3 * sizeof(int)),
-        integer(offsetof(PollutantRow, keys) + 4 * sizeof(int)), text(offsetof(PollutantRow, npollutant), 33),
-        real(offsetof(PollutantRow, vpollutant)) } };
+    pollutantFields(5) };
 
 const StatisticsTableLayout ODPSta { "ODPSta",
     " ODPSta ( rid, origin, dest, tfrom, tto, ctype, nbveh, spd1, spd2, hspd1, hspd2, ttime1, ttime2, "
@@ -152,13 +143,7 @@ const StatisticsTableLayout ODPSta { "ODPSta",
 const StatisticsTableLayout ODPPoll { "ODPPoll",
     " ODPPoll ( rid, origin, dest, tfrom, tto, ctype, npollutant, vpollutant) values (?,?,?,?,?,?,?,? )",
     int(sizeof(PollutantRow)),
-    { integer(offsetof(PollutantRow, keys) + 0 * sizeof(int)),
-        integer(offsetof(PollutantRow, keys) + 1 * sizeof(int)),
-        integer(offsetof(PollutantRow, keys) + 2 * sizeof(int)),
-        integer(offsetof(PollutantRow, keys) + 3 * sizeof(int)),
-        integer(offsetof(PollutantRow, keys) + 4 * sizeof(int)),
-        integer(offsetof(PollutantRow, keys) + 5 * sizeof(int)), text(offsetof(PollutantRow, npollutant), 33),
-        real(offsetof(PollutantRow, vpollutant)) } };
+    pollutantFields(6) };
 
 const StatisticsTableLayout CentSta { "CentSta",
     " CentSta ( rid, idcent, centype, tfrom, tto, ctype, nbveh, spd1, spd2, hspd1, hspd2, ttime1, ttime2, "
@@ -175,13 +160,7 @@ const StatisticsTableLayout CentSta { "CentSta",
 const StatisticsTableLayout CentPoll { "CentPoll",
     " CentPoll ( rid, idcent, centype, tfrom, tto, ctype, npollutant, vpollutant) values (?,?,?,?,?,?,?,? )",
     int(sizeof(PollutantRow)),
-    { integer(offsetof(PollutantRow, keys) + 0 * sizeof(int)),
-        integer(offsetof(PollutantRow, keys) + 1 * sizeof(int)),
-        integer(offsetof(PollutantRow, keys) + 2 * sizeof(int)),
-        integer(offsetof(PollutantRow, keys) + 3 * sizeof(int)),
-        integer(offsetof(PollutantRow, keys) + 4 * sizeof(int)),
-        integer(offsetof(PollutantRow, keys) + 5 * sizeof(int)), text(offsetof(PollutantRow, npollutant), 33),
-        real(offsetof(PollutantRow, vpollutant)) } };
+    pollutantFields(6) };
 
 const StatisticsTableLayout PTSta { "PTSta",
     " PTSta ( rid, idline, tfrom, tto, ctype, nbveh, spd1, spd2, hspd1, hspd2, ttime1, ttime2, dtime1, "
@@ -196,12 +175,7 @@ const StatisticsTableLayout PTSta { "PTSta",
 const StatisticsTableLayout PTPoll { "PTPoll",
     " PTPoll ( rid, idline, tfrom, tto, ctype, npollutant, vpollutant) values (?,?,?,?,?,?,? )",
     int(sizeof(PollutantRow)),
-    { integer(offsetof(PollutantRow, keys) + 0 * sizeof(int)),
-        integer(offsetof(PollutantRow, keys) + 1 * sizeof(int)),
-        integer(offsetof(PollutantRow, keys) + 2 * sizeof(int)),
-        integer(offsetof(PollutantRow, keys) + 3 * sizeof(int)),
-        integer(offsetof(PollutantRow, keys) + 4 * sizeof(int)), text(offsetof(PollutantRow, npollutant), 33),
-        real(offsetof(PollutantRow, vpollutant)) } };
+    pollutantFields(5) };
 
 const StatisticsTableLayout PathDef { "PathDef",
     " PathDef ( rid, id, origin, dest, nbsect, created, distance) values (?,?,?,?,?,?, ?)",
