@@ -247,7 +247,9 @@ void buildSampleRun(GKModel* model)
         return;
 
     // An hour of the morning peak from 08:00: the three-lane east-west road carries most trips, the
-    // two-lane north-south road fewer; every zone sends some trips to every other one.
+    // two-lane north-south road fewer; every zone sends some trips to every other one. The
+    // crossroads has no signals and no major road, so its 1,170 trips stay well within what it
+    // carries: with twice as many its crossing streams keep locking each other up.
     car->setName(QObject::tr("Car"));
     matrix->setName(QObject::tr("Cars 08:00"));
     matrix->setCentroidConfiguration(zones);
@@ -256,7 +258,7 @@ void buildSampleRun(GKModel* model)
     matrix->setDuration(GKTimeDuration(1, 0, 0, 0));
     // Rows and columns in arm order: East, North, West, South (trips per hour).
     const double trips[4][4]
-        = { { 0, 60, 600, 80 }, { 60, 0, 70, 300 }, { 600, 80, 0, 60 }, { 70, 300, 60, 0 } };
+        = { { 0, 30, 300, 40 }, { 30, 0, 35, 150 }, { 300, 40, 0, 30 }, { 35, 150, 30, 0 } };
     for (int from = 0; from < 4; ++from)
         for (int to = 0; to < 4; ++to)
             if (from != to)

@@ -324,8 +324,8 @@ bool chainClosesOn(const YXKModel& model, const veh* V, const veh* P)
     for (int links = 0; P; ++links) {
         if (P == V || links > 100)
             return true;
-        if (!model.IsUpdated(P->updateTime))
-            return false;
+        // P may not have moved yet this step: it counts as it stood after the last one, else a
+        // ring through the queue behind V, which moves only after V, never closes.
         // P's stopped leaders up to the first one that waits for some vehicle.
         const veh* waiting = P;
         while (waiting && !waiting->conflictVehicle) {

@@ -315,6 +315,41 @@ TEST_F(CrossingTest, VehiclesThatBlockEachOtherAtAConflictAreSeparated)
     clear({ V, P });
 }
 
+// V waits on B behind P's conflict vehicle; P, stopped inside R's zone, waits for W, which is
+// stopped right behind V. W moves only after V in the step, so the ring closes through a vehicle
+// not yet updated: V, stopped longer than its give-way time of 10 s, jumps past the conflict
+// vehicle (zone end 12 + 0.01 m); a moving W or a short wait leaves it in place.
+TEST_F(CrossingTest, ARingThroughTheQueueBehindTheVehicleIsBroken)
+{
+    const struct
+    {
+        double waited;
+        double followerSpeed;
+        double expected;
+    } cases[] = { { 11.0, 0.0, 12.01 }, { 11.0, 2.0, 7.5 }, { 5.0, 0.0, 7.5 } };
+    for (const auto& c : cases) {
+        veh* P = place(model(), R, 9.5, 0.0);
+        veh* V = place(model(), B, 7.5, 0.0);
+        veh* W = place(model(), B, 2.0, c.followerSpeed);
+        V->giveWayTime = 10.0;
+        V->currentStopTime = c.waited;
+        ActivateEntityConflicts(model(), nullptr, R);
+        ActivateEntityConflicts(model(), nullptr, B);
+        ASSERT_NE(V->leader, nullptr);
+        ASSERT_EQ(V->leader->type, veh::eConflictVehicle);
+        ASSERT_EQ(V->leader->conflictVehicle, P);
+        ASSERT_EQ(W->leader, V);
+        // P has moved this step and recorded whom it waits for; W has not moved yet.
+        P->conflictVehicle = W;
+        P->updateTime = model().simulationStep + 1.0;
+        W->updateTime = 0.0;
+        EXPECT_EQ(BreakGiveWayDeadlock(model(), V), c.expected > 12.0 ? 1 : 0)
+            << c.waited << " " << c.followerSpeed;
+        EXPECT_NEAR(V->position, c.expected, 1e-9) << c.waited << " " << c.followerSpeed;
+        clear({ V, W, P });
+    }
+}
+
 // P waits on lane 1 of road 1 with its front 5.5 m past the lane end, bound right (R): it takes
 // R's zones ahead of it, as far as no vehicle of the other movement holds them already.
 TEST_F(CrossingTest, AVehicleBeforeItsTurningClaimsOnlyZonesNobodyHolds)

@@ -198,12 +198,12 @@ TEST_F(DemoNetworkBuildTest, TheSamplesOwnReplicationIsReadyToRun)
              output.getDeviationStatistics(), output.getActivateDetection() })
         EXPECT_TRUE(kept);
 
-    // Its O/D demand reaches the kernel: an hour from 08:00, 600 trips east to west.
+    // Its O/D demand reaches the kernel: an hour from 08:00, 300 trips east to west.
     run->setSimulationData(model, sample, 2);
     ASSERT_TRUE(run->prepareVemora());
     ASSERT_EQ(YXKModel::getModel()->centroids.size(), 4u);
     const std::vector<double>* toWest = tripsEastToWest();
     ASSERT_NE(toWest, nullptr);
     ASSERT_FALSE(toWest->empty());
-    EXPECT_NEAR((*toWest)[0], 600.0, 1e-9);
+    EXPECT_NEAR((*toWest)[0], 300.0, 1e-9);
 }

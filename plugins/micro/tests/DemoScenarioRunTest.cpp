@@ -96,11 +96,16 @@ TEST_F(DemoScenarioRunTest, TheSamplesReplicationRunsToItsEndWithCountsFlowsAndT
     EXPECT_EQ(entered, inside + out);
     EXPECT_EQ(exited, out);
 
-    // Exponential headways make each origin's departures a Poisson process: the hour's 2,340
-    // trips give a Poisson count of mean 2,340 and deviation sqrt(2,340) = 48.4; four deviations
+    // Exponential headways make each origin's departures a Poisson process: the hour's 1,170
+    // trips give a Poisson count of mean 1,170 and deviation sqrt(1,170) = 34.2; four deviations
     // bound it, whether the vehicles are inside, out or still waiting to enter.
     ASSERT_EQ(micro->getArrivalType(), GKExperiment::eExponential);
-    EXPECT_NEAR(waiting + inside + out, 2340.0, 4.0 * std::sqrt(2340.0));
+    EXPECT_NEAR(waiting + inside + out, 1170.0, 4.0 * std::sqrt(1170.0));
+    // No approach lane gets more than 370 / 2 = 185 trips an hour (the west one's bus lane aside),
+    // a tenth of the 1,800 veh/h a lane takes in: an entrance queue of utilisation 0.1 holds
+    // 0.1² / (2 × 0.9) = 0.006 vehicles on average, 0.06 over the ten lanes. More than ten still
+    // waiting to enter at the end means the junction has locked up and its queues reach the zones.
+    EXPECT_LE(waiting, 10) << "inside " << inside << ", out " << out;
 
     // A section's flow over the hour, per lane, lies between 0 and a lane's 2,400 veh/h.
     ASSERT_FALSE(SectionVehicles::seen.empty());
