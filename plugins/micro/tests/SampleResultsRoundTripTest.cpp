@@ -6,17 +6,11 @@
 
 #include "kernel/scenario/GKScenarioInputData.h"
 #include "kernel/scenario/GKTimeSerie.h"
-#include "kernel/storage/GKModelStorer.h"
 #include "kernel/tests/support/SqlRows.h"
 #include "microkernel/api/QKIApi.h"
-#include "plugins/micro/module/GKReplicationTulvexActionMenu.h"
-#include "plugins/micro/module/GTulvexModule.h"
-
-#include <QMenu>
 
 #include <cmath>
 #include <map>
-#include <memory>
 
 namespace {
 
@@ -48,12 +42,9 @@ protected:
 
 TEST_F(SampleResultsRoundTripTest, StoredIntervalsAndWholeRunRowsComeBackIntoTheReopenedProject)
 {
-    auto* sample = named<GKReplication>("GKReplication", QStringLiteral("Replication 1"));
+    GKReplication* sample = sampleReplicationWithoutWarmup();
     ASSERT_NE(sample, nullptr);
-    GKExperiment* micro = sample->getExperiment();
-    ASSERT_NE(micro, nullptr);
-    micro->setWarmupTime(GKTimeDuration());
-    auto* peak = dynamic_cast<GKScenario*>(micro->getScenario());
+    auto* peak = dynamic_cast<GKScenario*>(sample->getExperiment()->getScenario());
     ASSERT_NE(peak, nullptr);
     // Opening a project leaves storing off in the default database; the run asks again for the
     // sample's automatic SQLite file.
@@ -108,7 +99,8 @@ TEST_F(SampleResultsRoundTripTest, StoredIntervalsAndWholeRunRowsComeBackIntoThe
                  Table { "MILANE", intervals }, Table { "MITURN", intervals }, Table { "MINODE", intervals },
                  Table { "MIDETEC", detections } }) {
             SCOPED_TRACE(table.name);
-            const QString from = QStringLiteral(" FROM %1 WHERE did = %2").arg(QLatin1String(table.name), did);
+            const QString from
+                = QStringLiteral(" FROM %1 WHERE did = %2").arg(QLatin1String(table.name), did);
             const QVector<QVariantList> whole = sqlRows(db, "SELECT COUNT(*)" + from + " AND ent = 0");
             ASSERT_EQ(whole.size(), 1);
             EXPECT_GT(whole[0][0].toInt(), 0) << "whole-run rows";
@@ -122,35 +114,15 @@ TEST_F(SampleResultsRoundTripTest, StoredIntervalsAndWholeRunRowsComeBackIntoThe
     }
     QSqlDatabase::removeDatabase(QStringLiteral("SampleResultsRoundTripReader"));
 
-    GKModelStorer storer;
-    storer.setModel(model, {});
-    ASSERT_TRUE(storer.store(project, false, QString()));
-    const auto close = [](GKModel* document) {
-        document->destroy(nullptr);
-        delete document;
-    };
-    std::unique_ptr<GKModel, decltype(close)> document(
-        dynamic_cast<GKModel*>(GKSystem::newObject(QStringLiteral("GKModel"), nullptr, -1, true)), close);
+    const ModelHandle document = saveAndReopen();
     GKModel* reopened = document.get();
     ASSERT_NE(reopened, nullptr);
-    ASSERT_TRUE(openProject(reopened, project));
     auto* again = dynamic_cast<GKReplication*>(reopened->getCatalog().find(sample->getId()));
     ASSERT_NE(again, nullptr);
 
     ASSERT_NE(sectionFlows(reopened, again->getId()), ran) << "results are not saved with the project";
 
-    GTulvexModule module;
-    GKReplicationTulvexActionMenu menu(&module);
-    const QList<GKObject*> none;
-    menu.setTarget(again, &none);
-    QMenu popup;
-    menu.addMenus(&popup);
-    QAction* retrieve = nullptr;
-    for (QAction* action : popup.actions())
-        if (action->text() == QStringLiteral("R&etrieve Replication Data"))
-            retrieve = action;
-    ASSERT_NE(retrieve, nullptr);
-    retrieve->trigger();
+    ASSERT_TRUE(retrieveReplicationData(again));
     EXPECT_EQ(again->getSimulationStatus(), 3);
 
     const std::map<unsigned int, QVector<double>> restored = sectionFlows(reopened, again->getId());
@@ -159,6 +131,7 @@ TEST_F(SampleResultsRoundTripTest, StoredIntervalsAndWholeRunRowsComeBackIntoThe
         ASSERT_NE(found, restored.end()) << "section " << entry.first;
         ASSERT_EQ(found->second.size(), entry.second.size()) << "section " << entry.first;
         for (int i = 0; i < entry.second.size(); ++i)
-            EXPECT_EQ(found->second[i], entry.second[i]) << "section " << entry.first << ", interval " << i + 1;
+            EXPECT_EQ(found->second[i], entry.second[i])
+                << "section " << entry.first << ", interval " << i + 1;
     }
 }
