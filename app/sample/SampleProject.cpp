@@ -21,6 +21,7 @@
 #include "kernel/geometry/GKPolyline.h"
 #include "kernel/network/GKCenConnection.h"
 #include "kernel/network/GKCentroid.h"
+#include "kernel/network/GKDetector.h"
 #include "kernel/network/GKLaneType.h"
 #include "kernel/network/GKNode.h"
 #include "kernel/network/GKSection.h"
@@ -206,6 +207,19 @@ void buildSampleNetwork(GKModel* model)
         connect(inbound[k], GKObjectConnection::eTo);
         connect(outbound[k], GKObjectConnection::eFrom);
         model->getGeoModel().add(network, zone);
+    }
+
+    // A detector across the eastern approach, 50 m before the junction: the scenario's detection
+    // needs one to measure anything.
+    GKSection* eastIn = inbound.value(0);
+    auto* detector = eastIn ? create<GKDetector>(model, "GKDetector") : nullptr;
+    if (detector) {
+        detector->setName(QStringLiteral("East detector"));
+        detector->setSection(eastIn);
+        detector->setPosition(float(armLength - 50.0));
+        detector->setLength(4.5f);
+        detector->setLanes(0, eastIn->getNbLanes() - 1);
+        model->getGeoModel().add(network, detector);
     }
 
     if (auto* park = create<GKPolygon>(model, "GKPolygon")) {

@@ -12,12 +12,20 @@
 #include "kernel/demand/GKTrafficDemand.h"
 #include "kernel/demand/GKVehicle.h"
 #include "kernel/network/GKCentroid.h"
+#include "kernel/scenario/GKExperiment.h"
+#include "kernel/scenario/GKReplication.h"
 #include "kernel/storage/GKDataStream.h"
+#include "kernel/storage/GKModelStorer.h"
 #include "kernel/tests/support/VemoraTestEnvironment.h"
 #include "microkernel/model/YXKModel.h"
+#include "plugins/micro/module/GKReplicationTulvexActionMenu.h"
+#include "plugins/micro/module/GTulvexModule.h"
 
 #include <QFile>
+#include <QMenu>
 #include <QTemporaryDir>
+
+#include <memory>
 
 class DemoProjectTest : public MicroConnectionTest
 {
@@ -55,6 +63,61 @@ protected:
         target->restoreData(stream, &version);
         target->finishRestore(version);
         return true;
+    }
+
+    static void closeModel(GKModel* document)
+    {
+        if (!document)
+            return;
+        document->destroy(nullptr);
+        delete document;
+    }
+    using ModelHandle = std::unique_ptr<GKModel, void (*)(GKModel*)>;
+
+    /// Saves the model to its project file and reads that file into a new model, as closing and
+    /// opening the project does; null when either fails.
+    ModelHandle saveAndReopen() const
+    {
+        ModelHandle none(nullptr, &closeModel);
+        const QString project = model->getDocumentFileName();
+        GKModelStorer storer;
+        storer.setModel(model, {});
+        if (!storer.store(project, false, QString()))
+            return none;
+        ModelHandle document(
+            dynamic_cast<GKModel*>(GKSystem::newObject(QStringLiteral("GKModel"), nullptr, -1, true)),
+            &closeModel);
+        if (!document || !openProject(document.get(), project))
+            return none;
+        return document;
+    }
+
+    /// Triggers the replication menu's "R&etrieve Replication Data"; false when the menu lacks it.
+    static bool retrieveReplicationData(GKReplication* target)
+    {
+        GTulvexModule module;
+        GKReplicationTulvexActionMenu menu(&module);
+        const QList<GKObject*> none;
+        menu.setTarget(target, &none);
+        QMenu popup;
+        menu.addMenus(&popup);
+        for (QAction* action : popup.actions()) {
+            if (action->text() == QStringLiteral("R&etrieve Replication Data")) {
+                action->trigger();
+                return true;
+            }
+        }
+        return false;
+    }
+
+    /// The sample's own replication, its experiment set to start without a warm-up.
+    GKReplication* sampleReplicationWithoutWarmup() const
+    {
+        auto* sample = named<GKReplication>("GKReplication", QStringLiteral("Replication 1"));
+        if (!sample || !sample->getExperiment())
+            return nullptr;
+        sample->getExperiment()->setWarmupTime(GKTimeDuration());
+        return sample;
     }
 
     template <typename T> T* named(const char* type, const QString& name) const

@@ -65,11 +65,9 @@ protected:
 TEST_F(DemoScenarioRunTest, TheSamplesReplicationRunsToItsEndWithCountsFlowsAndTripsThatAgree)
 {
     static SectionVehiclesKind kind;
-    auto* sample = named<GKReplication>("GKReplication", QStringLiteral("Replication 1"));
+    GKReplication* sample = sampleReplicationWithoutWarmup();
     ASSERT_NE(sample, nullptr);
     GKExperiment* micro = sample->getExperiment();
-    ASSERT_NE(micro, nullptr);
-    micro->setWarmupTime(GKTimeDuration());
     auto* peak = dynamic_cast<GKScenario*>(micro->getScenario());
     ASSERT_NE(peak, nullptr);
     peak->getInputData().addExtension(QStringLiteral(VEMORA_COUNTING_EXTENSION), true);

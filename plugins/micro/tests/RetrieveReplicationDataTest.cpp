@@ -4,15 +4,9 @@
 
 #include "kernel/core/GKCatalog.h"
 #include "kernel/scenario/GKTimeSerie.h"
-#include "kernel/storage/GKModelStorer.h"
 #include "microkernel/resultsdb/YXDBConnection.h"
-#include "plugins/micro/module/GKReplicationTulvexActionMenu.h"
-#include "plugins/micro/module/GTulvexModule.h"
-
-#include <QMenu>
 
 #include <map>
-#include <memory>
 
 namespace {
 
@@ -76,35 +70,14 @@ TEST_F(RetrieveReplicationDataTest, AReopenedProjectGetsBackTheStoredResults)
     for (const auto& entry : stored)
         ASSERT_EQ(entry.second.size(), 2) << entry.first;
 
-    const QString project = model->getDocumentFileName();
-    GKModelStorer storer;
-    storer.setModel(model, {});
-    ASSERT_TRUE(storer.store(project, false, QString()));
-    const auto close = [](GKModel* document) {
-        document->destroy(nullptr);
-        delete document;
-    };
-    std::unique_ptr<GKModel, decltype(close)> document(
-        dynamic_cast<GKModel*>(GKSystem::newObject(QStringLiteral("GKModel"), nullptr, -1, true)), close);
+    const ModelHandle document = saveAndReopen();
     GKModel* reopened = document.get();
     ASSERT_NE(reopened, nullptr);
-    ASSERT_TRUE(openProject(reopened, project));
     auto* again = dynamic_cast<GKReplication*>(reopened->getCatalog().find(replication->getId()));
     ASSERT_NE(again, nullptr);
     EXPECT_NE(flows(reopened, again->getId(), arms), stored) << "results are not saved with the project";
 
-    GTulvexModule module;
-    GKReplicationTulvexActionMenu menu(&module);
-    const QList<GKObject*> none;
-    menu.setTarget(again, &none);
-    QMenu popup;
-    menu.addMenus(&popup);
-    QAction* retrieve = nullptr;
-    for (QAction* action : popup.actions())
-        if (action->text() == QStringLiteral("R&etrieve Replication Data"))
-            retrieve = action;
-    ASSERT_NE(retrieve, nullptr);
-    retrieve->trigger();
+    ASSERT_TRUE(retrieveReplicationData(again));
     EXPECT_EQ(flows(reopened, again->getId(), arms), stored);
     EXPECT_EQ(again->getSimulationStatus(), 3);
     // The entry reads every stored table but leaves the scenario's settings as they were.
