@@ -14,6 +14,7 @@
 #include "kernel/scenario/GKReplication.h"
 #include "kernel/scenario/GKScenario.h"
 #include "kernel/scenario/GKScenarioInputData.h"
+#include "kernel/statistics/GKStatisticsDatabaseUtils.h"
 #include "kernel/storage/GKDataBaseInfo.h"
 #include "microkernel/resultsdb/YXDBResultAttributes.h"
 
@@ -47,6 +48,12 @@ bool execute(QSqlQuery& query, const QString& statement, const QVariantList& val
 /// The pollutant names connection, opened for the description; removed again by the caller.
 bool openPollutantsDatabase(QSqlDatabase& database, GKModel* model, GKDataBaseInfo info)
 {
+    // The description the calculator opens: a reopened project's automatic database is its SQLite file.
+    QString refusal;
+    if (!GKStatisticsUsableDescription(info, model, refusal)) {
+        qDebug("%s", qPrintable(refusal));
+        return false;
+    }
     database = GKAddDatabase(model, &info, QLatin1String(pollutantsConnection));
     if (!database.isValid())
         return false;

@@ -364,6 +364,14 @@ TEST_F(ResultsTablesTest, PollutantNamesAreTheExperimentsAndReplacedOnlyByACompl
     EXPECT_EQ(reading.getPollutionByKey(1), "CO2");
     EXPECT_EQ(reading.getPollutionPos("HC"), 2u);
     EXPECT_EQ(reading.getPollutionPos("CO2"), 1u);
+
+    // A reopened project's description is the default automatic one: the names come from its SQLite file.
+    model->setDocumentFileName(folder.path() + "/results.vrx");
+    scenario->getInputData().setDB(GKDataBaseInfo());
+    YXDBConnection reopened;
+    reopened.restoreData(other);
+    EXPECT_EQ(reopened.getPollutionByKey(0), "NOx");
+    EXPECT_EQ(reopened.getPollutionByKey(1), "CO2");
 }
 
 TEST_F(ResultsTablesTest, APollutantNameTheDatabaseRefusesLosesNothingElse)
