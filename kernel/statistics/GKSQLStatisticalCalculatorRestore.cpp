@@ -87,8 +87,17 @@ void GKSQLStatisticalCalculator::restoreMetaData()
         while (query.next()) {
             const QString tableName = query.value(0).toString();
             const QString columnName = query.value(1).toString();
-            const auto valueType = QVariant::Type(query.value(2).toInt());
-            const auto aggregation = AggregationType(query.value(3).toInt());
+            const int storedType = query.value(2).toInt();
+            const int storedAggregation = query.value(3).toInt();
+            // A damaged row names no type or aggregation this reader knows: the column keeps what it has.
+            if (storedType < 0 || storedAggregation < eTotalAggregation
+                || storedAggregation > eInverseMeanAggregation) {
+                qDebug("GKSQLStatisticalCalculator::restoreData: invalid column description %s.%s",
+                    qPrintable(tableName), qPrintable(columnName));
+                continue;
+            }
+            const auto valueType = QVariant::Type(storedType);
+            const auto aggregation = AggregationType(storedAggregation);
             for (GKSQLStatisticalType& type : types) {
                 if (type.name != tableName)
                     continue;

@@ -214,12 +214,14 @@ protected:
         clock->SetTime(60.0);
         YXKCnxa* turning = model().GetSection(1)->Obtenir_Cnxa_segons_des(2);
         EstadLists& lists = records().turnings.at(turning);
+        // The slot the kernel gives the vehicle: its type's only when per-type records exist.
+        const int slot = VehicleStatisticsSlot(model(), &vehicle);
         for (estad* record : { lists.partial.tail, lists.run.tail }) {
-            AddTraversal(*record, 2, { 10.0, 2.0, 200.0, 0.0, 0.0, false }, true);
-            AddTraversal(*record, 2, { 20.0, 12.0, 200.0, 5.0, 1.0, false }, true);
+            AddTraversal(*record, slot, { 10.0, 2.0, 200.0, 0.0, 0.0, false }, true);
+            AddTraversal(*record, slot, { 20.0, 12.0, 200.0, 5.0, 1.0, false }, true);
         }
         for (estad* record : { records().systemEstad.partial.tail, records().systemEstad.run.tail })
-            AddTraversal(*record, 2, { 60.0, 12.0, 600.0, 5.0, 1.0, true }, true);
+            AddTraversal(*record, slot, { 60.0, 12.0, 600.0, 5.0, 1.0, true }, true);
         UpdateStatisticsToTime(model(), 25260.0, false);
     }
 

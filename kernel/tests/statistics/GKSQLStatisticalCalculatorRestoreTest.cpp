@@ -393,6 +393,9 @@ TEST_F(GKSQLStatisticalCalculatorRestoreTest, DamagedMetadataAndRowsAreSkipped)
                        "100000)"));
         ASSERT_TRUE(query.exec("INSERT INTO META_SUB_INFO VALUES (1, 'SectSta', 2000000000, 7, 'far')"));
         ASSERT_TRUE(query.exec("INSERT INTO SectSta VALUES (1, 10, 'S10', 0, 2000000000, 1.0, 2.0, 0.0)"));
+        // Column descriptions with an aggregation or a value type no reader knows.
+        ASSERT_TRUE(query.exec("INSERT INTO META_COLS SELECT did, tname, colname, coltype, 9 FROM META_COLS"));
+        ASSERT_TRUE(query.exec("INSERT INTO META_COLS VALUES (1, 'SectSta', 'odd', -5, 1)"));
         query.finish();
         db.close();
     }
@@ -405,4 +408,9 @@ TEST_F(GKSQLStatisticalCalculatorRestoreTest, DamagedMetadataAndRowsAreSkipped)
     EXPECT_EQ(reader.types.at(0).slotCount, 3u);
     ASSERT_TRUE(reader.restoreData());
     EXPECT_EQ(object(10)->getDataValueTS(speed)->size(), 2);
+    for (const auto& attribute : reader.types.at(0).attributes) {
+        EXPECT_NE(attribute.name, "odd");
+        EXPECT_LE(int(attribute.aggregationType), int(GKSQLStatisticalCalculator::eInverseMeanAggregation))
+            << qPrintable(attribute.name);
+    }
 }
