@@ -184,6 +184,23 @@ void addTimesAndSpeeds(ResultsTable& values, int position, const Derived& d, int
     values.add(position, "spdh", d.hspd1, d.hspd2, s);
 }
 
+/// The flow and measures of traversals (system, turnings): -1 for what no vehicle gave.
+void addFlowAndMeasures(ResultsTable& values, int position, const Derived& d, bool fuel, int s)
+{
+    if (d.count > 0) {
+        values.add(position, "nstops", d.nstops, -1, s);
+        values.add(position, "flow", d.flow, -1, s);
+        addTimesAndSpeeds(values, position, d, s);
+    } else {
+        for (const char* name : { "flow", "ttime", "stime", "dtime", "speed", "spdh" })
+            values.add(position, name, -1, -1, s);
+    }
+    values.add(position, "travel", d.travel, -1, s);
+    values.add(position, "traveltime", d.traveltime, -1, s);
+    if (fuel)
+        values.add(position, "fuelc", d.fuelc, -1, s);
+}
+
 /// The measures that every row kind carries under the same names.
 template <class Row> void fillMeasures(Row& row, const Derived& d)
 {
@@ -547,18 +564,7 @@ void writeSystem(Output& out, const estad& r, bool run, double x, double from, d
         values.add(position, "density", density, -1, s);
         values.add(position, "qvmean", queue.first, -1, s);
         values.add(position, "qvmax", queue.second, -1, s);
-        if (d.count > 0) {
-            values.add(position, "nstops", d.nstops, -1, s);
-            values.add(position, "flow", d.flow, -1, s);
-            addTimesAndSpeeds(values, position, d, s);
-        } else {
-            for (const char* name : { "flow", "ttime", "stime", "dtime", "speed", "spdh" })
-                values.add(position, name, -1, -1, s);
-        }
-        values.add(position, "travel", d.travel, -1, s);
-        values.add(position, "traveltime", d.traveltime, -1, s);
-        if (out.fuel)
-            values.add(position, "fuelc", d.fuelc, -1, s);
+        addFlowAndMeasures(values, position, d, out.fuel, s);
         if (state) {
             values.add(position, "vWait", state->GetVehWaiting(s), -1, s);
             values.add(position, "vIn", state->GetVehIn(s), -1, s);
@@ -706,20 +712,9 @@ int writeSection(Output& out, const YXKSection* section, bool turnings, bool run
                     CopyRowText(row->externalFrom, section->externalId);
                     CopyRowText(row->externalTo, next->externalId);
                 }
-                if (d.count > 0) {
-                    turningValues.add(tPosition, "nstops", d.nstops, -1, s);
-                    turningValues.add(tPosition, "flow", d.flow, -1, s);
-                    addTimesAndSpeeds(turningValues, tPosition, d, s);
-                } else {
-                    for (const char* name : { "flow", "ttime", "stime", "dtime", "speed", "spdh" })
-                        turningValues.add(tPosition, name, -1, -1, s);
-                }
+                addFlowAndMeasures(turningValues, tPosition, d, out.fuel, s);
                 turningValues.add(tPosition, "qmean", queues.first, -1, s);
                 turningValues.add(tPosition, "qmax", queues.second, -1, s);
-                turningValues.add(tPosition, "travel", d.travel, -1, s);
-                turningValues.add(tPosition, "traveltime", d.traveltime, -1, s);
-                if (out.fuel)
-                    turningValues.add(tPosition, "fuelc", d.fuelc, -1, s);
             }
             if (out.withPollutants())
                 writePollutants(out, turningStorers.pollutants,

@@ -113,15 +113,8 @@ protected:
 
     QSqlDatabase& read(const GKDataBaseInfo& info)
     {
-        if (!reader.isValid()) {
-            reader = QSqlDatabase::addDatabase(info.getDriverName(), "ResultsConnectionTestReader");
-            reader.setDatabaseName(info.getDatabaseName(nullptr));
-            reader.setHostName(info.getHostName());
-            reader.setUserName(info.getUserName());
-            if (info.getPort() > 0)
-                reader.setPort(info.getPort());
-            EXPECT_TRUE(reader.open()) << reader.lastError().text().toStdString();
-        }
+        if (!reader.isValid())
+            reader = openSqlReader(info, "ResultsConnectionTestReader");
         return reader;
     }
 
