@@ -386,6 +386,7 @@ void YXKModel::initModel()
     simulationWithOD = false;
     sliceStarts.clear();
     sourceContainer.Reset();
+    ClearVirtualEntranceQueue();
     sources.clear();
     centroids.clear();
     lastVehicleId = 0;
@@ -422,6 +423,8 @@ void YXKModel::Reset()
     lostVehicles.reset();
     // The records name the entities and turnings that went with the network.
     statisticsRecords = std::make_unique<StatisticsRecords>();
+    // Queued vehicles wait for sections of the network that went.
+    ClearVirtualEntranceQueue();
     entities.clear();
     leaderInfoOrder.clear();
     junctionEntityCount = 0;

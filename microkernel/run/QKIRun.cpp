@@ -208,6 +208,8 @@ int QKIIniSimulation()
         entity->vehicles = KernelList();
         entity->numVehicles = entity->numStopped = 0;
     }
+    // Nor may a queue keep the vehicles still waiting at the end of the run before.
+    model.ClearVirtualEntranceQueue();
     if (const int code = InitStatisticsRecords(model))
         return code;
     OpenDetectorIntervals(model);

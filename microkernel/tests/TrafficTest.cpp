@@ -6,6 +6,7 @@
 #include "microkernel/api/QKIVehicle.h"
 #include "microkernel/behaviour/VehicleManager.h"
 #include "microkernel/behaviour/veh.h"
+#include "microkernel/demand/VirtualEntranceQueue.h"
 #include "microkernel/network/YXKSection.h"
 #include "microkernel/network/enti.h"
 #include "microkernel/run/AMTBlock.h"
@@ -158,6 +159,44 @@ TEST_F(KernelTest, ARunRepeatsForItsSeedAndAfterARestart)
     ASSERT_EQ(run.restart(43), 0);
     ASSERT_TRUE(run.run());
     EXPECT_FALSE(run.trajectory == first);
+}
+
+namespace {
+
+/// Entry and exit times of the vehicles in the order they were numbered.
+std::vector<std::pair<double, double>> entriesAndExits(const TrafficRun& run)
+{
+    std::vector<std::pair<double, double>> times;
+    for (const auto& trip : run.trips)
+        times.emplace_back(trip.second.entry, trip.second.exit);
+    return times;
+}
+
+} // namespace
+
+TEST_F(KernelTest, ARunAfterAnotherStartsWithEmptyEntranceQueues)
+{
+    // A vehicle arrives every 0.5 s at a lane that takes one about every 2 s: when the run ends
+    // most arrivals still wait in the section's entrance queue.
+    NetworkBuilder net;
+    lane(net, 300.0, 50.0, 3);
+    TrafficRun run(net);
+    run.flow(1, 7200.0);
+    VehicleParameters vehicle;
+    ASSERT_EQ(run.start(vehicle, 0.5, 120.0, 5), 0);
+    ASSERT_TRUE(run.run());
+    const std::vector<std::pair<double, double>> first = entriesAndExits(run);
+    ASSERT_EQ(model().vehicleQueues.count(1), 1u);
+    const auto* queue = dynamic_cast<const VirtualEntranceQueueSection*>(model().vehicleQueues.at(1).get());
+    ASSERT_NE(queue, nullptr);
+    EXPECT_GT(queue->Size(), 100);
+
+    // The next replication, initialised without a restart, runs as the first one did from an
+    // empty model: none of the queued vehicles enters it.
+    ASSERT_EQ(run.restart(5), 0);
+    EXPECT_TRUE(model().vehicleQueues.empty());
+    ASSERT_TRUE(run.run());
+    EXPECT_EQ(entriesAndExits(run), first);
 }
 
 namespace {

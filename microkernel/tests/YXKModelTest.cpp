@@ -52,13 +52,20 @@ TEST(YXKModelTest, InitModelRestoresTheDefaults)
     EXPECT_EQ(model->lostVehicles.GetLost(2), 0);
     EXPECT_FALSE(model->IsConstantAssignmentSeed());
     EXPECT_EQ(model->lastVehicleId, 0);
-    // Entrance queues and world coordinates are not the network's: they survive.
-    EXPECT_EQ(model->vehicleQueues.size(), 1u);
+    // The vehicles queued in a run go with the model; the world coordinates are not the
+    // network's and survive.
+    EXPECT_TRUE(model->vehicleQueues.empty());
     double c[6] = {};
     model->GetWorldCoordinates(&c[0], &c[1], &c[2], &c[3], &c[4], &c[5]);
     EXPECT_EQ(c[5], 6.0);
-    model->ClearVirtualEntranceQueue();
+    // Unloading only the network drops them as well.
+    model->vehicleQueues[4] = std::make_unique<VirtualEntranceQueue>();
+    model->ptVehicleQueues[5] = std::make_unique<VirtualEntranceQueue>();
+    model->fleetVehicleQueues[6] = std::make_unique<VirtualEntranceQueue>();
+    model->Reset();
     EXPECT_TRUE(model->vehicleQueues.empty());
+    EXPECT_TRUE(model->ptVehicleQueues.empty());
+    EXPECT_TRUE(model->fleetVehicleQueues.empty());
     EXPECT_EQ(model->carFollowingModel, 41);
     EXPECT_EQ(model->queueUpSpeed, 1.0);
     EXPECT_EQ(model->queueLeavingSpeed, 4.0);
