@@ -135,6 +135,9 @@ int QKIBuildNetworkFromRX(
     model.pendingBuildError = 0;
     try {
         model.ReadSections();
+        // A refused section leaves no network to join the nodes to.
+        if (model.pendingBuildError != 0)
+            throw model.pendingBuildError;
         model.nodeCounter = 0;
         if (model.nodeExternFunction && model.nodeExternContext)
             model.nodeExternFunction(model.nodeExternContext);
@@ -145,7 +148,8 @@ int QKIBuildNetworkFromRX(
         if (model.pendingBuildError != 0)
             throw model.pendingBuildError;
     } catch (int code) {
-        return failBuild(model, code);
+        // The first refusal is the cause: a later error may only follow from it.
+        return failBuild(model, model.pendingBuildError != 0 ? model.pendingBuildError : code);
     } catch (const std::bad_alloc&) {
         return failBuild(model, PrintKernelMessage(1002));
     }

@@ -189,6 +189,9 @@ int YXKModel::Add(QKASection* input)
         section->ObtenirQKACarrilsLaterals(*input);
         section->ObtenerQKAEntidadesArco(*this, input->lanes, *input);
     } catch (int code) {
+        // The plug-in goes on adding sections; the network build fails with the first refusal.
+        if (pendingBuildError == 0)
+            pendingBuildError = code;
         return code;
     }
     YXKSection* added = section.get();

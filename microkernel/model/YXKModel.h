@@ -335,7 +335,7 @@ public:
     /// The vehicle-type table, indexed from 1; entry 0 is a spare.
     std::vector<vehmodal> vehicleTypes;
     int nodeCounter = 0;
-    /// A code a junction builder left for the network build to fail with (0 none).
+    /// A code a section or junction builder left for the network build to fail with (0 none).
     int pendingBuildError = 0;
     /// The simulation sections by kernel id (the network build fills it).
     std::map<int, YXKSection*> sections;

@@ -136,6 +136,23 @@ TEST_F(KernelTest, BadNetworksAreRefusedWithTheirCodes)
         EXPECT_TRUE(model().entities.empty());
         EXPECT_TRUE(model().getErrors()->GetErrorMessage().contains(QStringLiteral("ID = '99'")));
     }
+    // A section with three laterals (two at most) is refused as the plug-in hands it over: the
+    // build fails with that code, also where a turning into it would fail next, and keeps
+    // nothing of the sections that were accepted.
+    for (const int refused : { 3, 2 }) {
+        printed().clear();
+        NetworkBuilder net;
+        straight(net);
+        net.section(3, 0, 100, 200, 100, 1, 50, 0, 0);
+        net.sections[refused]->laterals.resize(3);
+        for (QKALateral& lateral : net.sections[refused]->laterals)
+            lateral.kind = QKALateral::eRightSideLane;
+        EXPECT_EQ(net.build(), 1036) << "section " << refused;
+        EXPECT_NE(printed().find("ERROR - Parameter out of range"), std::string::npos);
+        EXPECT_TRUE(model().sections.empty());
+        EXPECT_TRUE(model().GetNodes().empty());
+        EXPECT_TRUE(model().entities.empty());
+    }
     {
         // Junction records naming an unknown section or using an exit as an entrance.
         NetworkBuilder net;
