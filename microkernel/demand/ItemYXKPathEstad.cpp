@@ -1,5 +1,9 @@
 #include "microkernel/demand/ItemYXKPathEstad.h"
 
+#include "microkernel/behaviour/veh.h"
+#include "microkernel/model/YXKModel.h"
+#include "microkernel/network/enti.h"
+
 #include <algorithm>
 
 ItemYXKPathEstad::ItemYXKPathEstad(int nbVehicleTypes)
@@ -13,6 +17,19 @@ void ItemYXKPathEstad::Reset()
 {
     std::fill(vehicles.begin(), vehicles.end(), 0);
     std::fill(timePerKm.begin(), timePerKm.end(), 0.0);
+}
+
+void ItemYXKPathEstad::CollectVehicleEstad(const veh* vehicle, double time)
+{
+    if (!vehicle)
+        return;
+    // Negative once the front has passed the end: the trip ended within the step.
+    const double toEnd = vehicle->currentEntity && vehicle->speed > 0.01
+        ? (vehicle->currentEntity->endPos - vehicle->position) / vehicle->speed
+        : 0.0;
+    const double tripTime
+        = time + YXKModel::getModel()->simulationStep + toEnd - vehicle->systemEntranceTime;
+    CollectTrip(vehicle->type, tripTime, vehicle->totalDistance);
 }
 
 void ItemYXKPathEstad::CollectTrip(int vehicleType, double tripTime, double totalDistance)

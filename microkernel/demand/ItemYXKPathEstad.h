@@ -7,12 +7,17 @@
 #include <cstdint>
 #include <vector>
 
+struct veh;
+
 class YXKERNEL_EXPORT ItemYXKPathEstad
 {
 public:
     explicit ItemYXKPathEstad(int nbVehicleTypes);
 
     void Reset();
+    /// Counts the trip of a vehicle leaving its path in the step that began at `time`: it ends
+    /// when its front crosses the end of its entity, one step later less its overshoot.
+    void CollectVehicleEstad(const veh* vehicle, double time);
     /// Counts a trip of the type that took `tripTime` seconds over `totalDistance` metres. A trip
     /// without distance has no per-kilometre time and adds nothing.
     void CollectTrip(int vehicleType, double tripTime, double totalDistance);
