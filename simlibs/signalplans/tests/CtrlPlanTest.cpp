@@ -287,7 +287,7 @@ TEST_F(CtrlPlanTest, ExternalJunctionsCarryOverBetweenPlans)
     EXPECT_EQ(restarted, QVector<int> { 100 });
 }
 
-TEST_F(CtrlPlanTest, UncontrolledPlanAndJunctionsThePlanDoesNotControl)
+TEST_F(CtrlPlanTest, UncontrolledPlanJunctionsThePlanDoesNotControlAndAnActuatedOne)
 {
     CtrlPlanInput none;
     none.hasPlan = false;
@@ -303,7 +303,8 @@ TEST_F(CtrlPlanTest, UncontrolledPlanAndJunctionsThePlanDoesNotControl)
     EXPECT_EQ(uncontrolled->GetTypeControl(100), 0);
     EXPECT_TRUE(uncontrolled->getControlEntitats().empty());
     EXPECT_EQ(planAt(1)->GetControlNode(100), nullptr);
-    EXPECT_EQ(planAt(2)->GetControlNode(100), nullptr);
+    ASSERT_NE(planAt(2)->GetActuatedJunction(100), nullptr); // an actuated junction gets its own kind
+    EXPECT_EQ(planAt(2)->GetTypeControl(100), 3);
     ASSERT_EQ(ci->CIInitControl(0, 0, 0, 1, 1), 0);
     step(1);
     EXPECT_TRUE(fake.take().empty());
