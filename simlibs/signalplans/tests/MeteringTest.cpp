@@ -124,6 +124,26 @@ TEST_F(MeteringTest, GreenTimeCycleWithItsYellow)
     EXPECT_DOUBLE_EQ(end(), 120);
 }
 
+TEST_F(MeteringTest, AShortRedTakesAShorterYellowAndAFlashingGreen)
+{
+    // Green 58 of 60 with a yellow of 3: the red of 2 s cannot hold it, the yellow becomes 2 - 1 s.
+    CtrlMeteringControlInput control = greenControl();
+    control.green = 58;
+    control.flashInGreen = true;
+    start(kernelMetering(0), control);
+    EXPECT_EQ(state(), Semafor::FlashingGreen);
+    for (int t = 0; t <= 58; ++t)
+        step(t);
+    EXPECT_EQ(state(), Semafor::Yellow);
+    double p[6] = {};
+    ci->CIGetTimeofMetVerde(0, meteringId, &p[0], &p[1], &p[2], &p[3], &p[4], &p[5]);
+    EXPECT_DOUBLE_EQ(p[5], 1);
+    step(59);
+    EXPECT_EQ(state(), Semafor::Red);
+    step(60);
+    EXPECT_EQ(state(), Semafor::FlashingGreen);
+}
+
 TEST_F(MeteringTest, GreenTimeStartFromTheOffsets)
 {
     const struct
