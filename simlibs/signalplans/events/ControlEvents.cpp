@@ -43,7 +43,7 @@ CtrlEventList& ReactionEventList()
     return reactionEvents;
 }
 
-int CreateControlEvent(void* target, int type, bool flag)
+int CreateControlEvent(void* target, int type, int flag)
 {
     double time = 0;
     if (type == Controlevent::PhaseEnd) {
@@ -52,7 +52,8 @@ int CreateControlEvent(void* target, int type, bool flag)
     } else {
         time = static_cast<const CtrlMetering*>(target)->GetNextChangeState();
     }
-    const unsigned char flagValue = type == Controlevent::MeteringDelayEnd && flag ? 1 : 0;
+    // The lane of a delay metering: a yes/no flag would send every lane's release to lane 1.
+    const auto flagValue = static_cast<unsigned char>(type == Controlevent::MeteringDelayEnd ? flag : 0);
     controlEvents.add(CtrlNew<Controlevent>(time, type, target, flagValue));
     return 0;
 }

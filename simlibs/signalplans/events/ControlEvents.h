@@ -17,8 +17,9 @@ SIGNALPLANS_EXPORT CtrlEventList& StateChangeEventList();
 SIGNALPLANS_EXPORT CtrlEventList& ReactionEventList();
 
 /// A new control event for the target: a phase end (type 3) at the phase's start plus its duration,
-/// a metering change at the metering's next change time. Returns 0.
-SIGNALPLANS_EXPORT int CreateControlEvent(void* target, int type, bool flag);
+/// a metering change at the metering's next change time. A delay metering's event (type 4) keeps
+/// the flag, the lane it releases (0 to 255). Returns 0.
+SIGNALPLANS_EXPORT int CreateControlEvent(void* target, int type, int flag);
 /// A phase end at the phase's start plus the given duration. Returns 0.
 SIGNALPLANS_EXPORT int CreatePhaseEndEvent(CtrlPhase* phase, double duration);
 SIGNALPLANS_EXPORT void AddControlEvent(Controlevent* event);

@@ -33,6 +33,17 @@ const char* const turningInTwoGroups
     = "WARNING - Turning from %1 to %2 appears in more than one cpsignal group in Junction %3";
 const char* const zeroCycleJunction
     = "WARNING - The junction %1 has a cycle of zero seconds, it will be considered as uncontrolled";
+const char* const meteringStateGreen
+    = "WARNING - The state must be 0 : RED , 1: GREEN , 2: YELLOW or 3 : FLASHING GREEN";
+const char* const meteringStateRedGreen = "WARNING - The state must be 0 : RED , 1: GREEN or 3: FLASHING GREEN";
+const char* const meteringStateDelay = "WARNING - The state must be 1: GREEN or 3: FLASHING GREEN";
+const char* const meteringWrongType = "WARNING - The metering has an incorrect type";
+const char* const meteringUncontrolledOrFixed = "WARNING - The metering %1 is uncontrolled or fixed";
+const char* const zeroCycleMetering
+    = "WARNING - The metering %1 has a cycle of zero seconds, it will be considered as uncontrolled";
+const char* const zeroIntervalMetering
+    = "WARNING - The metering %1 has a calculation interval of zero seconds, its flow will not be recomputed";
+const char* const twoDwellPhases = "WARNING - In ring %1 of junction %2 has more than one dwell phase";
 const char* const beyondLimits = "WARNING - The junction %1 exceeds the limits of signal control (%2), it "
                                  "will be considered as uncontrolled";
 } // namespace CtrlMessages

@@ -11,7 +11,12 @@
 
 #include <vector>
 
+class ActuatedControlNode;
+class BusPreemptionNode;
+class ControlRing;
+class CtrlActuatedPhase;
 class CtrlNetwork;
+class CtrlPhase;
 class GKNode;
 class GKSection;
 class GKTurning;
@@ -295,6 +300,110 @@ public:
     int CIUnLoadControl();
     int CIRemoveControlPlan(int planIndex);
 
+    // Queries and changes between steps. Each clears the code, needs the network (-1005) and, for
+    // most, the plan set (-1012); what an operation returns when something below fails is given
+    // with it. Junction operations without a name act on the current plan.
+
+    // The network.
+    int CIGetNumberJunctions();
+    /// The junction at that position of the network's list; -2007 past the end.
+    int CIGetJunctionId(int position);
+    int CIGetJunctionId(const QString& externalId);
+    QString CIGetJunctionName(int junctionId);
+    int CIGetNumberSignalGroups(int junctionId);
+    int CIGetNumberCnxaofSignalGroup(int junctionId, int signalGroup);
+    QString CIGetLogicalNameofSignalGroup(int junctionId, int signalGroup);
+    int CIGetFromToofCnxasofSignalGroup(int junctionId, int signalGroup, int index, int* from, int* to);
+    int CIGetNumberMeterings();
+    int CIGetPropertyMeterings(int index, int* id, QString* name, double* distance, int* arcId);
+    int CIGetTypeMetering(int meteringId);
+    double CIGetDistanceMetering(int meteringId);
+    double CIGetLengthMetering(int meteringId);
+    QString CIGetNameMetering(int meteringId);
+    int CIGetIdMetering(int key);
+    int CIGetIdMetering(int key, double position);
+    int CIGetPlatoonLenghtFlowMetering(int meteringId);
+
+    // Junctions of the current plan.
+    int CIGetCurrentPhase(int junctionId);
+    int CIGetCurrentNumberPhases(int junctionId);
+    int CIDisableEvents(int junctionId);
+    int CIEnableEvents(int junctionId);
+    bool CIIsEventsEnabled(int junctionId);
+    int CIDisableBusPreemptionNode(int junctionId);
+    int CIEnableBusPreemptionNode(int junctionId);
+    bool CIIsBusPreemptionNodeEnabled(int junctionId);
+    int CIInitControlJunction(int junctionId, double time, double timeOfDay, double warmUp, double step);
+    /// t1 is not used; t2 is the time of the change.
+    int CIChangeDirectPhase(int junctionId, int phase, double t1, double t2, double t3);
+    int CIChangeDirectPhaseWithInterphaseTransition(int junctionId, int phase, double t1, double t2, double t3);
+    /// t1 is the new duration; t2 is not used.
+    int CIChangeTimingPhase(int junctionId, int phase, double t1, double t2);
+    /// t1 is not used; t2 is the time of the change, t4 > 0 holds a yellow.
+    int CIChangeSignalGroupState(
+        int junctionId, int signalGroup, int state, double t1, double t2, double t3, double t4);
+    int CIChangeSignalGroupStatebyName(
+        int junctionId, const QString& signalGroupName, int state, double t1, double t2, double t3);
+    int CIGetCurrentStateofSignalGroup(int junctionId, int signalGroup);
+    int CIGetCurrentStateofSignalGroupbyName(int junctionId, const QString& signalGroupName);
+
+    // Meterings of the current plan.
+    int CIDisableEventsMetering(int meteringId);
+    int CIEnableEventsMetering(int meteringId);
+    int CIChangeStateMetering(int meteringId, int state, double time, double step, int lane);
+    int CIGetCurrentStateofMetering(int meteringId, int lane);
+    double CIGetStartingTimeCurrentStateMetering(int meteringId);
+    double CIGetEndTimeCurrentStateMetering(int meteringId, int lane);
+
+    // Signal heads of a lane in the current plan; the time is not used.
+    int CIGetNumberSem(int sectionId, int laneId, double time);
+    double CIGetPositionSem(int sectionId, int laneId, int headIndex, double time);
+    int CIGetStateSem(int sectionId, int laneId, int headIndex, double time);
+    int CIGetIdSignalGroupofSem(int sectionId, int laneId, int headIndex, double time);
+    int CIGetParametersSem(
+        int sectionId, int laneId, int headIndex, double time, double* position, int* state, int* signalGroup);
+
+    // The plan at planIndex (0-based, in start order).
+    double CIGetIniTimeofControl(int planIndex);
+    double CIGetOffsetofControl(int planIndex);
+    QString CIGetNameofControl(int planIndex);
+    int CIGetTypeControlofJunction(int planIndex, int junctionId);
+    int CIGetTypeControlofMetering(int planIndex, int meteringId);
+    int CIGetNbPhasesofJunction(int planIndex, int junctionId);
+    double CIGetOffsetofJunction(int planIndex, int junctionId);
+    double CIGetYellowTimeofJunction(int planIndex, int junctionId);
+    int CIGetDurationsPhaseofJunction(
+        int planIndex, int junctionId, int phase, double* minimum, double* duration, double* maximum);
+    int CIGetYellowTimePhaseofJunction(int planIndex, int junctionId, int phase, double* yellow);
+    CtrlPhase* CIGetPhaseofJunction(int planIndex, int junctionId, int phase);
+    CtrlActuatedPhase* CIGetActuatedPhaseofJunction(int planIndex, int junctionId, int phase);
+    ActuatedControlNode* CIGetActuatedJunction(int planIndex, int junctionId);
+    BusPreemptionNode* CIGetBusPreemptionNode(int planIndex, int junctionId);
+    int CIGetNbRingsJunction(int planIndex, int junctionId);
+    int CIGetNbBarriersJunction(int planIndex, int junctionId);
+    /// The junction's ring at that index (from 0).
+    ControlRing* CIGetRingJunction(int planIndex, int junctionId, int ring);
+    int CIGetNbSignalGroupsPhaseofJunction(int planIndex, int junctionId, int phase);
+    int CIGetSignalGroupPhaseofJunction(int planIndex, int junctionId, int phase, int index);
+    int CIGetTimeofMetVerde(int planIndex, int meteringId, double* maxGreen, double* green, double* minGreen,
+        double* cycle, double* offset, double* yellow);
+    int CIGetFlowofMetFlow(int planIndex, int meteringId, double* maxFlow, double* flow, double* minFlow);
+    int CIGetParsofMetFlowAlinea(int planIndex, int meteringId, double* maxFlow, double* flow, double* minFlow,
+        double* kr, double* occupancy, double* interval);
+    int CIGetDistrofMetDelay(int planIndex, int meteringId, double* mean, double* deviation);
+    int CIChangeTimeofMetVerde(int planIndex, int meteringId, double t1, double t2, double t3, double t4,
+        double maxGreen, double green, double minGreen, double cycle, double offset, double yellow);
+    int CIChangeFlowofMetFlow(
+        int planIndex, int meteringId, double time, double step, double maxFlow, double flow, double minFlow);
+    int CIChangeParsofMetFlowAlinea(int planIndex, int meteringId, double time, double step, double maxFlow,
+        double flow, double minFlow, double kr, double occupancy, double interval);
+    int CIChangeDistrofMetDelay(int planIndex, int meteringId, double mean, double deviation, int vehicleType);
+
+    // The plan set.
+    int CIGetNumberofControls();
+    int CIGetNumberCurrentControl();
+    QString CIGetNameCurrentControl();
+
     // Errors and warnings.
     int CIGetCodeError() const;
     int CIGetCodeWarning() const;
@@ -313,6 +422,14 @@ private:
 
     /// Code 0, then -1005 without a network and, when asked, -1012 without a plan set.
     int Guard(bool needsPlanSet);
+
+    /// What a query returns when something below it throws.
+    enum class OnThrow { StoredCode, MinusOne, Neutral, PassOn };
+    /// The guard, then call(); a guard's code and a failure become the result the type allows.
+    template <class Result, class Call> Result Forward(bool needsPlanSet, OnThrow onThrow, Call call);
+    /// The guard without plan set, then the signal group's number from the network: true with the
+    /// number in result, or false with what the operation returns (a look-up result of 0 or below).
+    bool SignalGroupByName(int junctionId, const QString& name, int& result);
 
     CtrlNetwork* network;
     SetControlPlan* planSet;

@@ -46,5 +46,13 @@ extern SIGNALPLANS_EXPORT const char* const notExternal; // -2012
 extern SIGNALPLANS_EXPORT const char* const removingCurrent; // -2014
 extern SIGNALPLANS_EXPORT const char* const turningInTwoGroups; // -2016 (%1 from, %2 to, %3 junction)
 extern SIGNALPLANS_EXPORT const char* const zeroCycleJunction; // -2018 (%1 junction)
+extern SIGNALPLANS_EXPORT const char* const meteringStateGreen; // -2003, green-time metering
+extern SIGNALPLANS_EXPORT const char* const meteringStateRedGreen; // -2003, flow, or green without yellow
+extern SIGNALPLANS_EXPORT const char* const meteringStateDelay; // -2003, delay metering
+extern SIGNALPLANS_EXPORT const char* const meteringWrongType; // -2009
+extern SIGNALPLANS_EXPORT const char* const meteringUncontrolledOrFixed; // -2011 (%1 metering)
+extern SIGNALPLANS_EXPORT const char* const zeroCycleMetering; // -2017 (%1 metering)
+extern SIGNALPLANS_EXPORT const char* const zeroIntervalMetering; // -2019 (%1 metering)
+extern SIGNALPLANS_EXPORT const char* const twoDwellPhases; // -2020 (%1 ring, %2 junction)
 extern SIGNALPLANS_EXPORT const char* const beyondLimits; // -2024 (%1 junction, %2 what)
 } // namespace CtrlMessages

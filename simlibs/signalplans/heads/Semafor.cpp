@@ -98,6 +98,16 @@ void Semafor::PlaceStopVehicles(int flag)
     }
 }
 
+void Semafor::StopAtOnce()
+{
+    if (ChangesByTurning()) {
+        TurningsToRed();
+    } else {
+        PlaceStopVehicles(0);
+        TurningsToRedRTOR();
+    }
+}
+
 void Semafor::ReleaseStopVehicles(std::vector<void*>& vehicles) const
 {
     const CInterface* ci = CInterface::getCInterface();

@@ -62,6 +62,9 @@ public:
     bool ChangesByTurning() const;
     /// Places a stop vehicle on every lane entity; a shared entity stops only this head's turnings.
     void PlaceStopVehicles(int flag);
+    /// Stops the head's traffic in the simulator now, without a reaction: per turning, or by stop
+    /// vehicles and the turnings' red on red.
+    void StopAtOnce();
     /// Releases the given stop vehicles of the head's entities and sets them to null.
     void ReleaseStopVehicles(std::vector<void*>& vehicles) const;
     /// The stop vehicles, taken away from the head.

@@ -63,6 +63,16 @@ struct CtrlPhaseSignalInput
     bool flashing = false;
 };
 
+/// A detector of an actuated phase (GKControlDetector with its GKDetector).
+struct CtrlControlDetectorInput
+{
+    int id = 0; // the detector's object id
+    bool locking = false; // getLocking: the detector counts vehicles
+    double callDelay = 0;
+    double callExtension = 0;
+    int nbLanes = 1; // getToLane - getFromLane + 1 of the detector
+};
+
 /// A phase of a control junction (GKControlPhase).
 struct CtrlPhaseInput
 {
@@ -75,9 +85,46 @@ struct CtrlPhaseInput
     double maxDuration = 0;
     double yellowTime = -1; // getYellowTimeDuration; negative: the junction's yellow time applies
     QVector<CtrlPhaseSignalInput> phaseSignals;
+    // Actuated timing, read for the phases of actuated junctions.
+    int recall = 0; // getRecall: 0 none, 1 minimum, 2 maximum, 3 coordinated
+    bool isDefault = false; // getIsDefault: the default phase of its barrier
+    double passageTime = 0;
+    double maximumInitial = 0;
+    double secondsActuation = 0;
+    double timeBeforeReduce = 0;
+    double timeToReduce = 0;
+    double minimumGap = 0;
+    bool usingGapReduction = false;
+    bool hold = false;
+    double forceOff = 0; // points in the coordinated cycle, seconds
+    double permissiveFrom = 0;
+    double permissiveTo = 0;
+    QVector<CtrlControlDetectorInput> detectors; // getControlDetectors, in the map's order
     // Filled from the junction by the junction control that builds the phase.
     double junctionYellowTime = 0;
     bool nodeFound = true;
+};
+
+/// A dwell phase of a bus pre-emption: its ring (from 1) and position in the ring (from 0).
+struct CtrlDwellPhaseInput
+{
+    int ring = 1;
+    int indexInRing = 0;
+};
+
+/// A bus pre-emption definition of a junction (GKBusPreemption).
+struct CtrlBusPreemptionInput
+{
+    QVector<CtrlDwellPhaseInput> dwellPhases; // getDwellPhases, in the order they were added
+    QVector<int> ptLines; // public-transport line ids
+    QVector<int> requestDetectors; // getDetectorPriorityRequest
+    QVector<int> endDetectors; // getDetectorPriorityEnd
+    double delayTime = 0;
+    double inhibitTime = 0;
+    double minDwellGreen = 0;
+    double maxDwellGreen = 0;
+    double reserveTime = 0;
+    int type = 0; // getType, passed on unchanged
 };
 
 /// A junction of a control plan (GKControlJunction).
@@ -94,6 +141,50 @@ struct CtrlJunctionInput
     /// The junction's control in the master plan began before this plan's start.
     bool continuesFromLastInterval = false;
     QVector<CtrlPhaseInput> phases; // after sortPhases: by ring, then start
+    // Actuated junctions.
+    int nbBarriers = 1; // getNbBarriers: the number of barrier times, or 1
+    bool restInRed = false;
+    bool singleEntry = false;
+    QVector<CtrlBusPreemptionInput> busPreemptions; // getBusPreemptionList
+
+    /// getNbRings: the largest ring number among the phases, at least 1.
+    int nbRings() const
+    {
+        int rings = 1;
+        for (const CtrlPhaseInput& phase : phases)
+            rings = phase.ring > rings ? phase.ring : rings;
+        return rings;
+    }
+};
+
+/// The control of a ramp metering in a control plan (GKControlMetering and its kinds).
+struct CtrlMeteringControlInput
+{
+    /// The run-time class of the kernel record; a flow ALINEA record is also a flow record.
+    enum Kind { None = 0, Green, Flow, FlowAlinea, Delay };
+    Kind kind = None;
+    /// getControlMeteringType: 0 unspecified, 1 uncontrolled, 2 fixed, 3 external.
+    int type = 0;
+    // Green time (GKControlGreenMetering), seconds.
+    double green = 0;
+    double minGreen = 0;
+    double maxGreen = 0;
+    double cycle = 0;
+    double offset = 0;
+    double yellowTime = 0;
+    int redPercentageInYellowTime = 50;
+    bool flashInGreen = false;
+    // Flow (GKControlFlowMetering), vehicles per hour.
+    double flow = 0;
+    double minFlow = 0;
+    double maxFlow = 0;
+    // Flow ALINEA (GKControlFlowAlineaMetering).
+    double kr = 0; // vehicles per hour per percent
+    double desiredOccupancy = 0; // percent
+    double calculationInterval = 0; // whole seconds (GKTimeDuration::toSeconds)
+    // Delay (GKControlDelayMetering), seconds.
+    double mean = 0;
+    double deviation = 0;
 };
 
 /// One item of the master control plan's schedule with its control plan.
@@ -105,6 +196,7 @@ struct CtrlPlanInput
     double duration = 0;
     double offset = 0; // the control plan's global offset
     QMap<int, CtrlJunctionInput> junctions; // by node id
+    QMap<int, CtrlMeteringControlInput> meterings; // by metering id
 };
 
 /// A ramp metering of the run.

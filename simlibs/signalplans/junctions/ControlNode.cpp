@@ -103,9 +103,9 @@ GITList* ControlNode::SetControl(const CtrlJunctionInput* junction)
         heads.push_back(CtrlNew<SemaforSignalGroup>(node, group->GetNbEntities(), group));
     }
     std::unique_ptr<GITList> entities(CtrlNew<GITList>());
-    if (controlType != 0) {
-        eventsEnabled = true;
-        try {
+    try {
+        if (controlType != 0) {
+            eventsEnabled = true;
             for (Semafor* head : heads) {
                 for (int j = 0; j < head->GetNbEntities(); ++j) {
                     auto* entity = CtrlNew<ControlEntitat>(head->GetIdArc(j), head->GetIdEntity(j));
@@ -113,10 +113,17 @@ GITList* ControlNode::SetControl(const CtrlJunctionInput* junction)
                     entities->Add(entity);
                 }
             }
-        } catch (...) {
-            entities->DeepClear();
-            throw;
         }
+        if (!junction->busPreemptions.isEmpty()) {
+            delete busPreemptionNode;
+            busPreemptionNode = nullptr;
+            busPreemptionNode = CtrlNew<BusPreemptionNode>();
+            busPreemptionNode->SetControl(*junction, junction->busPreemptions);
+            busPreemptionEnabled = true;
+        }
+    } catch (...) {
+        entities->DeepClear();
+        throw;
     }
     return entities.release();
 }

@@ -287,7 +287,7 @@ bool ControlRing::IsRestInRedActive() const
 
 // --- phase switching and head transitions
 
-void ControlRing::TransitionHead(Semafor* head, int v, double t, double y) const
+void ControlRing::TransitionHead(Semafor* head, int v, double t, double y, int yellowRedFlag) const
 {
     if (!head)
         return;
@@ -301,7 +301,7 @@ void ControlRing::TransitionHead(Semafor* head, int v, double t, double y) const
                     delete stale;
                 }
                 CreateStateChangeEvent(t + y, head, Semafor::Red);
-                ProgramReaccio(head, 0, 1, t + y * (1 - GetRedPercentageInYellowTime()), 0);
+                ProgramReaccio(head, 0, 1, t + y * (1 - GetRedPercentageInYellowTime()), yellowRedFlag);
             } else {
                 head->SetState(v);
                 ProgramReaccio(head, 0, 1, t, 0);
@@ -388,15 +388,8 @@ void ControlRing::InitInitialPhase(int position, double elapsed, double time, do
             continue;
         const int v = phase->GetEstadSem(k);
         head->SetState(v);
-        if (Semafor::IsGreenState(v))
-            continue;
-        // Stopped in the simulator at once.
-        if (head->ChangesByTurning()) {
-            head->TurningsToRed();
-        } else {
-            head->PlaceStopVehicles(0);
-            head->TurningsToRedRTOR();
-        }
+        if (!Semafor::IsGreenState(v))
+            head->StopAtOnce();
     }
 }
 
@@ -547,27 +540,44 @@ void ControlRing::RemoveControlEventCurrentPhase()
 
 // --- priority on a fixed-time ring
 
-void ControlRing::StarPriorityRequest(double time, int dwell, double minDwell, double maxDwell, int type)
+void ControlRing::DwellFromRequest(CtrlPhase& current, double time)
+{
+    initTimePhaseBeforeDWell = current.GetTimeIniPhase();
+    current.ActivatedAt(time, true);
+    pending2ServeDwellPhase = false;
+}
+
+void ControlRing::AwaitDwell()
+{
+    pending2ServeDwellPhase = true;
+    initTimePhaseBeforeDWell = -1;
+}
+
+bool ControlRing::AcceptPriorityRequest(int dwell, double minDwell, double maxDwell, int type)
 {
     if (dwell < 0 || dwell >= GetNbPhases())
-        return;
+        return false;
     minDWellPhase = minDwell;
     indexDWellPhase = static_cast<short>(dwell);
     maxDWellPhase = maxDwell;
     typeofPriorityRequest = static_cast<unsigned char>(type);
     ptPriorityRequest = true;
     dwellPhaseMaxOut = false;
+    return true;
+}
+
+void ControlRing::StarPriorityRequest(double time, int dwell, double minDwell, double maxDwell, int type)
+{
+    if (!AcceptPriorityRequest(dwell, minDwell, maxDwell, type))
+        return;
     CtrlPhase* current = GetCurrentPhase();
     const bool events = ControledbyEvents();
     if (indexCurrentPhase == dwell && current) {
         if (events)
             MovePhaseEnd(current, [&](double) { return time + maxDwell; });
-        initTimePhaseBeforeDWell = current->GetTimeIniPhase();
-        current->ActivatedAt(time, true);
-        pending2ServeDwellPhase = false;
+        DwellFromRequest(*current, time);
     } else {
-        pending2ServeDwellPhase = true;
-        initTimePhaseBeforeDWell = -1;
+        AwaitDwell();
         // The current phase is cut to its minimum.
         if (events && current)
             MovePhaseEnd(current, [&](double end) {

@@ -106,6 +106,9 @@ public:
         const std::vector<unsigned char>& states, double time, double second, double yellow);
     /// Removes the current phase's end events.
     void RemoveControlEventCurrentPhase();
+    /// Takes one head from its state towards v at time t with yellow time y; the red that ends a
+    /// yellow reaches the simulator with yellowRedFlag.
+    void TransitionHead(Semafor* head, int v, double t, double y, int yellowRedFlag = 0) const;
     /// Brings this ring to the state of the source; keeps its own id and junction.
     void Copy(const ControlRing& source, int nbSems);
 
@@ -125,13 +128,18 @@ protected:
     bool ControledbyEvents() const;
     double GetRedPercentageInYellowTime() const;
 
-    /// Takes one head from its state towards v at time t with yellow time y.
-    void TransitionHead(Semafor* head, int v, double t, double y) const;
     Semafor* GetHead(int k) const;
     /// Moves the phase's pending end event: the new time from the old one.
     template <class NewTime> void MovePhaseEnd(CtrlPhase* phase, NewTime newTime) const;
     /// Resets priority state at a start.
     void ResetPriorityState();
+    /// The request arrived in its dwell phase: the dwell is measured from the request.
+    void DwellFromRequest(CtrlPhase& current, double time);
+    /// The request waits for its dwell phase.
+    void AwaitDwell();
+    /// Takes a request for the dwell position with its dwell greens and type; false (and nothing
+    /// taken) for a position outside the ring.
+    bool AcceptPriorityRequest(int dwell, double minDwell, double maxDwell, int type);
 
     unsigned char id;
     ControlNode* controlNode;

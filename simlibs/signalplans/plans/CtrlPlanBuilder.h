@@ -9,6 +9,8 @@ class PlaControl;
 class SetControlPlan;
 struct CtrlPlanInput;
 
-/// The plan added to the set; null when the set already holds a plan starting then (skipped,
-/// nothing reported) or when building failed (the code and message are on the facade's store).
+/// The plan added to the set. Null when the set already holds a plan starting then (a refused start:
+/// nothing added, nothing recorded) or when building failed: then an error code (-1999 to -1001)
+/// and its message are on the facade's store, which tells the two apart. Fixed, external and
+/// actuated junctions and the plan's meterings are built alike for every simulator.
 SIGNALPLANS_EXPORT PlaControl* BuildControlPlan(SetControlPlan* set, const CtrlPlanInput& plan);

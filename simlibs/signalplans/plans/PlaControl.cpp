@@ -3,7 +3,7 @@
 #include "simlibs/signalplans/facade/CtrlReport.h"
 #include "simlibs/signalplans/heads/ControlEntitat.h"
 #include "simlibs/signalplans/heads/Semafor.h"
-#include "simlibs/signalplans/junctions/ControlNode.h"
+#include "simlibs/signalplans/junctions/ActuatedControlNode.h"
 #include "simlibs/signalplans/meterings/CtrlMetering.h"
 #include "simlibs/signalplans/network/CtrlSignalGroup.h"
 
@@ -209,9 +209,10 @@ CtrlActuatedPhase* PlaControl::GetActuatedPhaseofJunction(int junctionId, int ph
     return Route(junctionId, nullptr, [&](ControlNode* c) { return c->GetActuatedPhase(phase); });
 }
 
-ControlNode* PlaControl::GetActuatedJunction(int junctionId)
+ActuatedControlNode* PlaControl::GetActuatedJunction(int junctionId)
 {
-    return Route(junctionId, nullptr, [](ControlNode* c) { return c->IsActuated() ? c : nullptr; });
+    return Route(junctionId, nullptr,
+        [](ControlNode* c) { return c->IsActuated() ? static_cast<ActuatedControlNode*>(c) : nullptr; });
 }
 
 int PlaControl::GetNbRingsJunction(int junctionId)
@@ -247,6 +248,112 @@ int PlaControl::GetNbSignalGroupsPhase(int junctionId, int phase)
 int PlaControl::GetSignalGroupPhase(int junctionId, int phase, int index)
 {
     return Route(junctionId, -2007, [&](ControlNode* c) { return c->GetSignalGroup(phase, index); });
+}
+
+CtrlMetering* PlaControl::GetControlMetering(int meteringId) const
+{
+    auto found = meterings.find(meteringId);
+    return found == meterings.end() ? nullptr : found->second;
+}
+
+CtrlMetering* PlaControl::Metering(int meteringId) const
+{
+    CtrlMetering* control = GetControlMetering(meteringId);
+    if (!control)
+        CtrlSetError(-2008, QString::fromLatin1(CtrlMessages::unknownMetering).arg(meteringId));
+    return control;
+}
+
+int PlaControl::GetTimeofMetVerde(int meteringId, double* maxGreen, double* green, double* minGreen,
+    double* cycle, double* offset, double* yellow)
+{
+    return RouteMetering(
+        meteringId, [&](CtrlMetering* m) { return m->GetTime(maxGreen, green, minGreen, cycle, offset, yellow); });
+}
+
+int PlaControl::GetFlowofMetFlow(int meteringId, double* maxFlow, double* flow, double* minFlow)
+{
+    return RouteMetering(meteringId, [&](CtrlMetering* m) { return m->GetFlow(maxFlow, flow, minFlow); });
+}
+
+int PlaControl::GetParsofMetAlinea(
+    int meteringId, double* p1, double* p2, double* p3, double* p4, double* p5, double* p6)
+{
+    return RouteMetering(meteringId, [&](CtrlMetering* m) {
+        m->GetFlow(p1, p2, p3);
+        return m->GetAlineaPars(p4, p5, p6);
+    });
+}
+
+int PlaControl::GetDistrofMetDelay(int meteringId, double* mean, double* deviation)
+{
+    return RouteMetering(meteringId, [&](CtrlMetering* m) { return m->GetDistr(mean, deviation); });
+}
+
+int PlaControl::GetTypeControlMet(int meteringId)
+{
+    return RouteMetering(meteringId, [](CtrlMetering* m) { return m->GetTypeControl(); });
+}
+
+int PlaControl::DisableEventsMetering(int meteringId)
+{
+    return RouteMetering(meteringId, [](CtrlMetering* m) { return m->DisableEvents(); });
+}
+
+int PlaControl::EnableEventsMetering(int meteringId)
+{
+    return RouteMetering(meteringId, [](CtrlMetering* m) { return m->EnableEvents(); });
+}
+
+int PlaControl::ChangeStateMetering(int meteringId, int state, double time, double step, int lane)
+{
+    return RouteMetering(meteringId, [&](CtrlMetering* m) { return m->ChangeState(state, time, step, lane); });
+}
+
+int PlaControl::GetStateMetering(int meteringId, int lane)
+{
+    return RouteMetering(meteringId, [&](CtrlMetering* m) { return m->GetState(lane); });
+}
+
+double PlaControl::GetStartingTimeCurrentStateMetering(int meteringId)
+{
+    return RouteMetering(meteringId, [](CtrlMetering* m) { return m->GetIniTimeofState(); });
+}
+
+double PlaControl::GetEndTimeCurrentStateMetering(int meteringId, int lane)
+{
+    return RouteMetering(meteringId, [&](CtrlMetering* m) { return m->getEndTimeCurrentState(lane); });
+}
+
+int PlaControl::ChangeTimeofMetVerde(int meteringId, double t1, double t2, double t3, double t4,
+    double maxGreen, double green, double minGreen, double cycle, double offset, double yellow)
+{
+    return RouteMetering(meteringId, [&](CtrlMetering* m) {
+        return m->SetTime(t1, t2, t3, t4, maxGreen, green, minGreen, cycle, offset, yellow);
+    });
+}
+
+int PlaControl::ChangeFlowofMetFlow(
+    int meteringId, double time, double step, double maxFlow, double flow, double minFlow)
+{
+    return RouteMetering(
+        meteringId, [&](CtrlMetering* m) { return m->SetFlow(time, step, maxFlow, flow, minFlow, true); });
+}
+
+int PlaControl::ChangeParsofMetFlowAlinea(
+    int meteringId, double a, double b, double c, double d, double e, double f, double g, double h)
+{
+    return RouteMetering(meteringId, [&](CtrlMetering* m) {
+        const int pars = m->SetAlineaPars(a, b, f, g, h, true);
+        if (pars == -2019)
+            return pars; // a refused interval leaves the flows alone too
+        return m->SetFlow(a, b, c, d, e, true);
+    });
+}
+
+int PlaControl::ChangeDistrofMetDelay(int meteringId, double mean, double deviation, int vehicleType)
+{
+    return RouteMetering(meteringId, [&](CtrlMetering* m) { return m->SetDistr(mean, deviation, vehicleType); });
 }
 
 int PlaControl::GetNumberSem(int arcId, int lane) const

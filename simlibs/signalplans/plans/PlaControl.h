@@ -9,6 +9,7 @@
 
 #include <map>
 
+class ActuatedControlNode;
 class ControlEntitat;
 class ControlNode;
 class ControlRing;
@@ -75,7 +76,7 @@ public:
     int GetDurationsPhase(int junctionId, int phase, double* minimum, double* duration, double* maximum);
     int GetYellowTimePhase(int junctionId, int phase, double* yellow);
     CtrlActuatedPhase* GetActuatedPhaseofJunction(int junctionId, int phase);
-    ControlNode* GetActuatedJunction(int junctionId);
+    ActuatedControlNode* GetActuatedJunction(int junctionId);
     int GetNbRingsJunction(int junctionId);
     int GetNbBarriersJunction(int junctionId);
     BusPreemptionNode* GetBusPreemptionNode(int junctionId);
@@ -83,6 +84,30 @@ public:
     CtrlPhase* GetPhaseofJunction(int junctionId, int phase);
     int GetNbSignalGroupsPhase(int junctionId, int phase);
     int GetSignalGroupPhase(int junctionId, int phase, int index);
+
+    // Per metering; an unknown id records -2008 and gives -2008 (-2008.0 for the two times).
+    CtrlMetering* GetControlMetering(int meteringId) const;
+    int GetTimeofMetVerde(int meteringId, double* maxGreen, double* green, double* minGreen, double* cycle,
+        double* offset, double* yellow);
+    int GetFlowofMetFlow(int meteringId, double* maxFlow, double* flow, double* minFlow);
+    /// The flows, then the ALINEA parameters, whose result is returned.
+    int GetParsofMetAlinea(int meteringId, double* p1, double* p2, double* p3, double* p4, double* p5, double* p6);
+    int GetDistrofMetDelay(int meteringId, double* mean, double* deviation);
+    int GetTypeControlMet(int meteringId);
+    int DisableEventsMetering(int meteringId);
+    int EnableEventsMetering(int meteringId);
+    int ChangeStateMetering(int meteringId, int state, double time, double step, int lane);
+    int GetStateMetering(int meteringId, int lane);
+    double GetStartingTimeCurrentStateMetering(int meteringId);
+    double GetEndTimeCurrentStateMetering(int meteringId, int lane);
+    int ChangeTimeofMetVerde(int meteringId, double t1, double t2, double t3, double t4, double maxGreen,
+        double green, double minGreen, double cycle, double offset, double yellow);
+    int ChangeFlowofMetFlow(int meteringId, double time, double step, double maxFlow, double flow, double minFlow);
+    /// The ALINEA parameters (f, g, h), then the flows (a to e), whose result is returned; a refused
+    /// calculation interval changes neither.
+    int ChangeParsofMetFlowAlinea(
+        int meteringId, double a, double b, double c, double d, double e, double f, double g, double h);
+    int ChangeDistrofMetDelay(int meteringId, double mean, double deviation, int vehicleType);
 
     // Signal heads of a lane: k is a head of the lane's entity; neutral values without an entity.
     int GetNumberSem(int arcId, int lane) const;
@@ -94,6 +119,8 @@ public:
 private:
     /// The control of the junction, or null after recording -2007.
     ControlNode* Junction(int junctionId) const;
+    /// The control of the metering, or null after recording -2008.
+    CtrlMetering* Metering(int meteringId) const;
     /// call(control) for the junction's control; absent (after recording -2007) without one.
     template <class Absent, class Call>
     auto Route(int junctionId, Absent absent, Call call) const
@@ -102,6 +129,14 @@ private:
         using Result = decltype(call(static_cast<ControlNode*>(nullptr)));
         ControlNode* control = Junction(junctionId);
         return control ? call(control) : static_cast<Result>(absent);
+    }
+    /// call(control) for the metering's control; -2008 (after recording it) without one.
+    template <class Call>
+    auto RouteMetering(int meteringId, Call call) const -> decltype(call(static_cast<CtrlMetering*>(nullptr)))
+    {
+        using Result = decltype(call(static_cast<CtrlMetering*>(nullptr)));
+        CtrlMetering* control = Metering(meteringId);
+        return control ? call(control) : static_cast<Result>(-2008);
     }
 
     CtrlNetwork* network;

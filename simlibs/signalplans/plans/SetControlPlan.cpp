@@ -4,7 +4,7 @@
 #include "simlibs/signalplans/events/ControlEvents.h"
 #include "simlibs/signalplans/facade/CtrlReport.h"
 #include "simlibs/signalplans/heads/CtrlReaccio.h"
-#include "simlibs/signalplans/junctions/ControlNode.h"
+#include "simlibs/signalplans/junctions/ActuatedControlNode.h"
 #include "simlibs/signalplans/plans/PlaControl.h"
 
 namespace {
@@ -324,9 +324,24 @@ int SetControlPlan::GetYellowTimePhaseofJunction(int planIndex, int junctionId, 
     return PlanAt(planIndex)->GetYellowTimePhase(junctionId, phase, yellow);
 }
 
-ControlNode* SetControlPlan::GetActuatedJunction(int planIndex, int junctionId)
+CtrlPhase* SetControlPlan::GetPhaseofJunction(int planIndex, int junctionId, int phase)
+{
+    return PlanAt(planIndex)->GetPhaseofJunction(junctionId, phase);
+}
+
+CtrlActuatedPhase* SetControlPlan::GetActuatedPhaseofJunction(int planIndex, int junctionId, int phase)
+{
+    return PlanAt(planIndex)->GetActuatedPhaseofJunction(junctionId, phase);
+}
+
+ActuatedControlNode* SetControlPlan::GetActuatedJunction(int planIndex, int junctionId)
 {
     return PlanAt(planIndex)->GetActuatedJunction(junctionId);
+}
+
+BusPreemptionNode* SetControlPlan::GetBusPreemptionNode(int planIndex, int junctionId)
+{
+    return PlanAt(planIndex)->GetBusPreemptionNode(junctionId);
 }
 
 int SetControlPlan::GetNbRingsJunction(int planIndex, int junctionId)
@@ -352,4 +367,85 @@ int SetControlPlan::GetNbSignalGroupsPhaseofJunction(int planIndex, int junction
 int SetControlPlan::GetSignalGroupPhaseofJunction(int planIndex, int junctionId, int phase, int index)
 {
     return PlanAt(planIndex)->GetSignalGroupPhase(junctionId, phase, index);
+}
+
+int SetControlPlan::DisableEventsMetering(int meteringId)
+{
+    return Current()->DisableEventsMetering(meteringId);
+}
+
+int SetControlPlan::EnableEventsMetering(int meteringId)
+{
+    return Current()->EnableEventsMetering(meteringId);
+}
+
+int SetControlPlan::ChangeStateMetering(int meteringId, int state, double time, double step, int lane)
+{
+    return Current()->ChangeStateMetering(meteringId, state, time, step, lane);
+}
+
+int SetControlPlan::GetCurrentStateMetering(int meteringId, int lane)
+{
+    return Current()->GetStateMetering(meteringId, lane);
+}
+
+double SetControlPlan::GetStartingTimeCurrentStateMetering(int meteringId)
+{
+    return Current()->GetStartingTimeCurrentStateMetering(meteringId);
+}
+
+double SetControlPlan::GetEndTimeCurrentStateMetering(int meteringId, int lane)
+{
+    return Current()->GetEndTimeCurrentStateMetering(meteringId, lane);
+}
+
+int SetControlPlan::GetTypeControlofMetering(int planIndex, int meteringId)
+{
+    return PlanAt(planIndex)->GetTypeControlMet(meteringId);
+}
+
+int SetControlPlan::GetTimeofMetVerde(int planIndex, int meteringId, double* maxGreen, double* green,
+    double* minGreen, double* cycle, double* offset, double* yellow)
+{
+    return PlanAt(planIndex)->GetTimeofMetVerde(meteringId, maxGreen, green, minGreen, cycle, offset, yellow);
+}
+
+int SetControlPlan::GetFlowofMetFlow(int planIndex, int meteringId, double* maxFlow, double* flow, double* minFlow)
+{
+    return PlanAt(planIndex)->GetFlowofMetFlow(meteringId, maxFlow, flow, minFlow);
+}
+
+int SetControlPlan::GetParsofMetFlowAlinea(
+    int planIndex, int meteringId, double* p1, double* p2, double* p3, double* p4, double* p5, double* p6)
+{
+    return PlanAt(planIndex)->GetParsofMetAlinea(meteringId, p1, p2, p3, p4, p5, p6);
+}
+
+int SetControlPlan::GetDistrofMetDelay(int planIndex, int meteringId, double* mean, double* deviation)
+{
+    return PlanAt(planIndex)->GetDistrofMetDelay(meteringId, mean, deviation);
+}
+
+int SetControlPlan::ChangeTimeofMetVerde(int planIndex, int meteringId, double t1, double t2, double t3, double t4,
+    double maxGreen, double green, double minGreen, double cycle, double offset, double yellow)
+{
+    return PlanAt(planIndex)->ChangeTimeofMetVerde(
+        meteringId, t1, t2, t3, t4, maxGreen, green, minGreen, cycle, offset, yellow);
+}
+
+int SetControlPlan::ChangeFlowofMetFlow(
+    int planIndex, int meteringId, double time, double step, double maxFlow, double flow, double minFlow)
+{
+    return PlanAt(planIndex)->ChangeFlowofMetFlow(meteringId, time, step, maxFlow, flow, minFlow);
+}
+
+int SetControlPlan::ChangeParsofMetFlowAlinea(int planIndex, int meteringId, double a, double b, double c,
+    double d, double e, double f, double g, double h)
+{
+    return PlanAt(planIndex)->ChangeParsofMetFlowAlinea(meteringId, a, b, c, d, e, f, g, h);
+}
+
+int SetControlPlan::ChangeDistrofMetDelay(int planIndex, int meteringId, double mean, double deviation, int vehicleType)
+{
+    return PlanAt(planIndex)->ChangeDistrofMetDelay(meteringId, mean, deviation, vehicleType);
 }

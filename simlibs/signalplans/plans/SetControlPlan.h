@@ -7,8 +7,11 @@
 #include <QString>
 #include <QVector>
 
-class ControlNode;
+class ActuatedControlNode;
+class BusPreemptionNode;
 class ControlRing;
+class CtrlActuatedPhase;
+class CtrlPhase;
 class CtrlNetwork;
 class GITList;
 class PlaControl;
@@ -68,6 +71,12 @@ public:
     int GetStateSem(int arcId, int lane, int k) const;
     int GetIdSignalGroupofSem(int arcId, int lane, int k) const;
     int GetParametersSem(int arcId, int lane, int k, double* position, int* state, int* signalGroup) const;
+    int DisableEventsMetering(int meteringId);
+    int EnableEventsMetering(int meteringId);
+    int ChangeStateMetering(int meteringId, int state, double time, double step, int lane);
+    int GetCurrentStateMetering(int meteringId, int lane);
+    double GetStartingTimeCurrentStateMetering(int meteringId);
+    double GetEndTimeCurrentStateMetering(int meteringId, int lane);
 
     // Routed to the plan at planIndex: -1014 and the failure signal without one.
     int GetTypeControlofJunction(int planIndex, int junctionId);
@@ -77,12 +86,29 @@ public:
     int GetDurationsPhaseofJunction(
         int planIndex, int junctionId, int phase, double* minimum, double* duration, double* maximum);
     int GetYellowTimePhaseofJunction(int planIndex, int junctionId, int phase, double* yellow);
-    ControlNode* GetActuatedJunction(int planIndex, int junctionId);
+    CtrlPhase* GetPhaseofJunction(int planIndex, int junctionId, int phase);
+    CtrlActuatedPhase* GetActuatedPhaseofJunction(int planIndex, int junctionId, int phase);
+    ActuatedControlNode* GetActuatedJunction(int planIndex, int junctionId);
+    BusPreemptionNode* GetBusPreemptionNode(int planIndex, int junctionId);
     int GetNbRingsJunction(int planIndex, int junctionId);
     int GetNbBarriersJunction(int planIndex, int junctionId);
     ControlRing* GetRingJunction(int planIndex, int junctionId, int ring);
     int GetNbSignalGroupsPhaseofJunction(int planIndex, int junctionId, int phase);
     int GetSignalGroupPhaseofJunction(int planIndex, int junctionId, int phase, int index);
+    int GetTypeControlofMetering(int planIndex, int meteringId);
+    int GetTimeofMetVerde(int planIndex, int meteringId, double* maxGreen, double* green, double* minGreen,
+        double* cycle, double* offset, double* yellow);
+    int GetFlowofMetFlow(int planIndex, int meteringId, double* maxFlow, double* flow, double* minFlow);
+    int GetParsofMetFlowAlinea(
+        int planIndex, int meteringId, double* p1, double* p2, double* p3, double* p4, double* p5, double* p6);
+    int GetDistrofMetDelay(int planIndex, int meteringId, double* mean, double* deviation);
+    int ChangeTimeofMetVerde(int planIndex, int meteringId, double t1, double t2, double t3, double t4,
+        double maxGreen, double green, double minGreen, double cycle, double offset, double yellow);
+    int ChangeFlowofMetFlow(
+        int planIndex, int meteringId, double time, double step, double maxFlow, double flow, double minFlow);
+    int ChangeParsofMetFlowAlinea(int planIndex, int meteringId, double a, double b, double c, double d,
+        double e, double f, double g, double h);
+    int ChangeDistrofMetDelay(int planIndex, int meteringId, double mean, double deviation, int vehicleType);
 
 private:
     /// The current plan, or -1014 and the failure signal.

@@ -1,6 +1,9 @@
-// The facade: life cycle, guards, code classes, messages, printing and the unset callbacks.
+// The facade: life cycle, guards, code classes, messages, printing, the unset callbacks, and the
+// queries and changes between steps with their codes.
 #include "simlibs/signalplans/facade/CtrlReport.h"
+#include "simlibs/signalplans/heads/Semafor.h"
 #include "simlibs/signalplans/network/CtrlNetwork.h"
+#include "simlibs/signalplans/plans/CtrlPlanBuilder.h"
 #include "simlibs/signalplans/plans/SetControlPlan.h"
 #include "simlibs/signalplans/tests/ControlTestSupport.h"
 
@@ -166,4 +169,119 @@ TEST_F(CInterfaceTest, FailureSignalIsCaughtByTheFacade)
     EXPECT_EQ(ci->CIRemoveControlPlan(-1), -1014);
     EXPECT_THROW(CtrlFailure(-1002, QStringLiteral("x")), int);
     EXPECT_EQ(ci->CIGetCodeError(), -1002);
+}
+
+TEST_F(CInterfaceTest, QueriesAnswerWithTheirGuardsCodes)
+{
+    // Without a network every query records -1005 and answers what its type can say of it.
+    EXPECT_EQ(ci->CIGetCurrentPhase(100), -1005);
+    EXPECT_EQ(ci->CIGetCodeError(), -1005);
+    EXPECT_DOUBLE_EQ(ci->CIGetDistanceMetering(7), -1005.0);
+    EXPECT_FALSE(ci->CIIsEventsEnabled(100));
+    EXPECT_EQ(ci->CIGetCodeError(), -1005);
+    EXPECT_TRUE(ci->CIGetJunctionName(100).isEmpty());
+    EXPECT_EQ(ci->CIGetActuatedJunction(0, 100), nullptr);
+    EXPECT_EQ(ci->CIGetNumberJunctions(), -1005);
+    EXPECT_EQ(ci->CIChangeSignalGroupStatebyName(100, QStringLiteral("North"), 1, 0, 0, 0), -1005);
+
+    // The network answers without a plan set; the plans' queries want one.
+    ASSERT_EQ(ci->CISetNetwork(QStringLiteral("net"), { crossing() }), 0);
+    EXPECT_EQ(ci->CIGetNumberSignalGroups(100), 2);
+    EXPECT_EQ(ci->CIGetJunctionName(100), QStringLiteral("Crossing"));
+    EXPECT_EQ(ci->CIGetJunctionId(QStringLiteral("X1")), 100);
+    EXPECT_EQ(ci->CIGetJunctionId(QStringLiteral("none")), -2007);
+    EXPECT_EQ(ci->CIGetJunctionId(0), 100);
+    EXPECT_EQ(ci->CIGetJunctionId(1), -2007);
+    EXPECT_TRUE(ci->CIGetMessage().isEmpty()); // past the end: no message
+    EXPECT_EQ(ci->CIGetNumberJunctions(), -1012);
+    EXPECT_EQ(ci->CIGetCurrentPhase(100), -1012);
+    // A name the junction has not is answered by the network, before the plan set is asked.
+    EXPECT_EQ(ci->CIChangeSignalGroupStatebyName(100, QStringLiteral("West"), 1, 0, 0, 0), -2002);
+    EXPECT_EQ(ci->CIGetCurrentStateofSignalGroupbyName(100, QStringLiteral("West")), -2002);
+    EXPECT_EQ(ci->CIGetNumberSignalGroups(5), -2007);
+
+    // Plans from 3600 on: at time of day 0 none is current.
+    ci->CICreateSetControlPlan();
+    BuildControlPlan(ci->getSetControlPlan(), plan(QStringLiteral("day"), 3600, crossingJunction(3)));
+    ASSERT_EQ(ci->CIInitControl(0, 0, 0, 1, 1), 0);
+    EXPECT_EQ(ci->CIGetNumberJunctions(), 1);
+    EXPECT_EQ(ci->CIGetCurrentPhase(100), -1014);
+    EXPECT_EQ(ci->CIGetCodeError(), -1014);
+    EXPECT_FALSE(ci->CIIsEventsEnabled(100));
+    EXPECT_EQ(ci->CIGetCodeError(), 0); // the yes/no queries do not count it
+    EXPECT_EQ(ci->CIGetNumberSem(10, 1, 0), 0);
+    EXPECT_EQ(ci->CIGetCodeError(), 0);
+    EXPECT_EQ(ci->CIGetTypeControlofJunction(1, 100), -1); // one plan: index 1 is past the end
+    EXPECT_EQ(ci->CIGetCodeError(), -1014);
+    EXPECT_EQ(ci->CIGetNumberCurrentControl(), -1);
+    EXPECT_TRUE(ci->CIGetNameCurrentControl().isEmpty());
+    EXPECT_EQ(ci->CIGetNumberofControls(), 1);
+    EXPECT_DOUBLE_EQ(ci->CIGetIniTimeofControl(0), 3600);
+    EXPECT_DOUBLE_EQ(ci->CIGetOffsetofControl(0), 0.0);
+    EXPECT_EQ(ci->CIGetNameofControl(0), QStringLiteral("day"));
+    EXPECT_EQ(ci->CIGetTypeControlofJunction(0, 100), 2);
+    EXPECT_EQ(ci->CIGetTypeControlofJunction(0, 5), -2007);
+    EXPECT_DOUBLE_EQ(ci->CIGetYellowTimeofJunction(0, 100), 3);
+    EXPECT_DOUBLE_EQ(ci->CIGetOffsetofJunction(0, 5), -2007.0);
+}
+
+TEST_F(CInterfaceTest, QueriesAndChangesOnTheCurrentPlan)
+{
+    load({ plan(QStringLiteral("day"), 0, crossingJunction(3)) });
+    ASSERT_EQ(ci->CIInitControl(0, 0, 0, 1, 1), 0);
+    EXPECT_EQ(ci->CIGetNumberCurrentControl(), 0);
+    EXPECT_EQ(ci->CIGetNameCurrentControl(), QStringLiteral("day"));
+    EXPECT_EQ(ci->CIGetCurrentPhase(100), 1);
+    EXPECT_EQ(ci->CIGetCurrentNumberPhases(100), 3);
+    EXPECT_EQ(ci->CIGetCurrentPhase(999), -2007);
+    EXPECT_EQ(ci->CIGetMessage(), QStringLiteral("WARNING - The junction 999 doesn't exist"));
+    EXPECT_EQ(ci->CIGetCurrentStateofSignalGroupbyName(100, QStringLiteral("North")), Semafor::Green);
+    EXPECT_EQ(ci->CIGetCurrentStateofSignalGroup(100, 2), Semafor::Red);
+    // Events on: a state from outside is refused until they are off.
+    EXPECT_EQ(ci->CIChangeSignalGroupStatebyName(100, QStringLiteral("East"), 1, 0, 2, 0), -2004);
+    EXPECT_EQ(ci->CIDisableEvents(100), 0);
+    EXPECT_FALSE(ci->CIIsEventsEnabled(100));
+    EXPECT_EQ(ci->CIChangeSignalGroupStatebyName(100, QStringLiteral("East"), 1, 0, 2, 0), 0);
+    EXPECT_EQ(ci->CIGetCurrentStateofSignalGroup(100, 2), Semafor::Green);
+    EXPECT_EQ(ci->CIChangeDirectPhase(100, 3, 0, 2, 0), 0);
+    EXPECT_EQ(ci->CIGetCurrentPhase(100), 3);
+    EXPECT_EQ(ci->CIChangeDirectPhase(100, 4, 0, 2, 0), -2005);
+    EXPECT_EQ(ci->CIChangeTimingPhase(100, 1, 40, 0), 0);
+    double minimum = 0, duration = 0, maximum = 0;
+    EXPECT_EQ(ci->CIGetDurationsPhaseofJunction(0, 100, 1, &minimum, &duration, &maximum), 0);
+    EXPECT_DOUBLE_EQ(duration, 40);
+    EXPECT_EQ(ci->CIEnableEvents(100), 0);
+    EXPECT_EQ(ci->CIInitControlJunction(100, 10, 10, 0, 1), 0);
+    EXPECT_EQ(ci->CIGetNbSignalGroupsPhaseofJunction(0, 100, 1), 1);
+    EXPECT_EQ(ci->CIGetSignalGroupPhaseofJunction(0, 100, 3, 0), 2);
+    EXPECT_NE(ci->CIGetPhaseofJunction(0, 100, 2), nullptr);
+    EXPECT_EQ(ci->CIGetActuatedPhaseofJunction(0, 100, 1), nullptr); // a fixed junction
+    EXPECT_EQ(ci->CIGetActuatedJunction(0, 100), nullptr);
+    EXPECT_NE(ci->CIGetRingJunction(0, 100, 0), nullptr);
+    EXPECT_EQ(ci->CIGetBusPreemptionNode(0, 100), nullptr);
+    EXPECT_FALSE(ci->CIIsBusPreemptionNodeEnabled(100));
+    EXPECT_EQ(ci->CIDisableBusPreemptionNode(100), 0);
+    EXPECT_EQ(ci->CIEnableBusPreemptionNode(100), 0);
+
+    // Heads of a lane: North on lane 1 of arc 10.
+    EXPECT_EQ(ci->CIGetNumberSem(10, 1, 0), 1);
+    double position = 0;
+    int headState = -1, group = -1;
+    EXPECT_EQ(ci->CIGetParametersSem(10, 1, 0, 0, &position, &headState, &group), 0);
+    EXPECT_DOUBLE_EQ(position, -1.0);
+    EXPECT_EQ(group, 1);
+    EXPECT_EQ(ci->CIGetIdSignalGroupofSem(20, 1, 0, 0), 2);
+    EXPECT_EQ(ci->CIGetParametersSem(70, 1, 0, 0, &position, &headState, &group), -1);
+
+    // Signal groups and meterings of the network.
+    int from = 0, to = 0;
+    EXPECT_EQ(ci->CIGetNumberCnxaofSignalGroup(100, 1), 2);
+    EXPECT_EQ(ci->CIGetLogicalNameofSignalGroup(100, 2), QStringLiteral("East"));
+    EXPECT_EQ(ci->CIGetFromToofCnxasofSignalGroup(100, 1, 1, &from, &to), 0);
+    EXPECT_EQ(from, 10);
+    EXPECT_EQ(to, 40);
+    EXPECT_EQ(ci->CIGetNumberMeterings(), 0);
+    EXPECT_EQ(ci->CIGetPropertyMeterings(0, nullptr, nullptr, nullptr, nullptr), -2008);
+    EXPECT_EQ(ci->CIGetIdMetering(50), 0);
+    EXPECT_EQ(ci->CIGetPlatoonLenghtFlowMetering(3), -1);
 }

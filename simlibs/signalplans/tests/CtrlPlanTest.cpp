@@ -6,6 +6,7 @@
 #include "simlibs/signalplans/facade/CtrlReport.h"
 #include "simlibs/signalplans/heads/ControlEntitat.h"
 #include "simlibs/signalplans/heads/Semafor.h"
+#include "simlibs/signalplans/junctions/ActuatedControlNode.h"
 #include "simlibs/signalplans/junctions/FixedControlNode.h"
 #include "simlibs/signalplans/network/CtrlNetwork.h"
 #include "simlibs/signalplans/network/CtrlNode.h"
@@ -75,16 +76,70 @@ TEST(CtrlPhaseTest, SetUpFromTheKernelPhase)
     EXPECT_EQ(plain.GetNbSignalGroups(), 0); // the group list is not copied
 }
 
-TEST_F(CtrlPlanTest, PhaseOfAJunctionWithoutNodeFails)
+TEST_F(CtrlPlanTest, RefusedStartAndFailureAreToldApartByTheCode)
 {
     ASSERT_EQ(ci->CISetNetwork(QStringLiteral("net"), { crossing() }), 0);
     ci->CICreateSetControlPlan();
-    CtrlJunctionInput junction = crossingJunction();
-    junction.nodeFound = false;
-    EXPECT_EQ(BuildControlPlan(set(), plan(QStringLiteral("broken"), 0, junction)), nullptr);
-    EXPECT_EQ(ci->CIGetCodeError(), -1005);
-    EXPECT_EQ(ci->CIGetMessage(), QStringLiteral("ERROR - invalid node id in a junction"));
-    EXPECT_EQ(set()->GetNumberPlans(), 0);
+    ASSERT_NE(BuildControlPlan(set(), plan(QStringLiteral("first"), 0, crossingJunction())), nullptr);
+    // A second plan at the same start is refused: nothing added, nothing recorded.
+    EXPECT_EQ(BuildControlPlan(set(), plan(QStringLiteral("again"), 0, crossingJunction())), nullptr);
+    EXPECT_EQ(ci->getErrorStore()->getCode(), 0);
+    // A failure leaves its error code, for fixed and actuated junctions alike.
+    for (int kernelType : { 2, 4 }) {
+        CtrlJunctionInput junction = crossingJunction(kernelType);
+        junction.nodeFound = false;
+        EXPECT_EQ(BuildControlPlan(set(), plan(QStringLiteral("broken"), 60, junction)), nullptr);
+        EXPECT_EQ(ci->CIGetCodeError(), -1005) << kernelType;
+        EXPECT_EQ(ci->CIGetMessage(), QStringLiteral("ERROR - invalid node id in a junction"));
+        ci->getErrorStore()->Reset();
+    }
+    EXPECT_EQ(set()->GetNumberPlans(), 1);
+}
+
+TEST_F(CtrlPlanTest, MeteringsOfThePlanJoinItOnTheirLanes)
+{
+    // A green metering at 50 m on arc 10, ahead of North's stop line; a metering of a kind the
+    // library does not know and one the plan does not control stay out.
+    fake.laneRanges[10] = std::make_tuple(1, 2, 1, 2);
+    fake.entityDistances[{ 10, 1 }] = { 0, 100 };
+    fake.entityDistances[{ 10, 2 }] = { 0, 100 };
+    ASSERT_EQ(ci->CISetNetwork(QStringLiteral("net"), { crossing() }), 0);
+    CtrlMeteringInput green;
+    green.id = 7;
+    CtrlMeteringInput unknown = green;
+    unknown.id = 8;
+    unknown.type = 9;
+    CtrlMeteringInput flow = green;
+    flow.id = 9;
+    flow.type = 1;
+    for (const CtrlMeteringInput& metering : { green, unknown, flow })
+        ci->getNetwork()->addMetering(metering, 10, 50.0);
+    ci->CICreateSetControlPlan();
+    CtrlPlanInput input = plan(QStringLiteral("ramp"), 0, crossingJunction());
+    CtrlMeteringControlInput control;
+    control.kind = CtrlMeteringControlInput::Green;
+    control.type = 2;
+    control.green = 20;
+    control.cycle = 60;
+    for (int id : { 7, 8 })
+        input.meterings.insert(id, control);
+    PlaControl* built = BuildControlPlan(set(), input);
+    ASSERT_NE(built, nullptr);
+    EXPECT_NE(built->GetControlMetering(7), nullptr);
+    EXPECT_EQ(built->GetControlMetering(8), nullptr);
+    EXPECT_EQ(built->GetControlMetering(9), nullptr);
+    EXPECT_EQ(built->GetTypeControlMet(9), -2008);
+    // The metering's head comes before the signal group's on the lane they share.
+    ASSERT_EQ(built->GetNumberSem(10, 1), 2);
+    double position = 0;
+    int state = 0;
+    int group = -5;
+    EXPECT_EQ(built->GetParametersSem(10, 1, 0, &position, &state, &group), 0);
+    EXPECT_DOUBLE_EQ(position, 50);
+    EXPECT_EQ(group, -5); // a metering head says no group
+    EXPECT_EQ(built->GetParametersSem(10, 1, 1, &position, &state, &group), 0);
+    EXPECT_DOUBLE_EQ(position, -1.0);
+    EXPECT_EQ(group, 1);
 }
 
 TEST_F(CtrlPlanTest, BuiltPlanRoutesByJunctionAndByLane)
@@ -287,7 +342,7 @@ TEST_F(CtrlPlanTest, ExternalJunctionsCarryOverBetweenPlans)
     EXPECT_EQ(restarted, QVector<int> { 100 });
 }
 
-TEST_F(CtrlPlanTest, UncontrolledPlanAndJunctionsThePlanDoesNotControl)
+TEST_F(CtrlPlanTest, UncontrolledPlanJunctionsThePlanDoesNotControlAndAnActuatedOne)
 {
     CtrlPlanInput none;
     none.hasPlan = false;
@@ -303,7 +358,8 @@ TEST_F(CtrlPlanTest, UncontrolledPlanAndJunctionsThePlanDoesNotControl)
     EXPECT_EQ(uncontrolled->GetTypeControl(100), 0);
     EXPECT_TRUE(uncontrolled->getControlEntitats().empty());
     EXPECT_EQ(planAt(1)->GetControlNode(100), nullptr);
-    EXPECT_EQ(planAt(2)->GetControlNode(100), nullptr);
+    ASSERT_NE(planAt(2)->GetActuatedJunction(100), nullptr); // an actuated junction gets its own kind
+    EXPECT_EQ(planAt(2)->GetTypeControl(100), 3);
     ASSERT_EQ(ci->CIInitControl(0, 0, 0, 1, 1), 0);
     step(1);
     EXPECT_TRUE(fake.take().empty());

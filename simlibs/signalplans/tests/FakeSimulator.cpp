@@ -28,6 +28,19 @@ void FakeSimulator::install(CInterface* ci)
     ci->setCIGetPresenceDetectorActuatedFromDetectorMeasuresManagerCallback(detectorPresenceOf);
     ci->setCIRemoveAllDetectorsActuatedCallback(removeAllDetectors);
     ci->setCISetMeteringStatusCallbackFunction(meteringStatus);
+    ci->setGetMeteringDistanceInEntityCallback(meteringDistance);
+    ci->setGetReactionTimeAtTrafficLightCallback(reaction);
+    ci->setGetQueuingUpSpeedCallback(queuingUp);
+    ci->setCIGetOccupancyDetectorActuatedFromDetectorMeasuresManagerCallback(occupancyOf);
+    ci->setCIGetEquippedPTLinesDetectorActuatedFromDetectorMeasuresManagerCallback(linesOf);
+    ci->setCIGetNbVehiclesCrossSemCallback(crossing);
+    ci->setCIGetNextVehCallback(nextVehicle);
+    ci->setCIPutVehSemNextVehicleCallback(putStop);
+    ci->setCIGetVehPositionCallback(vehiclePosition);
+    ci->setCIGetVehSpeedCallback(vehicleSpeed);
+    ci->setCIGetDistMinInterVehCallback(vehicleMinGap);
+    ci->setCIGetDistMinInterVehMaximumCallback(vehicleMaxGap);
+    ci->setCIGetVehTypeCallback(vehicleType);
 }
 
 GKSection* FakeSimulator::section(int arcId)
@@ -152,7 +165,7 @@ void* FakeSimulator::setToRed(void* sim, void* ext, void* section, int lane, dou
 {
     FakeSimulator* fake = self(sim);
     const int arc = fake->arcOfHandle(section);
-    fake->stops.push_back({ arc, lane, true });
+    fake->stops.push_back({ arc, lane, true, distance });
     std::ostringstream text;
     text << "red " << arc << "." << lane << arcs(count, destinations);
     if (distance != -1.0 || type != 3 || flag != 0 || length != 1.5 || ext != sim)
@@ -232,4 +245,121 @@ void FakeSimulator::removeAllDetectors(void* sim)
 void FakeSimulator::meteringStatus(void* sim, void*, int status)
 {
     self(sim)->record(status ? "meteringRed" : "meteringGreen");
+}
+
+int FakeSimulator::queued(int arc, int lane) const
+{
+    auto found = queues.find({ arc, lane });
+    return found == queues.end() ? 0 : static_cast<int>(found->second.size());
+}
+
+const FakeSimulator::Stop* FakeSimulator::stopAt(const void* handle) const
+{
+    for (const Stop& stop : stops) {
+        if (&stop == handle)
+            return &stop;
+    }
+    return nullptr;
+}
+
+void FakeSimulator::meteringDistance(void* ext, int arcId, int lane, double position, double* result)
+{
+    auto& positions = self(ext)->meteringInEntity;
+    auto found = positions.find({ arcId, lane });
+    *result = found == positions.end() ? position : found->second;
+}
+
+double FakeSimulator::reaction(void* conn)
+{
+    return self(conn)->reactionTime;
+}
+
+double FakeSimulator::queuingUp(void* conn)
+{
+    return self(conn)->queuingSpeed;
+}
+
+double FakeSimulator::occupancyOf(void* conn, int detector)
+{
+    auto& occupancy = self(conn)->detectorOccupancy;
+    auto found = occupancy.find(detector);
+    return found == occupancy.end() ? 0.0 : found->second;
+}
+
+std::vector<int>* FakeSimulator::linesOf(void* conn, int detector)
+{
+    auto& lines = self(conn)->equippedLines;
+    auto found = lines.find(detector);
+    return found == lines.end() ? nullptr : &found->second;
+}
+
+int FakeSimulator::crossing(void* sim, void* arc, int lane, double)
+{
+    FakeSimulator* fake = self(sim);
+    // Each reported crossing is counted once.
+    auto found = fake->crossings.find({ fake->arcOfHandle(arc), lane });
+    if (found == fake->crossings.end())
+        return 0;
+    const int count = found->second;
+    fake->crossings.erase(found);
+    return count;
+}
+
+void* FakeSimulator::nextVehicle(void* sim, void* stop, bool, double& gap)
+{
+    FakeSimulator* fake = self(sim);
+    const Stop* at = fake->stopAt(stop);
+    if (!at)
+        return nullptr;
+    auto found = fake->queues.find({ at->arc, at->lane });
+    if (found == fake->queues.end() || found->second.empty())
+        return nullptr;
+    gap = found->second.front().gap;
+    return &found->second.front();
+}
+
+void* FakeSimulator::putStop(void* sim, void* vehicle, void* stop, double position, double, int type, double length)
+{
+    FakeSimulator* fake = self(sim);
+    const Stop* at = fake->stopAt(stop);
+    if (!at)
+        return nullptr;
+    auto& lane = fake->queues[{ at->arc, at->lane }];
+    const auto* passing = static_cast<Vehicle*>(vehicle);
+    std::ostringstream text;
+    text << "pass " << at->arc << "." << at->lane << " vehicle " << passing->id << " [pos " << position << " type "
+         << type << " len " << length << "]";
+    fake->record(text.str());
+    // The vehicle goes through; a new stop stands behind it.
+    if (!lane.empty() && &lane.front() == passing)
+        lane.pop_front();
+    fake->stops.push_back({ at->arc, at->lane, true, position });
+    return &fake->stops.back();
+}
+
+double FakeSimulator::vehiclePosition(void* sim, void* vehicle)
+{
+    if (const Stop* stop = self(sim)->stopAt(vehicle))
+        return stop->position;
+    return static_cast<Vehicle*>(vehicle)->position;
+}
+
+double FakeSimulator::vehicleSpeed(void*, void* vehicle)
+{
+    return static_cast<Vehicle*>(vehicle)->speed;
+}
+
+double FakeSimulator::vehicleMinGap(void*, void* vehicle)
+{
+    return static_cast<Vehicle*>(vehicle)->minGap;
+}
+
+double FakeSimulator::vehicleMaxGap(void*, void* vehicle)
+{
+    return 2 * static_cast<Vehicle*>(vehicle)->minGap;
+}
+
+int FakeSimulator::vehicleType(void*, void* vehicle)
+{
+    return static_cast<Vehicle*>(vehicle)->type;
 }

@@ -42,6 +42,21 @@ public:
     /// Stop vehicles placed and not yet released.
     int standingStops() const;
 
+    /// A vehicle queued on a lane, as the delay metering reads it.
+    struct Vehicle
+    {
+        int id = 0;
+        double position = 0;
+        double speed = 0;
+        int type = 0;
+        double minGap = 1; // minimum distance to the vehicle ahead; its maximum is twice that
+        double gap = 0; // what the simulator reports with the vehicle
+    };
+    /// Queues a vehicle on the lane of arc; the first queued is the next behind the lane's stop.
+    void queue(int arc, int lane, const Vehicle& vehicle) { queues[{ arc, lane }].push_back(vehicle); }
+    /// Vehicles still queued on the lane.
+    int queued(int arc, int lane) const;
+
     double now = 0;
     std::vector<Call> calls;
     // Lane ranges and entity positions answered for arcs.
@@ -51,6 +66,12 @@ public:
     std::map<int, int> detectorPresence;
     std::map<int, int> nbParts; // per arc; 1 when absent
     std::map<std::pair<int, int>, int> laneOverride; // (arc, kernel lane) -> simulator lane
+    std::map<int, double> detectorOccupancy;
+    std::map<int, std::vector<int>> equippedLines; // public lines of the buses a detector reports
+    std::map<std::pair<int, int>, int> crossings; // (arc, lane) -> vehicles crossing in the next call
+    std::map<std::pair<int, int>, double> meteringInEntity; // (arc, lane) -> the metering's position
+    double reactionTime = 1.0;
+    double queuingSpeed = 1.0;
 
 private:
     void record(const std::string& text) { calls.push_back({ now, text }); }
@@ -78,6 +99,19 @@ private:
     static int detectorPresenceOf(void* conn, int detector);
     static void removeAllDetectors(void* sim);
     static void meteringStatus(void* sim, void* metering, int status);
+    static void meteringDistance(void* ext, int arcId, int lane, double position, double* result);
+    static double reaction(void* conn);
+    static double queuingUp(void* conn);
+    static double occupancyOf(void* conn, int detector);
+    static std::vector<int>* linesOf(void* conn, int detector);
+    static int crossing(void* sim, void* arc, int lane, double distance);
+    static void* nextVehicle(void* sim, void* stop, bool first, double& gap);
+    static void* putStop(void* sim, void* vehicle, void* stop, double position, double gap, int type, double length);
+    static double vehiclePosition(void* sim, void* vehicle);
+    static double vehicleSpeed(void* sim, void* vehicle);
+    static double vehicleMinGap(void* sim, void* vehicle);
+    static double vehicleMaxGap(void* sim, void* vehicle);
+    static int vehicleType(void* sim, void* vehicle);
 
     int arcOf(GKSection* section) const;
     int arcOfHandle(void* arcHandle) const;
@@ -92,6 +126,9 @@ private:
         int arc;
         int lane;
         bool standing;
+        double position;
     };
     std::deque<Stop> stops;
+    const Stop* stopAt(const void* handle) const;
+    std::map<std::pair<int, int>, std::deque<Vehicle>> queues;
 };

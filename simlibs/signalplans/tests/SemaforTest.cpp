@@ -6,31 +6,13 @@
 #include "simlibs/signalplans/heads/ControlEntitat.h"
 #include "simlibs/signalplans/heads/CtrlReaccio.h"
 #include "simlibs/signalplans/heads/CtrlSeed.h"
-#include "simlibs/signalplans/meterings/CtrlMetering.h"
+#include "simlibs/signalplans/meterings/CtrlMetVerde.h"
 #include "simlibs/signalplans/network/CtrlNetwork.h"
 #include "simlibs/signalplans/network/CtrlNode.h"
 #include "simlibs/signalplans/network/NetMetering.h"
 #include "simlibs/signalplans/tests/ControlTestSupport.h"
 
 #include <memory>
-
-namespace {
-
-class StubMetering : public CtrlMetering
-{
-public:
-    explicit StubMetering(NetMetering* record)
-        : CtrlMetering(nullptr, record)
-    {
-    }
-    void Init(double, double, double, double) override { }
-    void Reset() override { }
-    void Actualization(double, double, double, double) override { }
-    void ManageEvent(double, double, unsigned char) override { }
-    double GetNextChangeState() const override { return 0; }
-};
-
-} // namespace
 
 class SemaforTest : public ControlTest
 {
@@ -218,7 +200,7 @@ TEST_F(SemaforTest, PositionsOfHeadsOnTheirLanes)
     CtrlMeteringInput input;
     input.id = 4;
     ci->getNetwork()->addMetering(input, 50, 75.0);
-    StubMetering control(ci->getNetwork()->GetMetering(4));
+    CtrlMetVerde control(nullptr, ci->getNetwork()->GetMetering(4));
     SemaforMetering head(2, Semafor::GreenTimeMetering);
     head.AddEntity(50, 1, 74.0);
     head.AddEntity(50, 2, 74.0);
