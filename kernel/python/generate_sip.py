@@ -103,7 +103,7 @@ def list_member(block, number, text, element, helper):
     if not match:
         raise TableError(f"{block.name} (line {number}): cannot read '{text}'")
     name, arguments, const = match.groups()
-    hint = f"List[{element}]" if element else "List[float]"
+    hint = f"List[{element}]" if element else "list"
     call = f"sipCpp->{name}({call_arguments(block, split_arguments(arguments))})"
     second = f", sipType_{element}" if element else ""
     return [
