@@ -28,17 +28,35 @@ execute_process(
   COMMAND ${Python3_EXECUTABLE} -c "import sysconfig; print(sysconfig.get_config_var('EXT_SUFFIX'), end='')"
   OUTPUT_VARIABLE VEMORA_PYTHON_EXT_SUFFIX)
 
-# vemora_add_python_module(<name> SIP_DIR <dir> [LINKS <target>...])
+# vemora_add_python_module(<name> SIP_DIR <dir> [CLASSES <table> GENERATOR <script>] [LINKS <target>...])
 # The Python module <name> from <dir>/<name>.sip and the .sip files below <dir>, built into
-# build/lib/python.
+# build/lib/python. With CLASSES, the generator writes .sip files from the table into a folder
+# that SIP searches too (see kernel/python/generate_sip.py).
 function(vemora_add_python_module name)
-  cmake_parse_arguments(A "" "SIP_DIR" "LINKS" ${ARGN})
+  cmake_parse_arguments(A "" "SIP_DIR;CLASSES;GENERATOR" "LINKS" ${ARGN})
   get_filename_component(sip_dir ${A_SIP_DIR} ABSOLUTE)
   set(work_dir ${CMAKE_CURRENT_BINARY_DIR}/${name}_sip)
   set(generated_dir ${work_dir}/build)
 
   set(SIP_MODULE_NAME ${name})
   set(SIP_FILES_DIR ${sip_dir})
+  set(SIP_GENERATED_INCLUDE "")
+  set(generated_sip "")
+  if(A_CLASSES)
+    get_filename_component(table ${A_CLASSES} ABSOLUTE)
+    get_filename_component(generator ${A_GENERATOR} ABSOLUTE)
+    set(classes_dir ${work_dir}/classes)
+    set(SIP_GENERATED_INCLUDE ", \"${classes_dir}\"")
+    # The file that includes the others: the generator rewrites only what changed.
+    set(generated_sip ${classes_dir}/${name}Classes.sip)
+    add_custom_command(
+      OUTPUT ${generated_sip}
+      COMMAND ${Python3_EXECUTABLE} ${generator} ${table} ${classes_dir}
+      COMMAND ${CMAKE_COMMAND} -E touch ${generated_sip}
+      DEPENDS ${table} ${generator}
+      COMMENT "Generating the .sip files of ${name} from ${A_CLASSES}"
+      VERBATIM)
+  endif()
   configure_file(${CMAKE_SOURCE_DIR}/cmake/sip-pyproject.toml.in ${work_dir}/pyproject.toml @ONLY)
 
   file(GLOB_RECURSE sip_files CONFIGURE_DEPENDS ${sip_dir}/*.sip)
@@ -51,7 +69,7 @@ function(vemora_add_python_module name)
     # clone and the compiler cache serves them.
     COMMAND sed -i -e "/^#line /d" ${generated} ${generated_dir}/${name}/sipAPI${name}.h
     WORKING_DIRECTORY ${work_dir}
-    DEPENDS ${sip_files} ${work_dir}/pyproject.toml
+    DEPENDS ${sip_files} ${generated_sip} ${work_dir}/pyproject.toml
     COMMENT "Generating the Python binding ${name}"
     VERBATIM)
 

@@ -97,8 +97,9 @@ public:
     /// The column of one pollutant derived from a pollutant amount column; null when that was not declared here.
     GKColumn* addPollutantColumnFromColumn(const GKColumn* column, const QString& pollutantName);
 
-    /// Restores the stored results of a replication or an average into the model.
-    void restoreData(GKReplication* replication);
+    /// Restores the stored results of a replication or an average into the model; false, with an
+    /// error in the model's log, when the database holds none.
+    bool restoreData(GKReplication* replication);
 
     /// The scenario a replication runs, or null.
     static GKScenario* scenarioOf(const GKReplication* replication);

@@ -14,12 +14,12 @@
 #include <limits>
 #include <memory>
 
-void YXDBConnection::restoreData(GKReplication* value)
+bool YXDBConnection::restoreData(GKReplication* value)
 {
     GKExperiment* experiment = value ? value->getExperiment() : nullptr;
     GKScenario* scenario = experiment ? experiment->getScenario() : nullptr;
     if (!scenario)
-        return;
+        return false;
     const GKDataBaseInfo database = scenario->getInputData().getDB();
     restorePollutants(value, database);
 
@@ -52,7 +52,7 @@ void YXDBConnection::restoreData(GKReplication* value)
         if (restored) {
             value->setSimulationStatus(3);
             value->setStatus(GKObject::eModified);
-            return;
+            return true;
         }
     }
     const QString id = QString::number(value->getId());
@@ -61,4 +61,5 @@ void YXDBConnection::restoreData(GKReplication* value)
         : tr("Cannot restore data for replication <A HREF=\"OBJ_REF://%1\">%2</A>. There is not any value in the "
              "Database");
     value->getModel()->getLog().addError(message.arg(id, id));
+    return false;
 }

@@ -1,5 +1,5 @@
 // Scripts against a real model through the kernel's Python module: model scripts, system scripts,
-// Python attribute columns and Python commands.
+// Python attribute columns, Python commands and the model's classes as scripts reach them.
 #pragma push_macro("slots")
 #undef slots
 #include <Python.h>
@@ -13,6 +13,11 @@
 #include "kernel/core/GKScript.h"
 #include "kernel/core/GKSystemScript.h"
 #include "kernel/core/GKType.h"
+#include "kernel/network/GKSection.h"
+#include "kernel/scenario/GKExperiment.h"
+#include "kernel/scenario/GKReplication.h"
+#include "kernel/scenario/GKScenario.h"
+#include "kernel/scenario/GKTSDescription.h"
 #include "kernel/scenario/GKTimeDuration.h"
 #include "kernel/tests/core/GKSystemTestSupport.h"
 #include "kernel/tests/support/VemoraModelTest.h"
@@ -22,6 +27,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTime>
+
+#include <string>
 
 using namespace GKSystemTestSupport;
 
@@ -395,5 +402,126 @@ TEST_F(GKPythonBindingTest, PythonCommandsAreUndoneAndTheirErrorsLogged)
     commander.doCommand();
     EXPECT_EQ(main->getName(), "renamed");
     commander.clear();
+    EXPECT_FALSE(PyErr_Occurred());
+}
+
+TEST_F(GKPythonBindingTest, ModelObjectsComeBackAsTheirOwnClass)
+{
+    GKSystem& system = GKSystem::getSystem();
+    const auto pythonClass = [&](GKObject* object) {
+        auto* wrapper = static_cast<PyObject*>(system.getPythonObject(object));
+        const std::string name = wrapper ? Py_TYPE(wrapper)->tp_name : "";
+        Py_XDECREF(wrapper);
+        return name;
+    };
+    // The classes a model script works with, each under its own name.
+    for (const char* name : { "GKLayer", "GKPolyline", "GKPolygon", "GKSection", "GKNode", "GKTurning",
+             "GKCentroid", "GKCenConnection", "GKCentroidConfiguration", "GKDetector", "GKControlPlan",
+             "GKMasterControlPlan", "GKVehicle", "GKVehicleClass", "GKODMatrix", "GKTrafficDemand",
+             "GKTrafficState", "GKScenario", "GKExperiment", "GKReplication", "GKExperimentResult",
+             "GKFunctionCost", "GKRealDataSet", "GKRoadType" }) {
+        GKObject* object = model->newObject(QString::fromLatin1(name));
+        ASSERT_NE(object, nullptr) << name;
+        EXPECT_EQ(pythonClass(object), name);
+    }
+    // An object of any kernel type comes as the class the system registered for its type, or for the
+    // nearest super type that has one: the sub-class conversion and the type registry agree.
+    for (GKType* kind : model->getTypes()) {
+        if (!kind->isInstanciable() || kind->getName() == "GKModel")
+            continue;
+        GKObject* object = model->newObject(kind);
+        if (!object)
+            continue;
+        auto* expected = reinterpret_cast<PyTypeObject*>(system.getPythonType(model, kind->getName()));
+        ASSERT_NE(expected, nullptr) << qPrintable(kind->getName());
+        EXPECT_EQ(pythonClass(object), expected->tp_name) << qPrintable(kind->getName());
+    }
+    EXPECT_FALSE(PyErr_Occurred());
+}
+
+TEST_F(GKPythonBindingTest, ModelScriptBuildsANetworkAndItsRunThroughTheAccessors)
+{
+    // A section whose flow a run filled: three intervals and the whole-run value.
+    GKColumn* flow = model->getType("GKSection")
+                         ->addColumn("DYNAMIC::flow", "Flow", GKColumn::TimeSerie, GKColumn::eTemporal, true);
+    GKTSDescription* description = GKTSDescription::getCreateDescription("GKPythonBindingTest flow");
+    GKObject* measured = model->newObject("GKSection");
+    for (double value : { 120.0, 180.0, 90.0 })
+        measured->setDataValueInTS(flow, -1, value, 0, description, 0);
+    measured->setAggregatedValueInTS(flow, 130.0, 4.0, description);
+
+    GKScript* script = newScript(
+        "geo = model.getGeoModel()\n"
+        "layer = geo.getActiveLayer(True)\n"
+        "def placed(kind, name):\n"
+        "    obj = model.newObject(kind)\n"
+        "    obj.setName(name)\n"
+        "    geo.add(layer, obj)\n"
+        "    return obj\n"
+        "a, b = placed('GKSection', 'a'), placed('GKSection', 'b')\n"
+        "node = placed('GKNode', 'n')\n"
+        "a.setDestination(node)\n"
+        "b.setOrigin(node)\n"
+        "for k in range(3):\n"
+        "    a.addLane(GKSectionLane(), k)\n"
+        "a.setSpeed(70)\n"
+        "turn = placed('GKTurning', 'a to b')\n"
+        "turn.setConnection(a, b)\n"
+        "node.addTurning(turn)\n"
+        "assert type(a) is GKSection and type(node) is GKNode and type(layer) is GKLayer\n"
+        "assert a.getNbLanes() == 3 and len(a.getLanes()) == 3 and a.getLane(2).isFullLane()\n"
+        "assert [t.getName() for t in node.getTurnings()] == ['a to b']\n"
+        "assert node.getTurning(a, b).getOrigin().getName() == 'a'\n"
+        "assert [o.getName() for o in layer.getObjects()][-4:] == ['a', 'b', 'n', 'a to b']\n"
+        "zones = model.getActiveCentroidConfiguration(True)\n"
+        "east, west = placed('GKCentroid', 'east'), placed('GKCentroid', 'west')\n"
+        "zones.addCentroid(east)\n"
+        "zones.addCentroid(west)\n"
+        "matrix = model.newObject('GKODMatrix')\n"
+        "matrix.setCentroidConfiguration(zones)\n"
+        "matrix.setTrips(east, west, 12.5)\n"
+        "entry = GKScheduleDemandItem()\n"
+        "entry.setTrafficDemandItem(matrix)\n"
+        "entry.setFrom(8 * 3600)\n"
+        "entry.setDuration(3600)\n"
+        "demand = model.newObject('GKTrafficDemand')\n"
+        "demand.addToSchedule(entry)\n"
+        "scenario = model.newObject('GKScenario')\n"
+        "scenario.setName('peak')\n"
+        "scenario.setDemand(demand)\n"
+        "data = scenario.getInputData()\n"
+        "data.setStoreStatistics(True)\n"
+        "data.setStatisticalInterval(GKTimeDuration(0, 15, 0, 0))\n"
+        "experiment = model.newObject('GKExperiment')\n"
+        "scenario.addExperiment(experiment)\n"
+        "replication = model.newObject('GKReplication')\n"
+        "replication.setName('run')\n"
+        "experiment.addReplication(replication)\n"
+        "item = "
+        "replication.getExperiment().getScenario().getDemand().getSchedule()[0].getTrafficDemandItem()\n"
+        "assert type(item) is GKODMatrix and item.getTrips(east, west) == 12.5\n"
+        "assert [c.getName() for c in zones.getCentroids()] == ['east', 'west']\n"
+        "series = target.getDataValueTS(model.getColumn('DYNAMIC::flow'))\n"
+        "assert series.getValues() == [120.0, 180.0, 90.0] and series.getAggregatedValue() == 130.0\n"
+        "assert b.getDataValueTS(model.getColumn('DYNAMIC::flow')) is None\n"
+        "assert a.getDataValueDouble(GKSection.speedAtt) == 70\n");
+    script->execute(measured, nullptr);
+    EXPECT_EQ(errors(), QStringList());
+
+    // What the script set is the model's: the scenario's own settings, not a copy of them.
+    auto* scenario
+        = dynamic_cast<GKScenario*>(model->getCatalog().find("peak", model->getType("GKScenario")));
+    ASSERT_NE(scenario, nullptr);
+    EXPECT_TRUE(scenario->getInputData().storeStatisticsEnabled());
+    EXPECT_EQ(scenario->getInputData().getStatisticalInterval().toSeconds(), 900);
+    auto* section = dynamic_cast<GKSection*>(model->getCatalog().find("a", model->getType("GKSection")));
+    ASSERT_NE(section, nullptr);
+    EXPECT_EQ(section->getNbLanes(), 3u);
+    EXPECT_FLOAT_EQ(section->getSpeed(), 70.0f);
+    auto* replication
+        = dynamic_cast<GKReplication*>(model->getCatalog().find("run", model->getType("GKReplication")));
+    ASSERT_NE(replication, nullptr);
+    ASSERT_NE(replication->getExperiment(), nullptr);
+    EXPECT_EQ(replication->getExperiment()->getScenario(), scenario);
     EXPECT_FALSE(PyErr_Occurred());
 }

@@ -4,8 +4,6 @@
 #include "kernel/core/GKModel.h"
 #include "kernel/scenario/GKExperiment.h"
 #include "kernel/scenario/GKReplication.h"
-#include "kernel/scenario/GKScenario.h"
-#include "kernel/scenario/GKScenarioInputData.h"
 #include "plugins/micro/module/GTulvexModule.h"
 
 #include <QMenu>
@@ -88,33 +86,6 @@ void GKReplicationTulvexActionMenu::batchRun()
 
 void GKReplicationTulvexActionMenu::retrieveData()
 {
-    for (GKReplication* replication : selectedReplications()) {
-        GKExperiment* experiment = replication->getExperiment();
-        GKScenario* scenario = experiment ? experiment->getScenario() : nullptr;
-        if (!scenario)
-            continue;
-        // Every stored table is read: the restore declares only what these settings ask for.
-        GKScenarioInputData data = scenario->getInputData();
-        const bool keepDetection = data.getKeepHistoryDet();
-        const bool keepStatistics = data.getKeepHistoryStat();
-        const bool detection = data.getActivateDetection();
-        const bool statistics = data.getActivateStatistics();
-        const bool storeStatistics = data.storeStatisticsEnabled();
-        const bool storeDetection = data.storeDetectionEnabled();
-        data.setKeepHistoryDet(true);
-        data.setKeepHistoryStat(true);
-        data.setActivateDetection(true);
-        data.setActivateStatistics(true);
-        data.enableStoreStatistics(true);
-        data.enableStoreDetection(true);
-        scenario->setInputData(data);
-        module->readResult(replication);
-        data.setKeepHistoryDet(keepDetection);
-        data.setKeepHistoryStat(keepStatistics);
-        data.setActivateDetection(detection);
-        data.setActivateStatistics(statistics);
-        data.enableStoreStatistics(storeStatistics);
-        data.enableStoreDetection(storeDetection);
-        scenario->setInputData(data);
-    }
+    for (GKReplication* replication : selectedReplications())
+        module->retrieveResults(replication);
 }

@@ -7,7 +7,10 @@
 #include "kernel/core/GKLog.h"
 #include "kernel/core/GKModel.h"
 #include "kernel/core/GKType.h"
+#include "kernel/scenario/GKExperiment.h"
 #include "kernel/scenario/GKReplication.h"
+#include "kernel/scenario/GKScenario.h"
+#include "kernel/scenario/GKScenarioInputData.h"
 #include "microkernel/resultsdb/YXDBConnection.h"
 #include "plugins/micro/dialog/GTulvexSimControlDialog.h"
 #include "plugins/micro/module/GKReplicationTulvexActionMenu.h"
@@ -163,13 +166,13 @@ bool GTulvexModule::simulateBatch(void* object)
     return made->simulate() && replication->getSimulationStatus() == 3;
 }
 
-void GTulvexModule::readResult(GKReplication* replication)
+bool GTulvexModule::readResult(GKReplication* replication)
 {
     GKModel* model = replication ? replication->getModel() : nullptr;
     if (!model)
-        return;
+        return false;
     auto connection = std::make_unique<YXDBConnection>();
-    connection->restoreData(replication);
+    const bool restored = connection->restoreData(replication);
     GGui* gui = model->getGui();
     if (GView* view = gui ? gui->getActiveView(model) : nullptr) {
         GKSQLStatisticalCalculator& results = connection->getCalculator();
@@ -184,6 +187,33 @@ void GTulvexModule::readResult(GKReplication* replication)
         gui->invalidateViews(false);
         gui->updateEditors();
     }
+    return restored;
+}
+
+bool GTulvexModule::retrieveResults(GKReplication* replication)
+{
+    GKExperiment* experiment = replication ? replication->getExperiment() : nullptr;
+    GKScenario* scenario = experiment ? experiment->getScenario() : nullptr;
+    if (!scenario)
+        return false;
+    // Every stored table is read: the restore declares only what these settings ask for.
+    const GKScenarioInputData kept = scenario->getInputData();
+    GKScenarioInputData data = kept;
+    data.setKeepHistoryDet(true);
+    data.setKeepHistoryStat(true);
+    data.setActivateDetection(true);
+    data.setActivateStatistics(true);
+    data.enableStoreStatistics(true);
+    data.enableStoreDetection(true);
+    scenario->setInputData(data);
+    const bool restored = readResult(replication);
+    scenario->setInputData(kept);
+    return restored;
+}
+
+bool GTulvexModule::retrieveReplicationData(void* object)
+{
+    return retrieveResults(dynamic_cast<GKReplication*>(static_cast<GKObject*>(object)));
 }
 
 void GTulvexModule::resetAttributes(GKObject*)

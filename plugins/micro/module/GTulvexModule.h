@@ -42,8 +42,13 @@ public:
     Q_INVOKABLE bool simulateBatch(void* replication);
 
     /// Restores the stored results of a replication (or an average) into the model and places the views in
-    /// their period.
-    void readResult(GKReplication* replication);
+    /// their period; false when the database holds none.
+    bool readResult(GKReplication* replication);
+    /// Restores every stored table of the replication, whatever its scenario gathers now (the context
+    /// menu's retrieve); false when the database holds none.
+    bool retrieveResults(GKReplication* replication);
+    /// retrieveResults of a replication (a `GKObject*`) for scripts.
+    Q_INVOKABLE bool retrieveReplicationData(void* replication);
 
     void resetAttributes(GKObject* originator);
     void createSectionAttributes(GKModel* model, GKReplication* originator, const QStringList& vehicleTypes);
