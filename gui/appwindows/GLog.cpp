@@ -53,6 +53,18 @@ QString iconPrefix(GKLogEntry::GKLogEntryType type)
                           .arg(QLatin1String(iconNames[icon]));
 }
 
+// Only web and mail links leave the program: messages carry names from the project, and a project
+// could name an object with a link to a local program.
+void openOnDesktop(const QString& link)
+{
+    const QUrl url(link);
+    const QString scheme = url.scheme().toLower();
+    if (url.isValid()
+        && (scheme == QLatin1String("http") || scheme == QLatin1String("https")
+            || scheme == QLatin1String("mailto")))
+        QDesktopServices::openUrl(url);
+}
+
 // Screen updates off for as long as the guard lives.
 class NoUpdates
 {
@@ -217,7 +229,7 @@ void GLog::linkActivated(const QString& text)
 {
     GKModel* model = mainWindow ? mainWindow->getActiveModel() : nullptr;
     if (!model) {
-        QDesktopServices::openUrl(QUrl(text));
+        openOnDesktop(text);
         return;
     }
     QString link = text;
@@ -273,7 +285,7 @@ void GLog::linkActivated(const QString& text)
         if (editor->editThis(mainWindow->getActiveView(nullptr), object))
             editor->show();
     } else {
-        QDesktopServices::openUrl(QUrl(link));
+        openOnDesktop(link);
     }
 }
 

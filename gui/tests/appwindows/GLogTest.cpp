@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -41,6 +42,16 @@ QStringList images(const QTextDocument* document)
                 found.append(it.fragment().charFormat().toImageFormat().name());
     return found;
 }
+
+/// Stands in for the desktop's handlers of links.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QStringList opened;
+public slots:
+    void open(const QUrl& url) { opened.append(url.toString()); }
+};
 
 /// A window that shows the lines of its own log.
 class OwnLog : public GLog
@@ -149,3 +160,23 @@ TEST(GLogTest, SavingWritesAPageWithItsIconsBesideIt)
     ASSERT_TRUE(mine.open(QIODevice::ReadOnly));
     EXPECT_EQ(mine.readAll(), QByteArray("mine"));
 }
+
+TEST(GLogTest, OnlyWebAndMailLinksGoToTheDesktop)
+{
+    UrlCatcher desktop;
+    const QStringList schemes = { "http", "https", "mailto", "file", "ftp", "smb" };
+    for (const QString& scheme : schemes)
+        QDesktopServices::setUrlHandler(scheme, &desktop, "open");
+    // Without a project every link is the desktop's, if it may be.
+    OwnLog window;
+    for (const char* link : { "https://example.org/a", "mailto:someone@example.org", "file:///tmp/run.sh",
+             "ftp://example.org/x", "smb://server/share", "OBJ_REF://3", "http://example.org/b" })
+        window.linkActivated(QString::fromLatin1(link));
+    for (const QString& scheme : schemes)
+        QDesktopServices::unsetUrlHandler(scheme);
+    EXPECT_EQ(desktop.opened,
+        (QStringList { QStringLiteral("https://example.org/a"), QStringLiteral("mailto:someone@example.org"),
+            QStringLiteral("http://example.org/b") }));
+}
+
+#include "GLogTest.moc"
