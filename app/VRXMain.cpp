@@ -9,13 +9,37 @@
 #include "kernel/core/GKSystem.h"
 
 #include <QFile>
+#include <QTextDocumentFragment>
 #include <QTextStream>
 #include <clocale>
+#include <cstdio>
 #include <memory>
+
+namespace {
+/// A script run may have no one watching its window: the system log's lines also go to standard
+/// error, as plain text.
+void echoToStandardError(const GKLogEntry::GKLogEntryType& type, const QString& text)
+{
+    const QString plain = QTextDocumentFragment::fromHtml(text).toPlainText().trimmed();
+    if (plain.isEmpty())
+        return;
+    QString prefix;
+    if (type == GKLogEntry::eWarning)
+        prefix = QObject::tr("Warning: ");
+    else if (type == GKLogEntry::eError)
+        prefix = QObject::tr("Error: ");
+    std::fprintf(stderr, "%s\n", (prefix + plain).toLocal8Bit().constData());
+    std::fflush(stderr);
+}
+} // namespace
 
 VRXMain::VRXMain(VemoraApp* application, int argc, const QStringList& args, char** argv)
 {
     auto script = std::make_unique<GKScript>();
+    const QString scriptPath = GKSystem::getArgValue(argc, args, QStringLiteral("-script"));
+    // From the first line on, so that the start-up's own messages show too.
+    if (!scriptPath.isEmpty())
+        QObject::connect(&GKSystem::getSystem().getLog(), &GKLog::changed, &echoToStandardError);
     auto* splash = new GKSplashWindow(nullptr);
     splash->show();
     GKTask* task = splash->createStartTask();
@@ -42,7 +66,6 @@ VRXMain::VRXMain(VemoraApp* application, int argc, const QStringList& args, char
     GKGUISystem::getGUISystem().setActiveGui(gui);
     std::setlocale(LC_NUMERIC, "C");
 
-    const QString scriptPath = GKSystem::getArgValue(argc, args, QStringLiteral("-script"));
     if (!scriptPath.isEmpty()) {
         QFile file(scriptPath);
         if (file.open(QIODevice::ReadOnly)) {

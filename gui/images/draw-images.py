@@ -192,6 +192,32 @@ def sign(kind, size=16):
     return image
 
 
+def log_mark(kind, size=16):
+    """The log window's marks by kind of message: an i in a blue disc, an exclamation mark in a yellow
+    triangle, a cross in a red disc."""
+    image, painter = canvas(size, size)
+    painter.setPen(Qt.NoPen)
+    if kind == "warning":
+        painter.setBrush(QColor(232, 176, 32))
+        painter.drawPolygon(QPolygonF([QPointF(8, 1), QPointF(15, 14.5), QPointF(1, 14.5)]))
+    else:
+        painter.setBrush(QColor(40, 100, 190) if kind == "info" else QColor(200, 50, 50))
+        painter.drawEllipse(QRectF(1, 1, 14, 14))
+    pen = QPen(QColor(40, 40, 40) if kind == "warning" else Qt.white, 2, Qt.SolidLine, Qt.RoundCap)
+    painter.setPen(pen)
+    if kind == "info":
+        painter.drawPoint(QPointF(8, 4.5))
+        painter.drawLine(QPointF(8, 7.5), QPointF(8, 12))
+    elif kind == "warning":
+        painter.drawLine(QPointF(8, 5.5), QPointF(8, 9.5))
+        painter.drawPoint(QPointF(8, 12.5))
+    else:
+        painter.drawLine(QPointF(5, 5), QPointF(11, 11))
+        painter.drawLine(QPointF(11, 5), QPointF(5, 11))
+    painter.end()
+    return image
+
+
 def tool(kind, active=False, size=22):
     """The tool bar's tools: an arrow to select, a magnifying glass to zoom, a hand to pan. The active
     form sits on a pale blue plate; the inactive hand is greyed."""
@@ -315,6 +341,8 @@ def main():
         chart(kind).save("%s.png" % name)
     for kind in ("add", "remove", "arrowUpRed", "arrowDownGreen"):
         sign(kind).save("%s.png" % kind)
+    for name, kind in (("ico_infob", "info"), ("ico_warning", "warning"), ("ico_error", "error")):
+        log_mark(kind).save("%s.png" % name)
     tool("selection").save("selection.png")
     tool("selection", True).save("selection_active.png")
     tool("zoom").save("zoom.png")

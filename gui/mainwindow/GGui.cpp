@@ -138,6 +138,9 @@ GGui::GGui(QWidget* parent, Qt::WindowFlags flags)
     , layersList(nullptr)
     , info3DForm(nullptr)
     , tableView(nullptr)
+    , geometryRestored(false)
+    , restoredMaximized(false)
+    , publicLineAutoPan(true)
     , cleaningUp(false)
     , quitting(false)
     , decimalDegrees(true)
@@ -498,6 +501,7 @@ void GGui::postCreateUI()
     aboutAction->setMenuRole(QAction::AboutRole);
     helpMenu->addAction(tr("About &Plugins"));
     restorePreferences();
+    placeWindow();
     new QShortcut(QKeySequence(Qt::Key_F10), this, SLOT(toggleFastViewMode()));
     new QShortcut(QKeySequence(Qt::Key_Tab), this, SLOT(toggleSimpleViewMode()));
     if (!sharedGLWidget && !forceSlowGraphics)
@@ -810,7 +814,7 @@ void GGui::resizeDialog(QDialog* dialog, const QString& key)
 {
     if (!dialog || key.isEmpty() || !editorSizes.contains(key))
         return;
-    const QRect place = editorSizes.value(key);
+    const QRect place = bestFitForScreen(editorSizes.value(key));
     if (place.left() >= 0 && place.top() >= 0)
         dialog->move(place.topLeft());
     if (place.width() > 0 && place.height() > 0)
@@ -866,7 +870,3 @@ void GGui::renameObjects(const QList<GKObject*>* objects)
     delete model->getCommander().addCommand(command);
     invalidateViews(false);
 }
-
-void GGui::storePreferences() { }
-
-void GGui::restorePreferences() { }

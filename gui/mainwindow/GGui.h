@@ -158,6 +158,9 @@ public slots:
     void editorDestroyed(GEditor* editor);
     void setEditorSize(GEditor* editor);
     void resizeDialog(QDialog* dialog, const QString& key);
+    /// The rectangle as it fits the default screen: position (-1, -1) when it would lie off the
+    /// screen's top-left or within 50 pixels of its far edges, size (-1, -1) when it is larger.
+    QRect bestFitForScreen(const QRect& rectangle) const;
     void updateEditors();
     void activateView(GViewWindow* window);
     void viewDestroyed(GViewWindow* window);
@@ -275,6 +278,8 @@ private:
     void addOpenFile(const QString& path);
     void storePreferences();
     void restorePreferences();
+    /// The size and place read from the preferences, or most of the screen on the first start.
+    void placeWindow();
     void fillFilterMenu(QMenu* menu, const QList<GKFilterDescription>& filters, QMap<QAction*, int>& entries,
         void (GGui::*chosen)());
     /// The filter of the menu entry that sent the signal, made for the model; null without one.
@@ -340,6 +345,12 @@ private:
     QString manualFolder;
     QList<GEditor*> openEditors;
     QMap<QString, QRect> editorSizes;
+    // The window's geometry as the preferences file gave it.
+    bool geometryRestored;
+    bool restoredMaximized;
+    QRect restoredGeometry;
+    // The public-line editor's auto-pan option, kept in the preferences file.
+    bool publicLineAutoPan;
     bool cleaningUp;
     bool quitting;
     bool decimalDegrees;

@@ -594,7 +594,9 @@ void GGui::forceQuit()
 
 void GGui::closeEvent(QCloseEvent* event)
 {
+    // The window opens next time as it closes now, whatever was open in it.
     if (quitting) {
+        storePreferences();
         event->accept();
         return;
     }
@@ -608,10 +610,9 @@ void GGui::closeEvent(QCloseEvent* event)
         }
         return;
     }
-    if (model) {
-        storePreferences();
+    storePreferences();
+    if (model)
         model->getLockFile().unlock();
-    }
     cleaningUp = true;
     closeViewsAndEditors(model);
     quitting = true;

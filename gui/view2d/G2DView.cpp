@@ -153,7 +153,6 @@ G2DView::G2DView(QWidget* parent, const QString& title, QGLWidget* shared)
     , caption(title)
     , drawing(false)
     , preview(false)
-    , primedWindow(0)
 {
     setAcceptDrops(true);
     setAutoFillBackground(false);
@@ -880,13 +879,7 @@ void G2DView::paintGL()
 {
     // Another widget's context may have become current since the paint began.
     makeCurrent();
-    // Mesa's software GLX drops the first frame drawn into a newly created window (its buffers are set
-    // up by that frame): a cleared, swapped frame goes first, so the real one reaches the screen.
-    if (primedWindow != winId()) {
-        primedWindow = winId();
-        glClear(GL_COLOR_BUFFER_BIT);
-        swapBuffers();
-    }
+    primeFrameBuffers();
     myPaintGL();
 }
 
@@ -1053,7 +1046,7 @@ void G2DView::drawIt(G2DViewDrawMode mode)
     // Processor ticks per second differ between platforms: the message is in seconds everywhere.
     if (started)
         qDebug("DRAW TOOK %.2f s Using %i threads", double(std::clock() - started) / double(CLOCKS_PER_SEC),
-               int(nbthreadsGUI));
+            int(nbthreadsGUI));
 }
 
 void G2DView::prepareDraw(const G2DUpdateGeometryContext& context)

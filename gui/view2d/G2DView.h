@@ -273,6 +273,4 @@ private:
     QVector<G2DViewThread*> threads;
     QMutex workerLock;
     QTimer resizeTimer;
-    /// The native window whose first frame was already spent.
-    WId primedWindow;
 };

@@ -481,13 +481,8 @@ void G3DView::recoverReshape()
 void G3DView::paintGL()
 {
     makeCurrent();
-    // Mesa's software GLX drops the first frame drawn into a newly created window: a cleared, swapped
-    // frame goes first, so the real one reaches the screen.
-    if (!drawingToPixmap && primedWindow != winId()) {
-        primedWindow = winId();
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        swapBuffers();
-    }
+    if (!drawingToPixmap)
+        primeFrameBuffers();
     if (openShapeEditors > 0)
         recoverReshape();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

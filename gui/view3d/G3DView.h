@@ -161,7 +161,6 @@ private:
     double planeOffsets[6] = { 0, 0, 0, 0, 0, 0 };
     bool translationSet = false;
     bool firstDraw = true;
-    WId primedWindow = 0;
     QElapsedTimer frameClock;
     int framesCounted = 0;
 };

@@ -398,6 +398,17 @@ void GView::dropEvent(QDropEvent* event)
     delete hit;
 }
 
+void GView::primeFrameBuffers()
+{
+    if (primedWindow == winId() && primedSize == size())
+        return;
+    primedWindow = winId();
+    primedSize = size();
+    glViewport(0, 0, width(), height());
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    swapBuffers();
+}
+
 void GView::showSizeMessage()
 {
     GGui* gui = getGui();

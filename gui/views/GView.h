@@ -132,6 +132,10 @@ public slots:
 protected:
     /// Tells the status bar the view's size after a resize, when this is the active view.
     void showSizeMessage();
+    /// Mesa's software GLX draws the first frame after its window was created or resized into
+    /// buffers of the old size, so that frame never reaches the screen whole: a cleared, swapped
+    /// frame of the current size goes first. Called at the start of a frame, the context current.
+    void primeFrameBuffers();
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -182,4 +186,7 @@ private:
     QTimer wheelTimer;
     GKContext timeContext;
     int nowInSecsFrom1970;
+    // The native window and size whose first frame was already spent.
+    WId primedWindow = 0;
+    QSize primedSize;
 };

@@ -12,6 +12,7 @@
 #include "microkernel/run/QKIRun.h"
 #include "plugins/micro/dialog/GTulvexSimControlDialog.h"
 #include "plugins/micro/module/GTulvexModule.h"
+#include "plugins/micro/run/GVemoraRunReport.h"
 #include "plugins/micro/run/GVemoraSimulatorPrivate.h"
 #include "simlibs/dynassign/manager/DTAManager.h"
 
@@ -144,6 +145,7 @@ bool GVemoraSimulator::runTasks()
 bool GVemoraSimulator::realSimulate(const GKSimulationTask& task)
 {
     AMTResetParallelTicks();
+    GVemoraRunReport report;
     QElapsedTimer elapsed;
     elapsed.start();
     const std::clock_t started = std::clock();
@@ -174,9 +176,13 @@ bool GVemoraSimulator::realSimulate(const GKSimulationTask& task)
         preparationOnly = true;
     }
     current->setSimulationData(runModel, currentReplication, mode);
+    // Batch runs say what they did in the system log: a script's run has no window to show it.
+    const bool reporting = mode == 2 && !preparationOnly;
     if (!current->startSimulation()) {
         runModel->setDrawInvisibleSections(true);
         system.disableWaitCursor();
+        if (reporting)
+            GVemoraRunReport::notStarted(currentReplication);
         if (mode == 2 && (!current || current->getSimulationOrderFromAPI(nullptr) != 2)) {
             delete current;
             current = nullptr;
@@ -191,6 +197,8 @@ bool GVemoraSimulator::realSimulate(const GKSimulationTask& task)
     const double step = QKIGetSimulationStepTime();
     const double warmUpSteps = step > 0 ? QKIGetDurationTransTime() / step : 0.0;
     const double runSteps = step > 0 ? (QKIGetEndSimTime() - QKIGetIniSimTime()) / step : 0.0;
+    if (reporting)
+        report.start(currentReplication, QKIGetIniSimTime(), QKIGetEndSimTime(), QKIGetDurationTransTime());
     TaskEnd warmUpTask;
     TaskEnd batchTask;
     // Progress tasks exist only for a model shown in a window.
@@ -218,9 +226,18 @@ bool GVemoraSimulator::realSimulate(const GKSimulationTask& task)
             else
                 current->continueInteractiveSimulation();
         } else {
+            // The run's own clock: a step that cancels the run drops the kernel's.
+            auto stepped = [&] {
+                if (reporting && current) {
+                    const QDateTime midnight(current->getStartTime().date(), QTime(0, 0));
+                    report.stepTaken(midnight.msecsTo(current->getSimTime()) / 1000.0);
+                }
+            };
             bool going = false;
-            if (!current->simulationCancelled() && !preparationOnly)
+            if (!current->simulationCancelled() && !preparationOnly) {
                 going = current->simulationStep();
+                stepped();
+            }
             double last = 0.0;
             while (!beingDestroyed && current && !current->simulationCancelled() && going) {
                 bool stop = false;
@@ -241,9 +258,12 @@ bool GVemoraSimulator::realSimulate(const GKSimulationTask& task)
                 const std::clock_t before = std::clock();
                 going = current->simulationStep();
                 last = double(std::clock() - before) / CLOCKS_PER_SEC;
+                stepped();
             }
             if (current && current->simulationCancelled())
                 result = false;
+            if (reporting && !beingDestroyed)
+                report.end(!result);
             if (current && !preparationOnly && !beingDestroyed)
                 current->postSimulate();
         }

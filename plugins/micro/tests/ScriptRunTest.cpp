@@ -1,6 +1,9 @@
 // The main program run headless with a start-up script: it opens a project, asks the plug-in for
-// a batch run of a replication and ends with an exit code that tells whether the run completed.
+// a batch run of a replication and ends with an exit code that tells whether the run completed;
+// the system log's lines, the run's among them, reach standard error as plain text.
 #include "DemoProjectTest.h"
+
+#include "plugins/micro/run/GVemoraRunReport.h"
 
 #include "kernel/scenario/GKExperiment.h"
 #include "kernel/storage/GKModelStorer.h"
@@ -8,6 +11,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTextStream>
 
 namespace {
@@ -53,6 +57,7 @@ protected:
             return -1;
         }
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        errorOutput = QString::fromLocal8Bit(program.readAllStandardError()).split(QLatin1Char('\n'));
         return program.exitCode();
     }
 
@@ -63,17 +68,51 @@ protected:
             .replace(QLatin1Char('\''), QStringLiteral("\\'"));
         return QLatin1Char('\'') + quoted + QLatin1Char('\'');
     }
+
+    /// The lines of standard error that match the pattern.
+    QStringList errorLines(const QString& pattern) const
+    {
+        return errorOutput.filter(QRegularExpression(pattern));
+    }
+
+    QStringList errorOutput;
 };
 
 } // namespace
 
 TEST_F(ScriptRunTest, AScriptRunsTheReplicationHeadlessAndEndsTheProgramWithZero)
 {
+    replication->setName(QStringLiteral("Morning"));
     EXPECT_EQ(runScript(replication->getId()), 0);
+    const QString all = errorOutput.join(QLatin1Char('\n'));
+    EXPECT_FALSE(all.contains(QLatin1Char('<'))) << "no markup: " << all.toStdString();
+    // The start-up's own lines come first, the welcome line with its link's text.
+    EXPECT_EQ(errorLines(QStringLiteral("^Welcome to Vemora .*\\. Visit us at \\S+$")).size(), 1)
+        << all.toStdString();
+    EXPECT_EQ(
+        errorLines(QStringLiteral("^Batch simulation of replication Morning started: 08:00:00 to 08:15:00, "
+                                  "warm-up 00:00:00$"))
+            .size(),
+        1)
+        << all.toStdString();
+    const QStringList tenths
+        = errorLines(QStringLiteral("^Batch simulation of replication Morning: \\d+ % simulated "));
+    ASSERT_EQ(tenths.size(), 9) << all.toStdString();
+    EXPECT_TRUE(tenths.first().startsWith(
+        QStringLiteral("Batch simulation of replication Morning: 10 % simulated (08:01:3")));
+    EXPECT_TRUE(tenths.last().startsWith(
+        QStringLiteral("Batch simulation of replication Morning: 90 % simulated (08:13:3")));
+    const QStringList ends = errorOutput.filter(GVemoraRunReport::endLinePattern());
+    ASSERT_EQ(ends.size(), 1) << all.toStdString();
+    EXPECT_TRUE(
+        ends.first().startsWith(QStringLiteral("Batch simulation of replication Morning ended: vehicles "
+                                               "entered ")));
+    EXPECT_TRUE(ends.first().contains(QStringLiteral("; 00:15:00 simulated in ")));
 }
 
 TEST_F(ScriptRunTest, AScriptWhoseRunCannotStartEndsTheProgramWithItsFailureCode)
 {
-    // The id of the experiment is no replication: the plug-in refuses it.
+    // The id of the experiment is no replication: the plug-in refuses it, and nothing ran.
     EXPECT_EQ(runScript(experiment->getId()), 3);
+    EXPECT_TRUE(errorLines(QStringLiteral("^Batch simulation ")).isEmpty());
 }
