@@ -328,6 +328,9 @@ bool writeSampleProject(const QString& fileName, QString* error)
     model->initNewModel();
     buildSampleNetwork(model);
     buildSampleRun(model);
+    // The objects above are made outside any folder, as a script makes them: the project tree gets
+    // them as a read does.
+    model->placeObjectsOutsideFolders();
     model->getGeoModel().recalculateWorld(GKPoint(10, 10, 0));
 
     // One 2D view fitted to the network, stored as the windows store themselves.

@@ -217,6 +217,10 @@ public:
     // Project tree.
     /// Puts every object of the type and its sub-types into the standard folder of that name.
     void putObjectsInFolder(const QString& typeName, const QString& folderInternalName);
+    /// Puts every object that no folder lists into its standard folder, or into its owner's folders (an
+    /// experiment into its scenario, a replication into its experiment, an O/D matrix into its centroid
+    /// configuration). Objects made outside any folder, by scripts or older versions, are found so.
+    void placeObjectsOutsideFolders();
 
     // Moved files.
     /// True when the path, possibly replaced by a file found in the search paths or picked by

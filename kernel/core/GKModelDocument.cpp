@@ -85,6 +85,7 @@ void GKModel::readXML(GKTextStream& stream)
     // layer is ever made, so that reading a project does not add a layer each time.
     if (!geoModel->getActiveLayer(false))
         geoModel->setActiveLayer(geoModel->getActiveLayer(true));
+    placeObjectsOutsideFolders();
     preferencesChanged();
     createBasicModes();
     openPlugins();

@@ -535,6 +535,7 @@ void GKModel::finishRestore(unsigned int version)
             layer->setLevel(50);
         }
     }
+    placeObjectsOutsideFolders();
     // Timetables that belong to no public line are deleted here once public lines exist.
     preferencesChanged();
     createBasicModes();

@@ -334,6 +334,8 @@ TEST_F(DemandProjectFileTest, EveryKindComesBackWithTheSameRecord)
         EXPECT_EQ(seen.size(), kinds.size()) << "a kind is missing from the model";
         return lines;
     };
+    // Made outside the project tree: a read places them.
+    model->placeObjectsOutsideFolders();
     const QStringList written = ofThoseKinds(modelDigest(model));
     GKModel* read = reopen(model);
     EXPECT_TRUE(digestDifferences(written, ofThoseKinds(modelDigest(read))).isEmpty())

@@ -289,6 +289,8 @@ protected:
         controller->addPedestrianWalk(walk);
         target->getGeoModel().add(layer, controller);
         buildControl(target, layer, junction, metering);
+        // Made outside the project tree, as a script makes them: a read would place them.
+        target->placeObjectsOutsideFolders();
     }
 
     /// A control plan with the junction's timing and the metering's control, a master plan over a

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QTemporaryDir>
@@ -169,8 +170,11 @@ void VemoraTestEnvironment::SetUp()
     copyFolder(buildFolder() + "/shared", home->path() + "/shared");
     // The 3D textures live under the home itself.
     copyFolder(buildFolder() + "/shapes", home->path() + "/shapes");
-    if (copyPlugins)
+    if (copyPlugins) {
         copyFolder(buildFolder() + "/plugins", home->path() + "/plugins");
+        // The plug-ins find the libraries they link at ../lib, as in the build tree.
+        QFile::link(buildFolder() + "/lib", home->path() + "/lib");
+    }
     startSystem();
 }
 
