@@ -7,6 +7,7 @@
 #include "kernel/scenario/GKExperiment.h"
 #include "kernel/scenario/GKReplication.h"
 #include "kernel/scenario/GKScenario.h"
+#include "kernel/statistics/GKStatisticsDatabaseUtils.h"
 #include "kernel/storage/GKDataBaseInfo.h"
 
 #include <QDebug>
@@ -44,6 +45,12 @@ void DBExtraTables::createDatabaseAndTables(GKReplication* value, QSqlDatabase* 
             return;
         GKDataBaseInfo info = scenario->getInputData().getDB();
         GKModel* model = replication->getModel();
+        // The description the statistics open: a saved project's automatic database is its SQLite file.
+        QString refusal;
+        if (!GKStatisticsUsableDescription(info, model, refusal)) {
+            qDebug("%s", qPrintable(refusal));
+            return;
+        }
         database = new QSqlDatabase(GKAddDatabase(model, &info, QLatin1String(connectionName)));
         owned = true;
         if (!database->isValid())

@@ -18,7 +18,7 @@
 
 namespace {
 // The line a batch run writes to the log when it is over; what follows it names the run.
-const QString runEndLine = QStringLiteral("Microscopic simulation ended for ");
+const QString runEndLine = QStringLiteral("Batch simulation of replication Replication 1 ended: ");
 
 QStringList childTexts(const QTreeWidgetItem* item)
 {
@@ -136,11 +136,8 @@ TEST_F(SampleBrowserGLTest, TheTreeLeadsToTheReplicationWhoseMenuRunsItInBatch)
     EXPECT_TRUE(shot.save(shots + QStringLiteral("/sample-browser.png")));
 
     // Its menu, opened with the right button, offers the simulator's runs; the batch run goes to its end.
-    // A scenario read back has its results database reset to the default description, an Access file
-    // beside the project, which the run's detection table then asks for: that request is refused, and
-    // no other dialog may open.
-    allowDialogs();
-    ModalDialogCatcher dialogs;
+    // No dialog may open (the test's catcher fails on any): a scenario read back has the default,
+    // automatic database, the SQLite file beside the project.
     QStringList offered;
     QTimer popupWatch;
     chooseInNextPopup(popupWatch, QStringLiteral("&Batch Simulation"), &offered);
@@ -150,9 +147,6 @@ TEST_F(SampleBrowserGLTest, TheTreeLeadsToTheReplicationWhoseMenuRunsItInBatch)
         EXPECT_TRUE(offered.contains(QLatin1String(entry)))
             << entry << " in " << offered.join(", ").toStdString();
     popupWatch.stop();
-    for (const ModalDialogCatcher::Seen& seen : dialogs.seen)
-        EXPECT_TRUE(seen.title.startsWith(QStringLiteral("Missing Access Database")))
-            << seen.title.toStdString();
     EXPECT_EQ(replication->getSimulationStatus(), 3);
     ASSERT_NE(gui->getLogWindow(), nullptr);
     EXPECT_TRUE(gui->getLogWindow()->toPlainText().contains(runEndLine))
