@@ -7,7 +7,7 @@
 #include "gui/drawers2d/G2DUpdateGeometryContext.h"
 #include "gui/dylabels/GKDyLabel2D.h"
 #include "gui/view2d/G2DView.h"
-#include "kernel/commands/GKStopLineTranslationCmd.h"
+#include "kernel/commands/network/GKStopLineTranslationCmd.h"
 #include "kernel/core/GKCommander.h"
 #include "kernel/core/GKModel.h"
 #include "kernel/network/GKNode.h"

@@ -15,7 +15,7 @@
 #include "gui/widgets/GKTableView.h"
 #include "gui/widgets/GListViewForTypes.h"
 #include "gui/widgets/GListViewForView.h"
-#include "kernel/commands/GRenameCmd.h"
+#include "kernel/commands/objects/GRenameCmd.h"
 #include "kernel/core/GKCommander.h"
 #include "kernel/core/GKLog.h"
 #include "kernel/core/GKModel.h"

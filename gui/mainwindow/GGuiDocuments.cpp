@@ -13,7 +13,7 @@
 #include "gui/widgets/GKTableView.h"
 #include "gui/widgets/GListViewForTypes.h"
 #include "gui/widgets/GListViewForView.h"
-#include "kernel/commands/GKObjectDelMultipleCmd.h"
+#include "kernel/commands/objects/GKObjectDelMultipleCmd.h"
 #include "kernel/core/GKCommander.h"
 #include "kernel/core/GKDeleteObjectEvent.h"
 #include "kernel/core/GKKernelUtils.h"

@@ -9,7 +9,7 @@
 #include "gui/view3d/G3DGKFloorDrawer.h"
 #include "gui/view3d/G3DGKSectionDrawer.h"
 #include "gui/view3d/G3DViewWindow.h"
-#include "kernel/commands/GKCameraPoseCmds.h"
+#include "kernel/commands/view/GKCameraPoseCmds.h"
 #include "kernel/core/GKCatalog.h"
 #include "kernel/core/GKCommandReport.h"
 #include "kernel/core/GKCommander.h"

@@ -2,8 +2,8 @@
 
 #include "gui/mainwindow/GGui.h"
 #include "gui/view3d/G3DView.h"
-#include "kernel/commands/GKObjectDelCmd.h"
-#include "kernel/commands/GKObjectDelMultipleCmd.h"
+#include "kernel/commands/objects/GKObjectDelCmd.h"
+#include "kernel/commands/objects/GKObjectDelMultipleCmd.h"
 #include "kernel/core/GKCatalog.h"
 #include "kernel/core/GKCommandReport.h"
 #include "kernel/core/GKCommander.h"

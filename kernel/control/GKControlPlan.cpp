@@ -1,6 +1,6 @@
 #include "kernel/control/GKControlPlan.h"
 
-#include "kernel/commands/GKControlPlanDelCmd.h"
+#include "kernel/commands/control/GKControlPlanDelCmd.h"
 #include "kernel/control/GKControlJunction.h"
 #include "kernel/control/GKControlMetering.h"
 #include "kernel/control/GKControlPlanReaderODBC.h"

@@ -1,6 +1,6 @@
 #include "kernel/control/GKControlPlanSignal.h"
 
-#include "kernel/commands/GKObjectDelCmd.h"
+#include "kernel/commands/objects/GKObjectDelCmd.h"
 #include "kernel/control/GKControlSupport.h"
 #include "kernel/core/GKTypeDeclaration.h"
 #include "kernel/network/GKPedestrianCrossing.h"

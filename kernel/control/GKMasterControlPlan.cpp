@@ -1,6 +1,6 @@
 #include "kernel/control/GKMasterControlPlan.h"
 
-#include "kernel/commands/GKMasterControlPlanDelCmd.h"
+#include "kernel/commands/control/GKMasterControlPlanDelCmd.h"
 #include "kernel/control/GKControlJunction.h"
 #include "kernel/control/GKControlPlan.h"
 #include "kernel/core/GKColumn.h"

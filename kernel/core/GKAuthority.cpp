@@ -1,6 +1,6 @@
 #include "kernel/core/GKAuthority.h"
 
-#include "kernel/commands/GKAuthorityDelCmd.h"
+#include "kernel/commands/scenario/GKAuthorityDelCmd.h"
 #include "kernel/core/GKTypeDeclaration.h"
 
 VRX_DECLARE_TYPE(GKAuthority)

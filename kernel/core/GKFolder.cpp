@@ -1,6 +1,6 @@
 #include "kernel/core/GKFolder.h"
 
-#include "kernel/commands/GKFolderDelCmd.h"
+#include "kernel/commands/objects/GKFolderDelCmd.h"
 #include "kernel/core/GKModel.h"
 #include "kernel/core/GKSignalRouter.h"
 #include "kernel/core/GKSystem.h"

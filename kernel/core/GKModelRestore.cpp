@@ -2,10 +2,10 @@
 #include "kernel/core/GKModel.h"
 #include "kernel/storage/GKProjectStreamSupport.h"
 
-#include "kernel/commands/GKObjectDelCmd.h"
-#include "kernel/commands/GKObjectDelMultipleCmd.h"
 #include "kernel/commands/network/GKNodeDelCmd.h"
 #include "kernel/commands/network/GKTurningDelCmd.h"
+#include "kernel/commands/objects/GKObjectDelCmd.h"
+#include "kernel/commands/objects/GKObjectDelMultipleCmd.h"
 #include "kernel/core/GKCatalog.h"
 #include "kernel/core/GKColumn.h"
 #include "kernel/core/GKCommander.h"

@@ -1,7 +1,7 @@
 #include "kernel/core/GKObject.h"
 
-#include "kernel/commands/GKObjectConnectionDelCmd.h"
-#include "kernel/commands/GKObjectDelCmd.h"
+#include "kernel/commands/objects/GKObjectConnectionDelCmd.h"
+#include "kernel/commands/objects/GKObjectDelCmd.h"
 #include "kernel/core/GKCatalog.h"
 #include "kernel/core/GKColumn.h"
 #include "kernel/core/GKFolder.h"

@@ -1,6 +1,6 @@
 #include "kernel/core/GKObjectSetDataValue.h"
 
-#include "kernel/commands/GKColumnModificationCommand.h"
+#include "kernel/commands/objects/GKColumnModificationCommand.h"
 #include "kernel/core/GKColumn.h"
 #include "kernel/core/GKCommandReport.h"
 #include "kernel/core/GKCommander.h"

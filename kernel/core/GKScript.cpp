@@ -6,7 +6,7 @@
 
 #include "kernel/core/GKScript.h"
 
-#include "kernel/commands/GKObjectDelCmd.h"
+#include "kernel/commands/objects/GKObjectDelCmd.h"
 #include "kernel/core/GKColumn.h"
 #include "kernel/core/GKFolder.h"
 #include "kernel/core/GKLog.h"

@@ -1,7 +1,7 @@
 #include "kernel/core/GKSelection.h"
 
-#include "kernel/commands/GKObjectDelCmd.h"
-#include "kernel/commands/GKObjectDelMultipleCmd.h"
+#include "kernel/commands/objects/GKObjectDelCmd.h"
+#include "kernel/commands/objects/GKObjectDelMultipleCmd.h"
 #include "kernel/core/GKCommandReport.h"
 #include "kernel/core/GKCommander.h"
 #include "kernel/core/GKModel.h"

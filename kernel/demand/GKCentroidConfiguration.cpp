@@ -1,6 +1,6 @@
 #include "kernel/demand/GKCentroidConfiguration.h"
 
-#include "kernel/commands/GKCentroidConfigurationDelCmd.h"
+#include "kernel/commands/demand/GKCentroidConfigurationDelCmd.h"
 #include "kernel/core/GKCatalog.h"
 #include "kernel/core/GKColumn.h"
 #include "kernel/core/GKFolder.h"

@@ -1,6 +1,6 @@
 #include "kernel/demand/GKDynamicTrafficSnapshot.h"
 
-#include "kernel/commands/GKDynamicTrafficSnapshotDelCmd.h"
+#include "kernel/commands/demand/GKDynamicTrafficSnapshotDelCmd.h"
 #include "kernel/core/GKColumn.h"
 #include "kernel/core/GKLog.h"
 #include "kernel/core/GKModel.h"

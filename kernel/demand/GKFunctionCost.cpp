@@ -1,6 +1,6 @@
 #include "kernel/demand/GKFunctionCost.h"
 
-#include "kernel/commands/GKFunctionCostDelCmd.h"
+#include "kernel/commands/demand/GKFunctionCostDelCmd.h"
 #include "kernel/core/GKColumn.h"
 #include "kernel/core/GKType.h"
 #include "kernel/core/GKTypeDeclaration.h"

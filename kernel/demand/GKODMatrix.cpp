@@ -1,6 +1,6 @@
 #include "kernel/demand/GKODMatrix.h"
 
-#include "kernel/commands/GKODMatrixDelCmd.h"
+#include "kernel/commands/demand/GKODMatrixDelCmd.h"
 #include "kernel/core/GKColumn.h"
 #include "kernel/core/GKFolder.h"
 #include "kernel/core/GKModel.h"

@@ -1,6 +1,6 @@
 #include "kernel/demand/GKODRoute.h"
 
-#include "kernel/commands/GKODRouteDelCmd.h"
+#include "kernel/commands/demand/GKODRouteDelCmd.h"
 #include "kernel/core/GKCatalog.h"
 #include "kernel/core/GKFolder.h"
 #include "kernel/core/GKModel.h"

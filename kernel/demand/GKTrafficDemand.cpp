@@ -1,6 +1,6 @@
 #include "kernel/demand/GKTrafficDemand.h"
 
-#include "kernel/commands/GKTrafficDemandDelCmd.h"
+#include "kernel/commands/demand/GKTrafficDemandDelCmd.h"
 #include "kernel/core/GKColumn.h"
 #include "kernel/core/GKKernelUtils.h"
 #include "kernel/core/GKLog.h"

@@ -1,6 +1,6 @@
 #include "kernel/demand/GKVehicle.h"
 
-#include "kernel/commands/GKVehicleDelCmd.h"
+#include "kernel/commands/demand/GKVehicleDelCmd.h"
 #include "kernel/core/GKColumn.h"
 #include "kernel/core/GKModel.h"
 #include "kernel/core/GKType.h"

@@ -1,6 +1,6 @@
 #include "kernel/demand/GKVehicleClass.h"
 
-#include "kernel/commands/GKVehicleClassDelCmd.h"
+#include "kernel/commands/demand/GKVehicleClassDelCmd.h"
 #include "kernel/core/GKCatalog.h"
 #include "kernel/core/GKModel.h"
 #include "kernel/core/GKTypeDeclaration.h"

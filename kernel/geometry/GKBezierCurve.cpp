@@ -1,8 +1,8 @@
 #include "kernel/geometry/GKBezierCurve.h"
 
-#include "kernel/commands/GKBezierCurveCutCmd.h"
-#include "kernel/commands/GKBezierCurveDeleteVertexCmd.h"
-#include "kernel/commands/GKObjectDelCmd.h"
+#include "kernel/commands/objects/GKObjectDelCmd.h"
+#include "kernel/commands/shapes/GKBezierCurveCutCmd.h"
+#include "kernel/commands/shapes/GKBezierCurveDeleteVertexCmd.h"
 #include "kernel/core/GKTypeDeclaration.h"
 #include "kernel/geometry/GKLine.h"
 #include "kernel/storage/GKDataStream.h"

@@ -1,6 +1,6 @@
 #include "kernel/geometry/GKDPoint.h"
 
-#include "kernel/commands/GKObjectDelCmd.h"
+#include "kernel/commands/objects/GKObjectDelCmd.h"
 #include "kernel/core/GKTypeDeclaration.h"
 #include "kernel/geometry/GKLayer.h"
 #include "kernel/storage/GKDataStream.h"

@@ -1,7 +1,7 @@
 #include "kernel/geometry/GKExtrudedPolygon.h"
 
-#include "kernel/commands/GKExtrudedPolygonDelCmd.h"
-#include "kernel/commands/GKPolylineDeleteVertexCmd.h"
+#include "kernel/commands/shapes/GKExtrudedPolygonDelCmd.h"
+#include "kernel/commands/shapes/GKPolylineDeleteVertexCmd.h"
 #include "kernel/core/GKColumn.h"
 #include "kernel/core/GKType.h"
 #include "kernel/core/GKTypeDeclaration.h"

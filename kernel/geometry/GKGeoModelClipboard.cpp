@@ -1,9 +1,9 @@
 // Copy, cut and paste of geo objects through the system clipboard.
 #include "kernel/geometry/GKGeoModel.h"
 
-#include "kernel/commands/GKObjectDelCmd.h"
-#include "kernel/commands/GKObjectDelMultipleCmd.h"
-#include "kernel/commands/GKPasteCmd.h"
+#include "kernel/commands/objects/GKObjectDelCmd.h"
+#include "kernel/commands/objects/GKObjectDelMultipleCmd.h"
+#include "kernel/commands/objects/GKPasteCmd.h"
 #include "kernel/core/GKCatalog.h"
 #include "kernel/core/GKCommandReport.h"
 #include "kernel/core/GKCommander.h"

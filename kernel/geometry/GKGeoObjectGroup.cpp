@@ -1,6 +1,6 @@
 #include "kernel/geometry/GKGeoObjectGroup.h"
 
-#include "kernel/commands/GKGeoObjectGroupDelCmd.h"
+#include "kernel/commands/shapes/GKGeoObjectGroupDelCmd.h"
 #include "kernel/core/GKColumn.h"
 #include "kernel/core/GKModel.h"
 #include "kernel/core/GKTypeDeclaration.h"

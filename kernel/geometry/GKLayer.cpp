@@ -1,6 +1,6 @@
 #include "kernel/geometry/GKLayer.h"
 
-#include "kernel/commands/GKLayerDelCmd.h"
+#include "kernel/commands/shapes/GKLayerDelCmd.h"
 #include "kernel/core/GKColumn.h"
 #include "kernel/core/GKModel.h"
 #include "kernel/core/GKSelection.h"

@@ -1,8 +1,8 @@
 #include "kernel/geometry/GKPolyline.h"
 
-#include "kernel/commands/GKObjectDelCmd.h"
-#include "kernel/commands/GKPolylineCutCmd.h"
-#include "kernel/commands/GKPolylineDeleteVertexCmd.h"
+#include "kernel/commands/objects/GKObjectDelCmd.h"
+#include "kernel/commands/shapes/GKPolylineCutCmd.h"
+#include "kernel/commands/shapes/GKPolylineDeleteVertexCmd.h"
 #include "kernel/core/GKColumn.h"
 #include "kernel/core/GKType.h"
 #include "kernel/core/GKTypeDeclaration.h"

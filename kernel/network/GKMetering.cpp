@@ -1,7 +1,7 @@
 #include "kernel/network/GKMetering.h"
 
-#include "kernel/commands/GKObjectConnectionDelCmd.h"
 #include "kernel/commands/network/GKMeteringDelCmd.h"
+#include "kernel/commands/objects/GKObjectConnectionDelCmd.h"
 #include "kernel/core/GKColumn.h"
 #include "kernel/core/GKModel.h"
 #include "kernel/core/GKType.h"

@@ -1,8 +1,8 @@
 #include "kernel/network/GKNode.h"
 
-#include "kernel/commands/GKObjectDelMultipleCmd.h"
 #include "kernel/commands/network/GKNodeDelCmd.h"
 #include "kernel/commands/network/GKTurningDelCmd.h"
+#include "kernel/commands/objects/GKObjectDelMultipleCmd.h"
 #include "kernel/control/GKControlPlanSignal.h"
 #include "kernel/core/GKColumn.h"
 #include "kernel/core/GKCommandReport.h"

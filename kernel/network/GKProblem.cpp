@@ -1,7 +1,7 @@
 #include "kernel/network/GKProblem.h"
 
-#include "kernel/commands/GKProblemDelCmd.h"
-#include "kernel/commands/GKProblemNewCmd.h"
+#include "kernel/commands/demand/GKProblemDelCmd.h"
+#include "kernel/commands/demand/GKProblemNewCmd.h"
 #include "kernel/core/GKTypeDeclaration.h"
 
 VRX_DECLARE_TYPE(GKProblem)

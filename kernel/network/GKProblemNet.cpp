@@ -1,7 +1,7 @@
 #include "kernel/network/GKProblemNet.h"
 
-#include "kernel/commands/GKPolylineDeleteVertexCmd.h"
-#include "kernel/commands/GKProblemNetDelCmd.h"
+#include "kernel/commands/demand/GKProblemNetDelCmd.h"
+#include "kernel/commands/shapes/GKPolylineDeleteVertexCmd.h"
 #include "kernel/core/GKCatalog.h"
 #include "kernel/core/GKCatalogVisit.h"
 #include "kernel/core/GKFolder.h"

@@ -1,7 +1,7 @@
 #include "kernel/network/GKPublicLine.h"
 
-#include "kernel/commands/GKPublicLineDelCmd.h"
-#include "kernel/commands/GKPublicLineNewCmd.h"
+#include "kernel/commands/demand/GKPublicLineDelCmd.h"
+#include "kernel/commands/demand/GKPublicLineNewCmd.h"
 #include "kernel/commands/network/GKPublicLineDelBusStopConnectionCmd.h"
 #include "kernel/core/GKModel.h"
 #include "kernel/core/GKTypeDeclaration.h"

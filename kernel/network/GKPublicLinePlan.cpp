@@ -1,7 +1,7 @@
 #include "kernel/network/GKPublicLinePlan.h"
 
-#include "kernel/commands/GKPublicLinePlanDelCmd.h"
-#include "kernel/commands/GKPublicLinePlanNewCmd.h"
+#include "kernel/commands/demand/GKPublicLinePlanDelCmd.h"
+#include "kernel/commands/demand/GKPublicLinePlanNewCmd.h"
 #include "kernel/core/GKTypeDeclaration.h"
 #include "kernel/network/GKPublicLineTimeTable.h"
 #include "kernel/storage/GKDataStream.h"

@@ -1,6 +1,6 @@
 #include "kernel/network/GKPublicLineTimeTable.h"
 
-#include "kernel/commands/GKObjectDelCmd.h"
+#include "kernel/commands/objects/GKObjectDelCmd.h"
 #include "kernel/core/GKColumn.h"
 #include "kernel/core/GKModel.h"
 #include "kernel/core/GKType.h"

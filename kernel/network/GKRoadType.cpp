@@ -1,7 +1,7 @@
 #include "kernel/network/GKRoadType.h"
 
-#include "kernel/commands/GKRoadTypeDelCmd.h"
-#include "kernel/commands/GKRoadTypeNewCmd.h"
+#include "kernel/commands/demand/GKRoadTypeDelCmd.h"
+#include "kernel/commands/demand/GKRoadTypeNewCmd.h"
 #include "kernel/core/GKCatalogVisit.h"
 #include "kernel/core/GKColumn.h"
 #include "kernel/core/GKModel.h"

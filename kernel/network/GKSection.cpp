@@ -1,9 +1,9 @@
 #include "kernel/network/GKSection.h"
 
-#include "kernel/commands/GKBezierCurveDeleteVertexCmd.h"
-#include "kernel/commands/GKObjectDelCmd.h"
 #include "kernel/commands/network/GKSectionCutCmd.h"
 #include "kernel/commands/network/GKSectionDelCmd.h"
+#include "kernel/commands/objects/GKObjectDelCmd.h"
+#include "kernel/commands/shapes/GKBezierCurveDeleteVertexCmd.h"
 #include "kernel/core/GKCatalog.h"
 #include "kernel/core/GKColumn.h"
 #include "kernel/core/GKCommandReport.h"

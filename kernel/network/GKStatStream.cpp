@@ -1,7 +1,7 @@
 #include "kernel/network/GKStatStream.h"
 
-#include "kernel/commands/GKStatStreamDelCmd.h"
-#include "kernel/commands/GKStatStreamNewCmd.h"
+#include "kernel/commands/demand/GKStatStreamDelCmd.h"
+#include "kernel/commands/demand/GKStatStreamNewCmd.h"
 #include "kernel/core/GKTypeDeclaration.h"
 
 VRX_DECLARE_TYPE(GKStatStream)

@@ -1,7 +1,7 @@
 #include "kernel/network/GKTurning.h"
 
-#include "kernel/commands/GKBezierCurveDeleteVertexCmd.h"
 #include "kernel/commands/network/GKTurningDelCmd.h"
+#include "kernel/commands/shapes/GKBezierCurveDeleteVertexCmd.h"
 #include "kernel/core/GKColumn.h"
 #include "kernel/core/GKModel.h"
 #include "kernel/core/GKType.h"

@@ -1,6 +1,6 @@
 #include "kernel/scenario/GKExperiment.h"
 
-#include "kernel/commands/GKReplicationDelCmd.h"
+#include "kernel/commands/scenario/GKReplicationDelCmd.h"
 #include "kernel/core/GKColumn.h"
 #include "kernel/core/GKFolder.h"
 #include "kernel/core/GKModel.h"

@@ -1,6 +1,6 @@
 #include "kernel/scenario/GKPolicy.h"
 
-#include "kernel/commands/GKPolicyDelCmd.h"
+#include "kernel/commands/scenario/GKPolicyDelCmd.h"
 #include "kernel/control/GKControlPlanChange.h"
 #include "kernel/core/GKAuthority.h"
 #include "kernel/core/GKColumn.h"

@@ -1,6 +1,6 @@
 #include "kernel/scenario/GKRealDataSet.h"
 
-#include "kernel/commands/GKRealDataSetDelCmd.h"
+#include "kernel/commands/scenario/GKRealDataSetDelCmd.h"
 #include "kernel/core/GKTypeDeclaration.h"
 
 VRX_DECLARE_TYPE(GKRealDataSet)

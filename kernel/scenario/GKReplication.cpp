@@ -1,6 +1,6 @@
 #include "kernel/scenario/GKReplication.h"
 
-#include "kernel/commands/GKReplicationDelCmd.h"
+#include "kernel/commands/scenario/GKReplicationDelCmd.h"
 #include "kernel/core/GKColumn.h"
 #include "kernel/core/GKLog.h"
 #include "kernel/core/GKModel.h"

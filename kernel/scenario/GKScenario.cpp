@@ -1,6 +1,6 @@
 #include "kernel/scenario/GKScenario.h"
 
-#include "kernel/commands/GKScenarioDelCmd.h"
+#include "kernel/commands/scenario/GKScenarioDelCmd.h"
 #include "kernel/core/GKColumn.h"
 #include "kernel/core/GKFolder.h"
 #include "kernel/core/GKModel.h"

@@ -1,6 +1,6 @@
 #include "kernel/scenario/GKScenarioChange.h"
 
-#include "kernel/commands/GKScenarioChangeDelCmd.h"
+#include "kernel/commands/scenario/GKScenarioChangeDelCmd.h"
 #include "kernel/core/GKModel.h"
 #include "kernel/core/GKTypeDeclaration.h"
 #include "kernel/demand/GKVehicleClass.h"

@@ -1,6 +1,6 @@
 #include "kernel/scenario/GKStrategy.h"
 
-#include "kernel/commands/GKStrategyDelCmd.h"
+#include "kernel/commands/scenario/GKStrategyDelCmd.h"
 #include "kernel/core/GKAuthority.h"
 #include "kernel/core/GKFolder.h"
 #include "kernel/core/GKTypeDeclaration.h"

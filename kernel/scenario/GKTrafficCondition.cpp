@@ -1,6 +1,6 @@
 #include "kernel/scenario/GKTrafficCondition.h"
 
-#include "kernel/commands/GKTrafficConditionDelCmd.h"
+#include "kernel/commands/scenario/GKTrafficConditionDelCmd.h"
 #include "kernel/core/GKTypeDeclaration.h"
 
 VRX_DECLARE_TYPE(GKTrafficCondition)

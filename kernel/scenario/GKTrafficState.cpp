@@ -1,6 +1,6 @@
 #include "kernel/scenario/GKTrafficState.h"
 
-#include "kernel/commands/GKTrafficStateDelCmd.h"
+#include "kernel/commands/demand/GKTrafficStateDelCmd.h"
 #include "kernel/core/GKCatalog.h"
 #include "kernel/core/GKModel.h"
 #include "kernel/core/GKTypeDeclaration.h"

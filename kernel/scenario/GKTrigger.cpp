@@ -1,6 +1,6 @@
 #include "kernel/scenario/GKTrigger.h"
 
-#include "kernel/commands/GKTriggerDelCmd.h"
+#include "kernel/commands/scenario/GKTriggerDelCmd.h"
 #include "kernel/core/GKCatalog.h"
 #include "kernel/core/GKLog.h"
 #include "kernel/core/GKModel.h"

@@ -1,6 +1,6 @@
 #include "kernel/scene/GKCamera.h"
 
-#include "kernel/commands/GKCameraDelCmd.h"
+#include "kernel/commands/view/GKCameraDelCmd.h"
 #include "kernel/core/GKCatalog.h"
 #include "kernel/core/GKModel.h"
 #include "kernel/core/GKTypeDeclaration.h"

@@ -1,6 +1,6 @@
 #include "kernel/scene/GKFloor.h"
 
-#include "kernel/commands/GKObjectDelCmd.h"
+#include "kernel/commands/objects/GKObjectDelCmd.h"
 #include "kernel/core/GKModel.h"
 #include "kernel/core/GKPreferencesValues.h"
 #include "kernel/core/GKTypeDeclaration.h"

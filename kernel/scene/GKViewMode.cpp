@@ -1,6 +1,6 @@
 #include "kernel/scene/GKViewMode.h"
 
-#include "kernel/commands/GKViewModeDelCmd.h"
+#include "kernel/commands/view/GKViewModeDelCmd.h"
 #include "kernel/core/GKKernelUtils.h"
 #include "kernel/core/GKModel.h"
 #include "kernel/core/GKType.h"

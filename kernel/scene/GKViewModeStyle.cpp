@@ -1,6 +1,6 @@
 #include "kernel/scene/GKViewModeStyle.h"
 
-#include "kernel/commands/GKViewModeStyleDelCmd.h"
+#include "kernel/commands/view/GKViewModeStyleDelCmd.h"
 #include "kernel/core/GKColumn.h"
 #include "kernel/core/GKLog.h"
 #include "kernel/core/GKModel.h"

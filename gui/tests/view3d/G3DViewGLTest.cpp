@@ -12,7 +12,7 @@
 #include "gui/view3d/G3DGKSectionDrawer.h"
 #include "gui/view3d/G3DView.h"
 #include "gui/view3d/G3DViewWindow.h"
-#include "kernel/commands/GKCameraNewCmd.h"
+#include "kernel/commands/view/GKCameraNewCmd.h"
 #include "kernel/core/GKCatalog.h"
 #include "kernel/core/GKCommander.h"
 #include "kernel/core/GKModel.h"

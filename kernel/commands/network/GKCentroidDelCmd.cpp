@@ -1,6 +1,6 @@
 #include "kernel/commands/network/GKCentroidDelCmd.h"
 
-#include "kernel/commands/GKCatalogScan.h"
+#include "kernel/commands/objects/GKCatalogScan.h"
 #include "kernel/core/GKFolder.h"
 #include "kernel/demand/GKCentroidConfiguration.h"
 #include "kernel/demand/GKODMatrix.h"

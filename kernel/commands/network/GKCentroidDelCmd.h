@@ -2,7 +2,7 @@
 // Undoable deletion of a centroid with what names it: its trips and percentages in the matrices of its
 // configuration, the O/D routes that start or end at it and the scenarios' statistics lists.
 
-#include "kernel/commands/GKObjectDelCmd.h"
+#include "kernel/commands/objects/GKObjectDelCmd.h"
 #include "kernel/vrxkernel_export.h"
 
 #include <QPair>

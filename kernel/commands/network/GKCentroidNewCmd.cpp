@@ -1,6 +1,6 @@
 #include "kernel/commands/network/GKCentroidNewCmd.h"
 
-#include "kernel/commands/GKFolderPlacedNewCmd.h"
+#include "kernel/commands/objects/GKFolderPlacedNewCmd.h"
 #include "kernel/core/GKCatalog.h"
 #include "kernel/core/GKFolder.h"
 #include "kernel/core/GKModel.h"

@@ -2,7 +2,7 @@
 // Removal of what a controller's records name when that object is deleted (a node with its signals and
 // crossings, a detector, a public line, a signal, a crossing); undo gives every record its lists back.
 
-#include "kernel/commands/GKObjectConnectionDelCmd.h"
+#include "kernel/commands/objects/GKObjectConnectionDelCmd.h"
 #include "kernel/vrxkernel_export.h"
 
 #include <QVector>

@@ -2,7 +2,7 @@
 // Undoable deletion of a node with its turnings; its signals leave it and its junctions leave the control
 // plans, all of them coming back on undo.
 
-#include "kernel/commands/GKObjectDelCmd.h"
+#include "kernel/commands/objects/GKObjectDelCmd.h"
 #include "kernel/vrxkernel_export.h"
 
 #include <QMap>

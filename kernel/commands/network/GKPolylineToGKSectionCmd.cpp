@@ -1,7 +1,7 @@
 #include "kernel/commands/network/GKPolylineToGKSectionCmd.h"
 
-#include "kernel/commands/GKObjectDelCmd.h"
 #include "kernel/commands/network/GKSectionNewCmd.h"
+#include "kernel/commands/objects/GKObjectDelCmd.h"
 #include "kernel/geometry/GKPolyline.h"
 
 GKPolylineToGKSectionCmd::GKPolylineToGKSectionCmd()

@@ -2,7 +2,7 @@
 // Takes a deleted stop out of a public line and out of its schedules; undo puts the stop back in its place
 // with its stop times.
 
-#include "kernel/commands/GKObjectConnectionDelCmd.h"
+#include "kernel/commands/objects/GKObjectConnectionDelCmd.h"
 #include "kernel/network/GKPublicLineTimeTableSchedule.h"
 #include "kernel/vrxkernel_export.h"
 

@@ -1,6 +1,6 @@
 #include "kernel/commands/network/GKSectionCutCmd.h"
 
-#include "kernel/commands/GKCatalogScan.h"
+#include "kernel/commands/objects/GKCatalogScan.h"
 #include "kernel/core/GKCatalog.h"
 #include "kernel/core/GKColumn.h"
 #include "kernel/core/GKModel.h"

@@ -2,7 +2,7 @@
 // Cut of a road section in two: the section keeps its id and becomes the upstream part, a new section of the
 // same type takes the downstream part with everything that belongs to the old end.
 
-#include "kernel/commands/GKBezierCurveCutCmd.h"
+#include "kernel/commands/shapes/GKBezierCurveCutCmd.h"
 #include "kernel/geometry/GKPoint.h"
 #include "kernel/network/GKSectionLane.h"
 #include "kernel/scenario/GKTrafficState.h"

@@ -2,7 +2,7 @@
 // Undoable deletion of a road section with its end nodes, or its turnings where the nodes serve other
 // sections too.
 
-#include "kernel/commands/GKObjectDelCmd.h"
+#include "kernel/commands/objects/GKObjectDelCmd.h"
 #include "kernel/scenario/GKTrafficState.h"
 #include "kernel/vrxkernel_export.h"
 

@@ -2,7 +2,7 @@
 // Undoable deletion of an object placed on a section: it leaves the section's top objects and comes back to
 // its place among them on undo.
 
-#include "kernel/commands/GKObjectDelCmd.h"
+#include "kernel/commands/objects/GKObjectDelCmd.h"
 #include "kernel/vrxkernel_export.h"
 
 class GKGeoObject;

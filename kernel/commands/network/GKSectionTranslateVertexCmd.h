@@ -2,8 +2,8 @@
 // Undoable move of selected vertices of a section ("Translate Section Point"), recorded after the drag; what
 // lies on the section follows the new shape, and undo puts it back as it was before the drag.
 
-#include "kernel/commands/GKBezierCurveTranslateVertexCmd.h"
 #include "kernel/commands/network/GKSectionChangeGeoCmd.h"
+#include "kernel/commands/shapes/GKBezierCurveTranslateVertexCmd.h"
 #include "kernel/vrxkernel_export.h"
 
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 // Undoable deletion of turnings of one node with what refers to them: the node's priorities and signals; the
 // node goes too when it is left without turnings.
 
-#include "kernel/commands/GKObjectDelCmd.h"
+#include "kernel/commands/objects/GKObjectDelCmd.h"
 #include "kernel/geometry/GKPoint.h"
 #include "kernel/vrxkernel_export.h"
 

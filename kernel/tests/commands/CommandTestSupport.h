@@ -2,8 +2,8 @@
 // Fixture for command tests: a network model, and the check that a command's undo and redo give back the
 // very same model.
 
-#include "kernel/commands/GKObjectDelMultipleCmd.h"
 #include "kernel/commands/network/GKTurningNewCmd.h"
+#include "kernel/commands/objects/GKObjectDelMultipleCmd.h"
 #include "kernel/core/GKCommandReport.h"
 #include "kernel/core/GKCommander.h"
 #include "kernel/core/GKLog.h"

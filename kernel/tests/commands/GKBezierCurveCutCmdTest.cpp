@@ -1,4 +1,4 @@
-#include "kernel/commands/GKBezierCurveCutCmd.h"
+#include "kernel/commands/shapes/GKBezierCurveCutCmd.h"
 #include "kernel/core/GKCatalog.h"
 #include "kernel/core/GKSystem.h"
 #include "kernel/geometry/GKBezierCurve.h"

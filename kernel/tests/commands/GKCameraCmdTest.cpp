@@ -1,5 +1,5 @@
-#include "kernel/commands/GKCameraNewCmd.h"
-#include "kernel/commands/GKCameraPoseCmds.h"
+#include "kernel/commands/view/GKCameraNewCmd.h"
+#include "kernel/commands/view/GKCameraPoseCmds.h"
 #include "kernel/core/GKCommandReport.h"
 #include "kernel/core/GKCommander.h"
 #include "kernel/tests/scene/CameraTestSupport.h"

@@ -1,4 +1,4 @@
-#include "kernel/commands/GKObjectDelCmd.h"
+#include "kernel/commands/objects/GKObjectDelCmd.h"
 #include "kernel/core/GKCatalog.h"
 #include "kernel/core/GKCommander.h"
 #include "kernel/core/GKFolder.h"

@@ -1,4 +1,4 @@
-#include "kernel/commands/GKPasteCmd.h"
+#include "kernel/commands/objects/GKPasteCmd.h"
 #include "kernel/core/GKCatalog.h"
 #include "kernel/core/GKCommander.h"
 #include "kernel/core/GKFolder.h"

@@ -1,7 +1,7 @@
 // Deleting view modes and styles keeps the modes, the folders and the catalog in step, and undo puts
 // everything back.
-#include "kernel/commands/GKViewModeDelCmd.h"
-#include "kernel/commands/GKViewModeStyleDelCmd.h"
+#include "kernel/commands/view/GKViewModeDelCmd.h"
+#include "kernel/commands/view/GKViewModeStyleDelCmd.h"
 #include "kernel/core/GKCommander.h"
 #include "kernel/core/GKFolder.h"
 #include "kernel/scene/GKViewMode.h"

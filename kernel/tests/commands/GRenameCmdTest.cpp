@@ -1,4 +1,4 @@
-#include "kernel/commands/GRenameCmd.h"
+#include "kernel/commands/objects/GRenameCmd.h"
 #include "kernel/core/GKCommander.h"
 #include "kernel/core/GKSignalRouter.h"
 #include "kernel/tests/support/VemoraModelTest.h"

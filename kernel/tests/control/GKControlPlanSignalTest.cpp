@@ -1,6 +1,6 @@
 // Signal groups: their lists, copies and binary record.
 #include "kernel/control/GKControlPlanSignal.h"
-#include "kernel/commands/GKObjectDelCmd.h"
+#include "kernel/commands/objects/GKObjectDelCmd.h"
 #include "kernel/network/GKPedestrianCrossing.h"
 #include "kernel/tests/control/ControlTestSupport.h"
 

@@ -1,8 +1,8 @@
 // Control plans: records by node and metering, names and initial time, binary forms by version, repair after
 // a load, copies, the plan-change action and the creation and deletion commands.
 #include "kernel/control/GKControlPlan.h"
-#include "kernel/commands/GKControlPlanDelCmd.h"
-#include "kernel/commands/GKControlPlanNewCmd.h"
+#include "kernel/commands/control/GKControlPlanDelCmd.h"
+#include "kernel/commands/control/GKControlPlanNewCmd.h"
 #include "kernel/control/GKControlJunction.h"
 #include "kernel/control/GKControlMetering.h"
 #include "kernel/control/GKControlPhase.h"

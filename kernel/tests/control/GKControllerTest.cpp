@@ -1,7 +1,7 @@
 // Controllers of outside adaptive systems: parameter kinds, records, interests, what deletions leave, and
 // the record at each layout.
 #include "kernel/control/GKController.h"
-#include "kernel/commands/GKObjectDelCmd.h"
+#include "kernel/commands/objects/GKObjectDelCmd.h"
 #include "kernel/control/GKControlPlanSignal.h"
 #include "kernel/network/GKDetector.h"
 #include "kernel/network/GKPedestrianCrossing.h"

@@ -1,8 +1,8 @@
 // Master control plans: the plan and junction in force over time, change instants, schedule edits through the
 // columns, binary records by version and the commands.
 #include "kernel/control/GKMasterControlPlan.h"
-#include "kernel/commands/GKMasterControlPlanDelCmd.h"
-#include "kernel/commands/GKMasterControlPlanNewCmd.h"
+#include "kernel/commands/control/GKMasterControlPlanDelCmd.h"
+#include "kernel/commands/control/GKMasterControlPlanNewCmd.h"
 #include "kernel/control/GKControlJunction.h"
 #include "kernel/control/GKControlPlan.h"
 #include "kernel/core/GKColumn.h"

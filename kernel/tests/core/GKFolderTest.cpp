@@ -1,7 +1,7 @@
 // Folders of the project tree: look-ups, contents, deletion, drops and the binary and XML records.
 #include "kernel/core/GKFolder.h"
 
-#include "kernel/commands/GKFolderDelCmd.h"
+#include "kernel/commands/objects/GKFolderDelCmd.h"
 #include "kernel/core/GKCatalog.h"
 #include "kernel/core/GKSignalRouter.h"
 #include "kernel/core/GKSystem.h"

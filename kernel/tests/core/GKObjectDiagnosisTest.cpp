@@ -1,8 +1,8 @@
-#include "kernel/commands/GKAuthorityDelCmd.h"
+#include "kernel/core/GKObjectDiagnosis.h"
+#include "kernel/commands/scenario/GKAuthorityDelCmd.h"
 #include "kernel/core/GKAttributeSetter.h"
 #include "kernel/core/GKAuthority.h"
 #include "kernel/core/GKLog.h"
-#include "kernel/core/GKObjectDiagnosis.h"
 #include "kernel/tests/support/VemoraModelTest.h"
 
 #include <QSignalSpy>

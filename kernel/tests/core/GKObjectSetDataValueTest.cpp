@@ -1,7 +1,7 @@
 // Setting attributes from text: conversion per value type and one undo step for every object.
 #include "kernel/core/GKObjectSetDataValue.h"
 
-#include "kernel/commands/GKColumnModificationCommand.h"
+#include "kernel/commands/objects/GKColumnModificationCommand.h"
 #include "kernel/core/GKColumn.h"
 #include "kernel/core/GKCommander.h"
 #include "kernel/core/GKSystem.h"

@@ -4,7 +4,7 @@
 #include <Python.h>
 #pragma pop_macro("slots")
 
-#include "kernel/commands/GKObjectDelCmd.h"
+#include "kernel/commands/objects/GKObjectDelCmd.h"
 #include "kernel/core/GKCatalog.h"
 #include "kernel/core/GKColumn.h"
 #include "kernel/core/GKFolder.h"

@@ -1,5 +1,5 @@
 #include "kernel/demand/GKCentroidConfiguration.h"
-#include "kernel/commands/GKObjectDelCmd.h"
+#include "kernel/commands/objects/GKObjectDelCmd.h"
 #include "kernel/core/GKCatalog.h"
 #include "kernel/core/GKFolder.h"
 #include "kernel/demand/GKODMatrix.h"

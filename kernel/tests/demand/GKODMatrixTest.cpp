@@ -1,5 +1,5 @@
 #include "kernel/demand/GKODMatrix.h"
-#include "kernel/commands/GKObjectDelCmd.h"
+#include "kernel/commands/objects/GKObjectDelCmd.h"
 #include "kernel/core/GKFolder.h"
 #include "kernel/demand/GKODMatrixValues.h"
 #include "kernel/demand/GKTrafficDemand.h"

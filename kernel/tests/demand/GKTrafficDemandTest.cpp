@@ -1,5 +1,5 @@
 #include "kernel/demand/GKTrafficDemand.h"
-#include "kernel/commands/GKObjectDelCmd.h"
+#include "kernel/commands/objects/GKObjectDelCmd.h"
 #include "kernel/demand/GKTrafficDemandItem.h"
 #include "kernel/demand/GKVehicle.h"
 #include "kernel/network/GKProblemNet.h"

@@ -1,5 +1,5 @@
 #include "kernel/scenario/GKTrafficState.h"
-#include "kernel/commands/GKObjectDelCmd.h"
+#include "kernel/commands/objects/GKObjectDelCmd.h"
 #include "kernel/core/GKFolder.h"
 #include "kernel/demand/GKTrafficDemand.h"
 #include "kernel/tests/demand/DemandTestSupport.h"

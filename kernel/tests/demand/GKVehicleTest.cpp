@@ -1,5 +1,5 @@
 #include "kernel/demand/GKVehicle.h"
-#include "kernel/commands/GKVehicleClassDelCmd.h"
+#include "kernel/commands/demand/GKVehicleClassDelCmd.h"
 #include "kernel/core/GKCatalog.h"
 #include "kernel/core/GKColumn.h"
 #include "kernel/core/GKCommander.h"

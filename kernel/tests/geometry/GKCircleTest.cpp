@@ -1,5 +1,5 @@
 #include "kernel/geometry/GKCircle.h"
-#include "kernel/commands/GKObjectDelCmd.h"
+#include "kernel/commands/objects/GKObjectDelCmd.h"
 #include "kernel/core/GKColumn.h"
 #include "kernel/geometry/GKArc.h"
 #include "kernel/geometry/GKDPoint.h"

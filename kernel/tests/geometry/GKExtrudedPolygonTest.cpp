@@ -1,6 +1,6 @@
-#include "kernel/commands/GKExtrudedPolygonDelCmd.h"
-#include "kernel/commands/GKPolylineDeleteVertexCmd.h"
 #include "kernel/geometry/GKExtrudedPolygon.h"
+#include "kernel/commands/shapes/GKExtrudedPolygonDelCmd.h"
+#include "kernel/commands/shapes/GKPolylineDeleteVertexCmd.h"
 #include "kernel/tests/geometry/ExtrudedShapeTestSupport.h"
 
 #include <memory>

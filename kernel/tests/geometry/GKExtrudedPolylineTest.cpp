@@ -1,7 +1,7 @@
-#include "kernel/commands/GKExtrudedPolylineDelCmd.h"
-#include "kernel/commands/GKPolylineDeleteVertexCmd.h"
-#include "kernel/core/GKCatalog.h"
 #include "kernel/geometry/GKExtrudedPolyline.h"
+#include "kernel/commands/shapes/GKExtrudedPolylineDelCmd.h"
+#include "kernel/commands/shapes/GKPolylineDeleteVertexCmd.h"
+#include "kernel/core/GKCatalog.h"
 #include "kernel/tests/geometry/ExtrudedShapeTestSupport.h"
 
 #include <QMimeData>

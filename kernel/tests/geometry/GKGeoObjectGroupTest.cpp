@@ -1,6 +1,6 @@
-#include "kernel/commands/GKObjectDelCmd.h"
-#include "kernel/core/GKCommander.h"
 #include "kernel/geometry/GKGeoObjectGroup.h"
+#include "kernel/commands/objects/GKObjectDelCmd.h"
+#include "kernel/core/GKCommander.h"
 #include "kernel/tests/geometry/LayerTestSupport.h"
 
 class GKGeoObjectGroupTest : public LayerTest

@@ -1,4 +1,4 @@
-#include "kernel/commands/GKLayerDelCmd.h"
+#include "kernel/commands/shapes/GKLayerDelCmd.h"
 #include "kernel/core/GKColumn.h"
 #include "kernel/core/GKCommander.h"
 #include "kernel/core/GKSelection.h"

@@ -1,6 +1,6 @@
 #include "kernel/geometry/GKPolyline.h"
-#include "kernel/commands/GKPolylineCutCmd.h"
-#include "kernel/commands/GKPolylineDeleteVertexCmd.h"
+#include "kernel/commands/shapes/GKPolylineCutCmd.h"
+#include "kernel/commands/shapes/GKPolylineDeleteVertexCmd.h"
 #include "kernel/core/GKColumn.h"
 #include "kernel/tests/geometry/GeoObjectTestSupport.h"
 #include "kernel/tests/geometry/GeometryTestUtils.h"

@@ -1,7 +1,7 @@
 #include "kernel/network/GKLaneType.h"
 
-#include "kernel/commands/GKLaneTypeDelCmd.h"
-#include "kernel/commands/GKLaneTypeNewCmd.h"
+#include "kernel/commands/control/GKLaneTypeDelCmd.h"
+#include "kernel/commands/control/GKLaneTypeNewCmd.h"
 #include "kernel/core/GKCommander.h"
 #include "kernel/core/GKFolder.h"
 #include "kernel/tests/network/NetworkTestSupport.h"

@@ -1,7 +1,7 @@
 // Meterings: columns, lane states, detector lists with their interests, the records at both layouts and
 // what deleting a detector leaves.
 #include "kernel/network/GKMetering.h"
-#include "kernel/commands/GKObjectDelCmd.h"
+#include "kernel/commands/objects/GKObjectDelCmd.h"
 #include "kernel/network/GKDetector.h"
 #include "kernel/tests/network/NetworkTestSupport.h"
 

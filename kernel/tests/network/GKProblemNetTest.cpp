@@ -1,8 +1,8 @@
 // Sub-networks with a hand-picked section list, their counts, deletion commands and records; problems.
 #include "kernel/network/GKProblemNet.h"
-#include "kernel/commands/GKPolylineDeleteVertexCmd.h"
-#include "kernel/commands/GKProblemDelCmd.h"
-#include "kernel/commands/GKProblemNetDelCmd.h"
+#include "kernel/commands/demand/GKProblemDelCmd.h"
+#include "kernel/commands/demand/GKProblemNetDelCmd.h"
+#include "kernel/commands/shapes/GKPolylineDeleteVertexCmd.h"
 #include "kernel/network/GKProblem.h"
 #include "kernel/scenario/GKStrategy.h"
 #include "kernel/tests/network/NetworkTestSupport.h"

@@ -1,7 +1,7 @@
 // Public lines with their stops in route order, stops, plans, timetables, schedules and departures: the
 // operations, the records at each layout and the deletions.
 #include "kernel/network/GKPublicLine.h"
-#include "kernel/commands/GKObjectDelCmd.h"
+#include "kernel/commands/objects/GKObjectDelCmd.h"
 #include "kernel/network/GKBusStop.h"
 #include "kernel/network/GKPublicLinePlan.h"
 #include "kernel/network/GKPublicLineTimeTable.h"

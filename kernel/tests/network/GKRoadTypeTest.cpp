@@ -1,7 +1,7 @@
 #include "kernel/network/GKRoadType.h"
 
-#include "kernel/commands/GKRoadTypeDelCmd.h"
-#include "kernel/commands/GKRoadTypeNewCmd.h"
+#include "kernel/commands/demand/GKRoadTypeDelCmd.h"
+#include "kernel/commands/demand/GKRoadTypeNewCmd.h"
 #include "kernel/core/GKCommander.h"
 #include "kernel/demand/GKFunctionCost.h"
 #include "kernel/tests/network/NetworkTestSupport.h"

@@ -1,6 +1,6 @@
 // Statistics streams: created and deleted through their own commands, stored as the routes they are.
 #include "kernel/network/GKStatStream.h"
-#include "kernel/commands/GKStatStreamDelCmd.h"
+#include "kernel/commands/demand/GKStatStreamDelCmd.h"
 #include "kernel/tests/network/NetworkTestSupport.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #include "kernel/network/GKTurning.h"
 
-#include "kernel/commands/GKBezierCurveDeleteVertexCmd.h"
 #include "kernel/commands/network/GKTurningDelCmd.h"
+#include "kernel/commands/shapes/GKBezierCurveDeleteVertexCmd.h"
 #include "kernel/demand/GKFunctionCost.h"
 #include "kernel/tests/network/NetworkTestSupport.h"
 

@@ -2,7 +2,7 @@
 // Fixture for network-object tests: a fresh model with the kernel's types, and builders of sections, lane
 // types, vehicle classes and road types.
 
-#include "kernel/commands/GKFolderPlacedNewCmd.h"
+#include "kernel/commands/objects/GKFolderPlacedNewCmd.h"
 #include "kernel/core/GKCatalog.h"
 #include "kernel/core/GKColumn.h"
 #include "kernel/core/GKCommandReport.h"

@@ -1,6 +1,6 @@
 // Simulation events, policies, strategies and traffic conditions.
 #include "kernel/scenario/GKPolicy.h"
-#include "kernel/commands/GKObjectDelCmd.h"
+#include "kernel/commands/objects/GKObjectDelCmd.h"
 #include "kernel/control/GKControlPlanChange.h"
 #include "kernel/core/GKAuthority.h"
 #include "kernel/core/GKFolder.h"

@@ -1,8 +1,8 @@
 // Traffic-management actions: defaults, fitting to the section, lane closures and turnings, stored forms,
 // their policy and the deletions that reach them.
 #include "kernel/scenario/GKScenarioChange.h"
-#include "kernel/commands/GKObjectConnectionDelCmd.h"
-#include "kernel/commands/GKObjectDelCmd.h"
+#include "kernel/commands/objects/GKObjectConnectionDelCmd.h"
+#include "kernel/commands/objects/GKObjectDelCmd.h"
 #include "kernel/core/GKFolder.h"
 #include "kernel/demand/GKCentroidConfiguration.h"
 #include "kernel/demand/GKODRoute.h"

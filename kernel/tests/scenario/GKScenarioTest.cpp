@@ -1,5 +1,5 @@
 #include "kernel/scenario/GKScenario.h"
-#include "kernel/commands/GKObjectConnectionDelCmd.h"
+#include "kernel/commands/objects/GKObjectConnectionDelCmd.h"
 #include "kernel/core/GKFolder.h"
 #include "kernel/demand/GKScheduleDemandItem.h"
 #include "kernel/demand/GKTrafficDemand.h"

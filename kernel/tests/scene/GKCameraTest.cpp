@@ -1,4 +1,4 @@
-#include "kernel/commands/GKCameraDelCmd.h"
+#include "kernel/commands/view/GKCameraDelCmd.h"
 #include "kernel/geometry/GKBBox.h"
 #include "kernel/tests/scene/CameraTestSupport.h"
 

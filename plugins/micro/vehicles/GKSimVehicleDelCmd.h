@@ -2,7 +2,7 @@
 // Deletion of a simulated vehicle by the user: the vehicle leaves the kernel too, and the run, told
 // by the kernel, deletes the object; the deletion cannot be undone.
 
-#include "kernel/commands/GKObjectDelCmd.h"
+#include "kernel/commands/objects/GKObjectDelCmd.h"
 #include "plugins/micro/vemoramicro_export.h"
 
 class VEMORAMICRO_EXPORT GKSimVehicleDelCmd : public GKObjectDelCmd

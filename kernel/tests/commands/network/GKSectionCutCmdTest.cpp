@@ -1,6 +1,6 @@
 #include "kernel/commands/network/GKSectionCutCmd.h"
-#include "kernel/commands/GKCutMultipleCmd.h"
 #include "kernel/commands/network/GKTurningNewCmd.h"
+#include "kernel/commands/shapes/GKCutMultipleCmd.h"
 #include "kernel/network/GKCenConnection.h"
 #include "kernel/network/GKCentroid.h"
 #include "kernel/network/GKDetector.h"

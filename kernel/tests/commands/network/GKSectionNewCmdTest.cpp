@@ -1,5 +1,5 @@
 #include "kernel/commands/network/GKSectionNewCmd.h"
-#include "kernel/commands/GKControlPlanNewCmd.h"
+#include "kernel/commands/control/GKControlPlanNewCmd.h"
 #include "kernel/commands/network/GKPolylineToGKSectionCmd.h"
 #include "kernel/control/GKControlPlan.h"
 #include "kernel/core/GKFolder.h"

@@ -1,4 +1,0 @@
-#include "kernel/commands/GKAuthorityDelCmd.h"
-
-GKAuthorityDelCmd::GKAuthorityDelCmd() = default;
-GKAuthorityDelCmd::~GKAuthorityDelCmd() = default;

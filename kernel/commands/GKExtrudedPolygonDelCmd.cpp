@@ -1,4 +1,0 @@
-#include "kernel/commands/GKExtrudedPolygonDelCmd.h"
-
-GKExtrudedPolygonDelCmd::GKExtrudedPolygonDelCmd() = default;
-GKExtrudedPolygonDelCmd::~GKExtrudedPolygonDelCmd() = default;

@@ -1,4 +1,0 @@
-#include "kernel/commands/GKExtrudedPolylineDelCmd.h"
-
-GKExtrudedPolylineDelCmd::GKExtrudedPolylineDelCmd() = default;
-GKExtrudedPolylineDelCmd::~GKExtrudedPolylineDelCmd() = default;

@@ -1,4 +1,0 @@
-#include "kernel/commands/GKFunctionCostDelCmd.h"
-
-GKFunctionCostDelCmd::GKFunctionCostDelCmd() = default;
-GKFunctionCostDelCmd::~GKFunctionCostDelCmd() = default;

@@ -1,4 +1,0 @@
-#include "kernel/commands/GKLaneTypeDelCmd.h"
-
-GKLaneTypeDelCmd::GKLaneTypeDelCmd() = default;
-GKLaneTypeDelCmd::~GKLaneTypeDelCmd() = default;

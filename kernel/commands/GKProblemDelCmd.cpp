@@ -1,4 +1,0 @@
-#include "kernel/commands/GKProblemDelCmd.h"
-
-GKProblemDelCmd::GKProblemDelCmd() = default;
-GKProblemDelCmd::~GKProblemDelCmd() = default;

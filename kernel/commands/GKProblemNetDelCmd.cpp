@@ -1,4 +1,0 @@
-#include "kernel/commands/GKProblemNetDelCmd.h"
-
-GKProblemNetDelCmd::GKProblemNetDelCmd() = default;
-GKProblemNetDelCmd::~GKProblemNetDelCmd() = default;

@@ -1,9 +1,0 @@
-#include "kernel/commands/GKPublicLineNewCmd.h"
-
-GKPublicLineNewCmd::GKPublicLineNewCmd()
-    : GKFolderPlacedNewCmd(QStringLiteral("GKPublicLine"), QStringLiteral("GKModel::publicLines"),
-        tr("New Public Transport Line"))
-{
-}
-
-GKPublicLineNewCmd::~GKPublicLineNewCmd() = default;

@@ -1,4 +1,0 @@
-#include "kernel/commands/GKPublicLinePlanDelCmd.h"
-
-GKPublicLinePlanDelCmd::GKPublicLinePlanDelCmd() = default;
-GKPublicLinePlanDelCmd::~GKPublicLinePlanDelCmd() = default;

@@ -1,4 +1,0 @@
-#include "kernel/commands/GKStatStreamDelCmd.h"
-
-GKStatStreamDelCmd::GKStatStreamDelCmd() = default;
-GKStatStreamDelCmd::~GKStatStreamDelCmd() = default;

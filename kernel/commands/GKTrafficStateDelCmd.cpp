@@ -1,4 +1,0 @@
-#include "kernel/commands/GKTrafficStateDelCmd.h"
-
-GKTrafficStateDelCmd::GKTrafficStateDelCmd() = default;
-GKTrafficStateDelCmd::~GKTrafficStateDelCmd() = default;

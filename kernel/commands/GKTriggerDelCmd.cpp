@@ -1,4 +1,0 @@
-#include "kernel/commands/GKTriggerDelCmd.h"
-
-GKTriggerDelCmd::GKTriggerDelCmd() = default;
-GKTriggerDelCmd::~GKTriggerDelCmd() = default;

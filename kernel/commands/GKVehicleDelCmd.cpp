@@ -1,4 +1,0 @@
-#include "kernel/commands/GKVehicleDelCmd.h"
-
-GKVehicleDelCmd::GKVehicleDelCmd() = default;
-GKVehicleDelCmd::~GKVehicleDelCmd() = default;

@@ -1,0 +1,4 @@
+#include "kernel/commands/control/GKLaneTypeDelCmd.h"
+
+GKLaneTypeDelCmd::GKLaneTypeDelCmd() = default;
+GKLaneTypeDelCmd::~GKLaneTypeDelCmd() = default;

@@ -1,0 +1,4 @@
+#include "kernel/commands/demand/GKFunctionCostDelCmd.h"
+
+GKFunctionCostDelCmd::GKFunctionCostDelCmd() = default;
+GKFunctionCostDelCmd::~GKFunctionCostDelCmd() = default;

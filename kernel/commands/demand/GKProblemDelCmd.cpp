@@ -1,0 +1,4 @@
+#include "kernel/commands/demand/GKProblemDelCmd.h"
+
+GKProblemDelCmd::GKProblemDelCmd() = default;
+GKProblemDelCmd::~GKProblemDelCmd() = default;

@@ -1,0 +1,4 @@
+#include "kernel/commands/demand/GKProblemNetDelCmd.h"
+
+GKProblemNetDelCmd::GKProblemNetDelCmd() = default;
+GKProblemNetDelCmd::~GKProblemNetDelCmd() = default;

@@ -1,0 +1,4 @@
+#include "kernel/commands/demand/GKPublicLinePlanDelCmd.h"
+
+GKPublicLinePlanDelCmd::GKPublicLinePlanDelCmd() = default;
+GKPublicLinePlanDelCmd::~GKPublicLinePlanDelCmd() = default;

@@ -1,0 +1,4 @@
+#include "kernel/commands/demand/GKStatStreamDelCmd.h"
+
+GKStatStreamDelCmd::GKStatStreamDelCmd() = default;
+GKStatStreamDelCmd::~GKStatStreamDelCmd() = default;

@@ -1,0 +1,4 @@
+#include "kernel/commands/demand/GKTrafficStateDelCmd.h"
+
+GKTrafficStateDelCmd::GKTrafficStateDelCmd() = default;
+GKTrafficStateDelCmd::~GKTrafficStateDelCmd() = default;

@@ -1,0 +1,4 @@
+#include "kernel/commands/demand/GKVehicleDelCmd.h"
+
+GKVehicleDelCmd::GKVehicleDelCmd() = default;
+GKVehicleDelCmd::~GKVehicleDelCmd() = default;

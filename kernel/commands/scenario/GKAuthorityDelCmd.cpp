@@ -1,0 +1,4 @@
+#include "kernel/commands/scenario/GKAuthorityDelCmd.h"
+
+GKAuthorityDelCmd::GKAuthorityDelCmd() = default;
+GKAuthorityDelCmd::~GKAuthorityDelCmd() = default;

@@ -1,0 +1,4 @@
+#include "kernel/commands/scenario/GKTriggerDelCmd.h"
+
+GKTriggerDelCmd::GKTriggerDelCmd() = default;
+GKTriggerDelCmd::~GKTriggerDelCmd() = default;

@@ -1,0 +1,4 @@
+#include "kernel/commands/shapes/GKExtrudedPolygonDelCmd.h"
+
+GKExtrudedPolygonDelCmd::GKExtrudedPolygonDelCmd() = default;
+GKExtrudedPolygonDelCmd::~GKExtrudedPolygonDelCmd() = default;

@@ -1,0 +1,4 @@
+#include "kernel/commands/shapes/GKExtrudedPolylineDelCmd.h"
+
+GKExtrudedPolylineDelCmd::GKExtrudedPolylineDelCmd() = default;
+GKExtrudedPolylineDelCmd::~GKExtrudedPolylineDelCmd() = default;
